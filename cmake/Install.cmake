@@ -1,0 +1,20 @@
+include(CMakePackageConfigHelpers)
+
+install(TARGETS zoruvu zoruvu_platform_headers EXPORT zoruvuTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY include/zoruvu DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY platform/include/zoruvu_platform DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(EXPORT zoruvuTargets NAMESPACE zoruvu:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zoruvu)
+configure_package_config_file(cmake/zoruvuConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/zoruvuConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zoruvu)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/zoruvuConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zoruvuConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/zoruvuConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zoruvu)
+
+configure_file(cmake/zoruvu.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zoruvu.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zoruvu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,50 @@
+// A whole-surface lock held for the length of one call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "zoruvu/win32.h"
+
+namespace zoruvu {
+
+class LockedSurface {
+ public:
+  // Locks the whole surface with DDLOCK_WAIT; ok() tells whether it worked.
+  explicit LockedSurface(IDirectDrawSurface* surface) : surface_(surface) {
+    std::memset(&desc_, 0, sizeof(desc_));
+    desc_.dwSize = sizeof(desc_);
+    if (surface_ && surface_->Lock(nullptr, &desc_, DDLOCK_WAIT, nullptr) == DD_OK &&
+        desc_.lpSurface) {
+      locked_ = true;
+    }
+  }
+  ~LockedSurface() { unlock(); }
+  LockedSurface(const LockedSurface&) = delete;
+  LockedSurface& operator=(const LockedSurface&) = delete;
+
+  void unlock() {
+    if (locked_) surface_->Unlock(desc_.lpSurface);
+    locked_ = false;
+  }
+
+  bool ok() const { return locked_; }
+  const DDSURFACEDESC& desc() const { return desc_; }
+  std::byte* bits() const { return static_cast<std::byte*>(desc_.lpSurface); }
+  std::byte* row(int32_t y) const { return bits() + static_cast<ptrdiff_t>(y) * desc_.lPitch; }
+  int32_t pitch() const { return desc_.lPitch; }
+  int32_t width() const { return static_cast<int32_t>(desc_.dwWidth); }
+  int32_t height() const { return static_cast<int32_t>(desc_.dwHeight); }
+  uint32_t bits_per_pixel() const { return desc_.ddpfPixelFormat.dwRGBBitCount; }
+  uint32_t red_mask() const { return desc_.ddpfPixelFormat.dwRBitMask; }
+  uint32_t green_mask() const { return desc_.ddpfPixelFormat.dwGBitMask; }
+  uint32_t blue_mask() const { return desc_.ddpfPixelFormat.dwBBitMask; }
+
+ private:
+  IDirectDrawSurface* surface_;
+  DDSURFACEDESC desc_;
+  bool locked_ = false;
+};
+
+}  // namespace zoruvu

@@ -1,0 +1,9 @@
+// zoruvu: 2D graphics for games. One include brings in the whole interface and, on
+// non-Windows hosts, the platform's Win32 declarations.
+#pragma once
+
+#include "zoruvu/export.h"
+#include "zoruvu/win32.h"
+#include "zoruvu/globals.h"
+#include "zoruvu/display.h"
+#include "zoruvu/picture.h"

@@ -1,0 +1,29 @@
+// How the software DirectDraw hands a surface's memory to GDI.
+//
+// IDirectDrawSurface::GetDC asks GDI for a device context that draws straight into the
+// surface's pixels in the surface's own format; ReleaseDC gives it back. The DC keeps no
+// copy: every GDI call on it reads and writes `bits` directly.
+#pragma once
+
+#include "zoruvu_platform/wintypes.h"
+
+namespace zp {
+
+struct PixelMemory {
+  BYTE* bits = nullptr;            // top row first
+  LONG pitch = 0;                  // bytes from one row to the next
+  LONG width = 0;
+  LONG height = 0;
+  DWORD bits_per_pixel = 0;        // 8, 16, 24 or 32
+  DWORD red_mask = 0;              // channel masks; zero at 8 bits per pixel
+  DWORD green_mask = 0;
+  DWORD blue_mask = 0;
+  const DWORD* palette = nullptr;  // 8 bits per pixel: 256 entries, each 0x00RRGGBB
+};
+
+// Returns a DC over `memory`, or null when none can be made. The memory must stay valid
+// until release_surface_dc.
+HDC create_surface_dc(const PixelMemory& memory);
+void release_surface_dc(HDC dc);
+
+}  // namespace zp

@@ -1,0 +1,122 @@
+// Machine control for the software platform.
+//
+// Tests, and hosts that want to simulate a particular machine, use these calls to choose the
+// display the software DirectDraw emulates, to make chosen Win32 operations fail, to lose
+// surfaces, to feed window input and to read what message boxes showed. Nothing here is part
+// of Win32; production code never needs it. Every setting starts at the default described
+// beside it, and zp_reset() puts all of them back.
+#pragma once
+
+#include "wintypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// ---- The emulated display ----------------------------------------------------------------
+
+// Bits for ZpDisplayConfig::accepted_depths.
+#define ZP_DEPTH_8 0x1u
+#define ZP_DEPTH_16 0x2u
+#define ZP_DEPTH_24 0x4u
+#define ZP_DEPTH_32 0x8u
+#define ZP_DEPTH_ALL 0xFu
+
+typedef struct ZpDisplayConfig {
+  DWORD accepted_depths;     // depths SetDisplayMode accepts; default ZP_DEPTH_ALL
+  BOOL rgb555;               // 16-bit modes are 5-5-5 instead of 5-6-5; default FALSE
+  ULONGLONG video_memory;    // bytes of video memory; default 64 MiB
+  DWORD desktop_width;       // the desktop mode shown before and after exclusive mode;
+  DWORD desktop_height;      //   default 1024 x 768 ...
+  DWORD desktop_depth;       //   ... at 32 bits per pixel
+  int logpixels_x;           // GetDeviceCaps(LOGPIXELSX/LOGPIXELSY); default 96 and 96
+  int logpixels_y;
+  UINT ansi_code_page;       // code page of DEFAULT_CHARSET text and MessageBoxA; default 1252
+} ZpDisplayConfig;
+
+// Fills *config with the current settings.
+ZP_API void zp_get_display_config(ZpDisplayConfig* config);
+// Applies *config. Existing surfaces keep their formats; new devices and modes use it.
+ZP_API void zp_set_display_config(const ZpDisplayConfig* config);
+
+// Puts every setting of this header back to its default and clears pending faults and
+// recorded message boxes and input.
+ZP_API void zp_reset(void);
+
+// ---- Faults on demand --------------------------------------------------------------------
+
+typedef enum ZpOperation {
+  ZP_OP_DIRECTDRAW_CREATE,
+  ZP_OP_SET_COOPERATIVE_LEVEL,
+  ZP_OP_SET_DISPLAY_MODE,
+  ZP_OP_CREATE_SURFACE,
+  ZP_OP_CREATE_CLIPPER,
+  ZP_OP_GET_ATTACHED_SURFACE,
+  ZP_OP_LOCK,
+  ZP_OP_GET_DC,
+  ZP_OP_BLT,
+  ZP_OP_BLT_FAST,
+  ZP_OP_FLIP,
+  ZP_OP_RESTORE,
+  ZP_OP_SET_CLIPPER,
+  ZP_OP_SET_HWND,
+  ZP_OP_GET_CAPS,
+  ZP_OP_HEAP_CREATE,
+  ZP_OP_HEAP_ALLOC,
+  ZP_OP_TLS_ALLOC,
+  ZP_OP_CREATE_FILE,
+  ZP_OP_READ_FILE,
+  ZP_OP_WRITE_FILE,
+  ZP_OP_GLOBAL_ALLOC,
+  ZP_OP_CREATE_DIB_SECTION,
+  ZP_OP_CREATE_FONT,
+  ZP_OP_OLE_LOAD_PICTURE,
+  ZP_OP_COUNT
+} ZpOperation;
+
+// The next `count` calls of `op` fail, after `skip` calls that succeed normally. A failing
+// call returns the result its Win32 counterpart gives when it fails (for DirectDraw calls the
+// HRESULT documented for that call: DDERR_OUTOFVIDEOMEMORY for CreateSurface in video memory,
+// DDERR_SURFACEBUSY for Lock and GetDC, DDERR_GENERIC otherwise; NULL or FALSE for the kernel).
+ZP_API void zp_fail_next(ZpOperation op, int skip, int count);
+// Cancels pending faults of `op`.
+ZP_API void zp_clear_faults(ZpOperation op);
+// How many times `op` has been called since the last zp_reset (failed calls included).
+ZP_API long zp_call_count(ZpOperation op);
+
+// ---- Surface loss ------------------------------------------------------------------------
+
+// Every surface of every device that lives in video memory (the primary and its flip chain
+// included) becomes lost, as after another program took the display.
+ZP_API void zp_lose_video_surfaces(void);
+
+// ---- Window input and time ---------------------------------------------------------------
+
+// Queues one input message for the window; MsgWaitForMultipleObjects with QS_ALLINPUT
+// reports it until the host takes it with PeekMessageA(PM_REMOVE).
+ZP_API void zp_post_input(HWND window);
+// How many queued input messages the window has.
+ZP_API int zp_pending_input(HWND window);
+
+// ---- Message boxes -----------------------------------------------------------------------
+
+// MessageBoxA writes its caption and text to standard error and records them here,
+// converted to UTF-8 from the ANSI code page, with the style flags it was given.
+ZP_API int zp_message_box_count(void);
+// Copies the recorded caption and text of box `index` (0 = first) as NUL-terminated UTF-8;
+// returns FALSE when there is no such box.
+ZP_API BOOL zp_message_box(int index, char* caption, size_t caption_size, char* text,
+                           size_t text_size, UINT* style);
+
+// ---- Modules and threads -----------------------------------------------------------------
+
+// Entry point of a module, as DllMain.
+typedef BOOL (*ZpModuleEntry)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+// Registers a module whose entry is called with DLL_THREAD_DETACH on a thread that ends
+// after it used TlsSetValue or TlsGetValue. Returns FALSE when too many are registered.
+ZP_API BOOL zp_register_module(HINSTANCE instance, ZpModuleEntry entry);
+ZP_API void zp_unregister_module(HINSTANCE instance);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,3 @@
+// Placeholder: filled in with the DirectDraw declarations.
+#pragma once
+#include "windows.h"

@@ -1,0 +1,3 @@
+// Placeholder: filled in with the kernel declarations.
+#pragma once
+#include "wintypes.h"

@@ -1,0 +1,3 @@
+// Placeholder: filled in with the user declarations.
+#pragma once
+#include "wintypes.h"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (optimised). Arguments go to every benchmark program,
+# for example --benchmark_filter=BltFast.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}" "${ZORUVU_BENCH_PACKAGES[@]}"
+build=build/bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(zoruvu_jobs)" >/dev/null
+for program in "$build"/bench/*_bench; do
+  [ -x "$program" ] || continue
+  echo "== $(basename "$program")"
+  "$program" "$@"
+done

@@ -1,0 +1,32 @@
+# Sourced by the other scripts: makes sure the Debian packages a step needs are present.
+# As root it installs what is missing through apt; otherwise it names what to install.
+
+ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
+  libjpeg62-turbo-dev libpixman-1-dev libsdl2-dev fonts-dejavu-core fonts-arphic-uming fonts-liberation)
+ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686)
+ZORUVU_BENCH_PACKAGES=(libbenchmark-dev libgif-dev liballegro4-dev)
+
+zoruvu_missing_packages() {
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
+  done
+}
+
+zoruvu_need_packages() {
+  local missing
+  missing=$(zoruvu_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "zoruvu needs these Debian packages; install them and run again:" >&2
+    echo "  sudo apt-get install $(echo $missing)" >&2
+    return 1
+  fi
+  echo "Installing: $(echo $missing)"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null || true
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+zoruvu_jobs() { nproc 2>/dev/null || echo 2; }
