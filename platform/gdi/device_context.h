@@ -1,0 +1,48 @@
+// Device contexts: the drawing state (selected objects, colours, text alignment, current
+// position) and the pixel memory the DC draws into.
+#pragma once
+
+#include <memory>
+
+#include "gdi/bitmap.h"
+#include "gdi/gdi_objects.h"
+#include "gdi/pixel_format.h"
+
+namespace zp::gdi {
+
+class Font;
+
+class DeviceContext : public GdiObject {
+ public:
+  static constexpr ObjectKind kKind = ObjectKind::DeviceContext;
+  enum class Type { Surface, Memory, Information };
+
+  explicit DeviceContext(Type type) : GdiObject(kKind), type(type) {}
+
+  Type type;
+  PixelMemory memory;                // what drawing reaches; empty for information DCs
+  std::shared_ptr<Bitmap> bitmap;    // memory DCs: the selected bitmap
+  uintptr_t bitmap_handle = 0;
+  std::shared_ptr<Font> font;        // null: the stock system font
+  uintptr_t font_handle = 0;
+  uint32_t surface_palette[256] = {};  // surface DCs at 8 bits per pixel: palette copy
+  int surface_palette_size = 0;
+
+  COLORREF text_colour = 0x000000;
+  COLORREF background_colour = 0xFFFFFF;
+  int background_mode = OPAQUE;
+  UINT text_align = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+  POINT position{0, 0};
+
+  bool can_draw() const { return memory.bits != nullptr && memory.width > 0 && memory.height > 0; }
+  PixelFormat format() const;
+  BYTE* row(LONG y) const { return memory.bits + static_cast<ptrdiff_t>(y) * memory.pitch; }
+};
+
+std::shared_ptr<DeviceContext> find_dc(HDC dc);
+HDC to_hdc(uintptr_t handle);
+
+// Points a memory DC at the bitmap's pixels.
+void attach_bitmap(DeviceContext& dc, std::shared_ptr<Bitmap> bitmap, uintptr_t handle);
+
+}  // namespace zp::gdi
