@@ -98,6 +98,21 @@ ZP_API void zp_post_input(HWND window);
 // How many queued input messages the window has.
 ZP_API int zp_pending_input(HWND window);
 
+// ---- Host windows ------------------------------------------------------------------------
+
+typedef enum ZpWindowBackend {
+  ZP_WINDOW_HEADLESS,  // windows are records only; the default
+  ZP_WINDOW_SDL2       // windows created from now on are also shown as SDL2 windows
+} ZpWindowBackend;
+
+// Chooses how windows created from now on are shown. Returns FALSE (and keeps the current
+// choice) when the backend is not built in. An SDL2 window that cannot be opened (no
+// display) stays headless. zp_reset goes back to ZP_WINDOW_HEADLESS.
+ZP_API BOOL zp_set_window_backend(ZpWindowBackend backend);
+// Frames presented to the window since it was created or zp_reset; NULL counts the frames
+// presented without a window.
+ZP_API long zp_presented_frames(HWND window);
+
 // ---- Message boxes -----------------------------------------------------------------------
 
 // MessageBoxA writes its caption and text to standard error and records them here,

@@ -1,3 +1,250 @@
-// Placeholder: filled in with the kernel declarations.
+// Kernel declarations of the platform's Win32 subset: heaps, thread-local slots, files,
+// global memory, events and mutexes, waits, time and the last-error value.
+//
+// Calls behave as their Win32 counterparts document: failures return NULL, FALSE,
+// INVALID_HANDLE_VALUE or the documented sentinel and set the calling thread's last-error
+// value. A call that control.h's zp_fail_next makes fail reports:
+//   HeapCreate, HeapAlloc, GlobalAlloc   NULL, ERROR_NOT_ENOUGH_MEMORY
+//   TlsAlloc                             TLS_OUT_OF_INDEXES, ERROR_NO_MORE_ITEMS
+//   CreateFileA                          INVALID_HANDLE_VALUE, ERROR_ACCESS_DENIED
+//   ReadFile, WriteFile                  FALSE, ERROR_READ_FAULT or ERROR_WRITE_FAULT
 #pragma once
+
 #include "wintypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// ---- Error codes -------------------------------------------------------------------------
+
+#define ERROR_SUCCESS 0L
+#define NO_ERROR 0L
+#define ERROR_INVALID_FUNCTION 1L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_TOO_MANY_OPEN_FILES 4L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_OUTOFMEMORY 14L
+#define ERROR_WRITE_FAULT 29L
+#define ERROR_READ_FAULT 30L
+#define ERROR_GEN_FAILURE 31L
+#define ERROR_SHARING_VIOLATION 32L
+#define ERROR_HANDLE_EOF 38L
+#define ERROR_NOT_SUPPORTED 50L
+#define ERROR_FILE_EXISTS 80L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_DISK_FULL 112L
+#define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_NOT_LOCKED 158L
+#define ERROR_ALREADY_EXISTS 183L
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_NOT_OWNER 288L
+#define ERROR_ARITHMETIC_OVERFLOW 534L
+#define ERROR_NOACCESS 998L
+#define ERROR_INVALID_FLAGS 1004L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_TIMEOUT 1460L
+
+ZP_API DWORD WINAPI GetLastError(void);
+ZP_API void WINAPI SetLastError(DWORD error);
+
+// ---- Shared records ----------------------------------------------------------------------
+
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+// Only Offset and OffsetHigh are used: a synchronous read or write at that position.
+typedef struct _OVERLAPPED {
+  ULONG_PTR Internal;
+  ULONG_PTR InternalHigh;
+  DWORD Offset;
+  DWORD OffsetHigh;
+  HANDLE hEvent;
+} OVERLAPPED, *LPOVERLAPPED;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+
+ZP_API BOOL WINAPI CloseHandle(HANDLE object);
+
+// ---- Heaps -------------------------------------------------------------------------------
+
+#define HEAP_NO_SERIALIZE 0x00000001
+#define HEAP_GROWABLE 0x00000002
+#define HEAP_GENERATE_EXCEPTIONS 0x00000004
+#define HEAP_ZERO_MEMORY 0x00000008
+#define HEAP_REALLOC_IN_PLACE_ONLY 0x00000010
+#define HEAP_CREATE_ENABLE_EXECUTE 0x00040000
+
+// A private heap. maximum_size 0 makes it growable; otherwise the sum of its blocks never
+// exceeds maximum_size. HeapDestroy frees every block still allocated from it. Every heap
+// is serialised (HEAP_NO_SERIALIZE is accepted and ignored).
+ZP_API HANDLE WINAPI HeapCreate(DWORD options, SIZE_T initial_size, SIZE_T maximum_size);
+ZP_API BOOL WINAPI HeapDestroy(HANDLE heap);
+ZP_API LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+ZP_API LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes);
+// HeapFree(heap, 0, NULL) succeeds; a block of another heap fails with ERROR_INVALID_PARAMETER.
+ZP_API BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID block);
+// (SIZE_T)-1 when the block is not one of the heap's.
+ZP_API SIZE_T WINAPI HeapSize(HANDLE heap, DWORD flags, LPCVOID block);
+// The process heap: always there, never destroyed.
+ZP_API HANDLE WINAPI GetProcessHeap(void);
+
+// ---- Thread-local slots and module notifications -----------------------------------------
+
+#define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)
+#define TLS_MINIMUM_AVAILABLE 64
+
+// Reasons passed to a module's entry (control.h, zp_register_module).
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
+// A new slot reads NULL on every thread. TlsGetValue clears the last error when it
+// succeeds, so that a stored NULL can be told from a failure.
+ZP_API DWORD WINAPI TlsAlloc(void);
+ZP_API BOOL WINAPI TlsFree(DWORD index);
+ZP_API LPVOID WINAPI TlsGetValue(DWORD index);
+ZP_API BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);
+
+ZP_API DWORD WINAPI GetCurrentThreadId(void);
+
+// ---- Files -------------------------------------------------------------------------------
+
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define GENERIC_EXECUTE 0x20000000u
+#define GENERIC_ALL 0x10000000u
+
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_TEMPORARY 0x00000100
+#define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000
+#define FILE_FLAG_RANDOM_ACCESS 0x10000000
+
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define INVALID_SET_FILE_POINTER ((DWORD)-1)
+
+// Files over POSIX. Backslashes in a path are directory separators, as in Win32. Share
+// modes are enforced between the handles of this process: an open that the share mode of
+// an existing handle forbids (or whose own share mode forbids an existing handle's access)
+// fails with ERROR_SHARING_VIOLATION. A directory cannot be opened (ERROR_ACCESS_DENIED).
+// CREATE_ALWAYS and OPEN_ALWAYS set ERROR_ALREADY_EXISTS when the file was there.
+ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
+                                 LPSECURITY_ATTRIBUTES security, DWORD creation,
+                                 DWORD flags_and_attributes, HANDLE template_file);
+ZP_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high);
+// Reads until `bytes` are read or the end of the file; *bytes_read tells how many (0 at the end).
+ZP_API BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD bytes_read,
+                            LPOVERLAPPED overlapped);
+ZP_API BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD bytes_written,
+                             LPOVERLAPPED overlapped);
+// Without distance_high the distance is a signed 32-bit value and a position beyond 32 bits
+// fails. A negative position fails with ERROR_NEGATIVE_SEEK. Success clears the last error.
+ZP_API DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distance_high,
+                                   DWORD method);
+ZP_API BOOL WINAPI SetEndOfFile(HANDLE file);
+ZP_API BOOL WINAPI FlushFileBuffers(HANDLE file);
+ZP_API BOOL WINAPI DeleteFileA(LPCSTR name);
+
+// ---- Global memory -----------------------------------------------------------------------
+
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_LOCKCOUNT 0x00FF
+#define GMEM_DISCARDED 0x4000
+#define GMEM_INVALID_HANDLE 0x8000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+// A GMEM_FIXED block's handle is its address. A GMEM_MOVEABLE block is reached through
+// GlobalLock, which counts locks; a moveable block of size 0 is discarded and locks to NULL.
+ZP_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+// Grows or shrinks a block. An unlocked moveable block may move; a fixed or locked block
+// moves only when flags hold GMEM_MOVEABLE (a fixed block then gets a new handle).
+ZP_API HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);
+ZP_API LPVOID WINAPI GlobalLock(HGLOBAL memory);
+// TRUE while locks remain; FALSE with NO_ERROR when the last lock went, FALSE with
+// ERROR_NOT_LOCKED when the block was not locked.
+ZP_API BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+// NULL on success, the handle itself when it is not a global block.
+ZP_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
+ZP_API SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+ZP_API HGLOBAL WINAPI GlobalHandle(LPCVOID pointer);
+
+// ---- Arithmetic and time -----------------------------------------------------------------
+
+// number * numerator / denominator with a 64-bit product, rounded half away from zero;
+// -1 when the denominator is 0 or the result does not fit in an int.
+ZP_API int WINAPI MulDiv(int number, int numerator, int denominator);
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+ZP_API DWORD WINAPI GetTickCount(void);
+ZP_API ULONGLONG WINAPI GetTickCount64(void);
+ZP_API void WINAPI Sleep(DWORD milliseconds);
+ZP_API BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
+ZP_API BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+// The ANSI code page of the simulated machine (control.h, ZpDisplayConfig::ansi_code_page).
+ZP_API UINT WINAPI GetACP(void);
+
+// ---- Events, mutexes and waits -----------------------------------------------------------
+
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_ABANDONED 0x00000080u
+#define WAIT_ABANDONED_0 0x00000080u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
+#define MAXIMUM_WAIT_OBJECTS 64
+
+// Named objects are shared within the process: creating a name that exists returns a new
+// handle to the existing object and sets ERROR_ALREADY_EXISTS; a name held by an object of
+// the other kind fails with ERROR_INVALID_HANDLE.
+ZP_API HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES security, BOOL manual_reset,
+                                  BOOL initial_state, LPCSTR name);
+ZP_API BOOL WINAPI SetEvent(HANDLE event);
+ZP_API BOOL WINAPI ResetEvent(HANDLE event);
+// A mutex is recursive for its owner. When the owner thread ends without releasing it, the
+// mutex is abandoned: the next wait that takes it returns WAIT_ABANDONED(_0 + i).
+ZP_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initial_owner,
+                                  LPCSTR name);
+// FALSE with ERROR_NOT_OWNER when the calling thread does not own the mutex.
+ZP_API BOOL WINAPI ReleaseMutex(HANDLE mutex);
+ZP_API DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+ZP_API DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
+                                           DWORD milliseconds);
+
+#ifdef __cplusplus
+}
+#endif

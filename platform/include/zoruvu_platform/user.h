@@ -1,3 +1,403 @@
-// Placeholder: filled in with the user declarations.
+// USER declarations of the platform's Win32 subset: host windows, activation and focus,
+// the message queue, waits that include window input, and the message box.
+//
+// Windows are headless by default: a window is a record with a position, a size, a style
+// and a visibility; nothing is drawn. The headless desktop draws no frames or captions, so
+// a window's client area is the whole window whatever its style: CreateWindowExA's width
+// and height are the client size, GetWindowRect equals the client rectangle in screen
+// coordinates, and AdjustWindowRect(Ex) leave the rectangle as it is. A program that sizes
+// its window the Win32 way (AdjustWindowRect, then CreateWindowExA) therefore gets the
+// client size it asked for, and so does one that passes the client size directly.
+//
+// There is one message queue for the process. Machine control (control.h, zp_post_input)
+// queues input in it; PostMessageA and PostQuitMessage post to it; PeekMessageA and
+// GetMessageA take from it.
 #pragma once
+
 #include "wintypes.h"
+#include "kernel.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// ---- Message box -------------------------------------------------------------------------
+
+#define MB_OK 0x00000000u
+#define MB_OKCANCEL 0x00000001u
+#define MB_ABORTRETRYIGNORE 0x00000002u
+#define MB_YESNOCANCEL 0x00000003u
+#define MB_YESNO 0x00000004u
+#define MB_RETRYCANCEL 0x00000005u
+#define MB_CANCELTRYCONTINUE 0x00000006u
+#define MB_ICONHAND 0x00000010u
+#define MB_ICONQUESTION 0x00000020u
+#define MB_ICONEXCLAMATION 0x00000030u
+#define MB_ICONASTERISK 0x00000040u
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_DEFBUTTON1 0x00000000u
+#define MB_DEFBUTTON2 0x00000100u
+#define MB_DEFBUTTON3 0x00000200u
+#define MB_DEFBUTTON4 0x00000300u
+#define MB_APPLMODAL 0x00000000u
+#define MB_SYSTEMMODAL 0x00001000u
+#define MB_TASKMODAL 0x00002000u
+#define MB_SETFOREGROUND 0x00010000u
+#define MB_TOPMOST 0x00040000u
+#define MB_TYPEMASK 0x0000000Fu
+#define MB_ICONMASK 0x000000F0u
+#define MB_DEFMASK 0x00000F00u
+
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
+
+// Decodes caption and text from the ANSI code page (GetACP), writes them to standard error
+// as UTF-8 and records them (control.h, zp_message_box). Nobody answers a headless box: it
+// returns the default button of its button set (MB_DEFBUTTONn), so IDOK for MB_OK. A NULL
+// caption shows as "Error". An owner that is not a window fails with 0 and
+// ERROR_INVALID_WINDOW_HANDLE.
+ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// ---- Messages ----------------------------------------------------------------------------
+
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_SHOWWINDOW 0x0018
+#define WM_ACTIVATEAPP 0x001C
+#define WM_SETCURSOR 0x0020
+#define WM_KEYFIRST 0x0100
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
+#define WM_KEYLAST 0x0109
+#define WM_TIMER 0x0113
+#define WM_MOUSEFIRST 0x0200
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSEWHEEL 0x020A
+#define WM_MOUSELAST 0x020E
+#define WM_USER 0x0400
+#define WM_APP 0x8000
+
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_INSERT 0x2D
+#define VK_DELETE 0x2E
+#define VK_F1 0x70
+
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+#define PM_NOYIELD 0x0002
+
+typedef struct tagMSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+} MSG, *PMSG, *LPMSG;
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// hwnd NULL takes messages of any window and of the thread; (HWND)-1 only those posted
+// without a window. first = last = 0 takes every message.
+ZP_API BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last,
+                                UINT remove);
+// Waits for a message; 0 for WM_QUIT, -1 when `window` is not a window.
+ZP_API BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last);
+// Posts WM_CHAR after WM_KEYDOWN of a key that types a character; TRUE for key messages.
+ZP_API BOOL WINAPI TranslateMessage(const MSG* message);
+// Calls the window procedure of the message's window; 0 for a message without a window.
+ZP_API LRESULT WINAPI DispatchMessageA(const MSG* message);
+ZP_API BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+ZP_API LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+ZP_API void WINAPI PostQuitMessage(int exit_code);
+// WM_CLOSE destroys the window; every other message gives 0.
+ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// ---- Waits with window input -------------------------------------------------------------
+
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_ALLPOSTMESSAGE 0x0100
+#define QS_RAWINPUT 0x0400
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY | QS_RAWINPUT)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
+
+// Waits for one of the objects (wait_all FALSE) or all of them (TRUE), or for a queued
+// message of a kind in wake_mask. Objects are looked at first, in order: WAIT_OBJECT_0 + i,
+// or WAIT_ABANDONED_0 + i for a mutex whose owner ended; then queued messages:
+// WAIT_OBJECT_0 + count. A message stays reported until it is removed (PeekMessageA with
+// PM_REMOVE, GetMessageA). WAIT_TIMEOUT after `milliseconds` (0 polls, INFINITE never ends);
+// WAIT_FAILED for a handle that cannot be waited on (ERROR_INVALID_HANDLE) or more than
+// MAXIMUM_WAIT_OBJECTS - 1 handles (ERROR_INVALID_PARAMETER).
+ZP_API DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles,
+                                              BOOL wait_all, DWORD milliseconds,
+                                              DWORD wake_mask);
+
+// ---- Window classes ----------------------------------------------------------------------
+
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
+#define CS_OWNDC 0x0020
+#define CS_CLASSDC 0x0040
+
+typedef struct tagWNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+} WNDCLASSA, *PWNDCLASSA, *LPWNDCLASSA;
+
+typedef struct tagWNDCLASSEXA {
+  UINT cbSize;
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+  HICON hIconSm;
+} WNDCLASSEXA, *PWNDCLASSEXA, *LPWNDCLASSEXA;
+
+#define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+
+// Class names compare without regard to case. A class name that was never registered is
+// accepted by CreateWindowExA too; such a window uses DefWindowProcA.
+ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class);
+ZP_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class);
+ZP_API BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance);
+// Shared placeholder handles: the headless host shows no cursor or icon.
+ZP_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+ZP_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
+ZP_API HCURSOR WINAPI SetCursor(HCURSOR cursor);
+// Returns the new display count, as Win32 does.
+ZP_API int WINAPI ShowCursor(BOOL show);
+
+// ---- Windows -----------------------------------------------------------------------------
+
+#define WS_OVERLAPPED 0x00000000u
+#define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
+#define WS_MINIMIZE 0x20000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_DISABLED 0x08000000u
+#define WS_CLIPSIBLINGS 0x04000000u
+#define WS_CLIPCHILDREN 0x02000000u
+#define WS_MAXIMIZE 0x01000000u
+#define WS_CAPTION 0x00C00000u
+#define WS_BORDER 0x00800000u
+#define WS_DLGFRAME 0x00400000u
+#define WS_VSCROLL 0x00200000u
+#define WS_HSCROLL 0x00100000u
+#define WS_SYSMENU 0x00080000u
+#define WS_THICKFRAME 0x00040000u
+#define WS_GROUP 0x00020000u
+#define WS_TABSTOP 0x00010000u
+#define WS_MINIMIZEBOX 0x00020000u
+#define WS_MAXIMIZEBOX 0x00010000u
+#define WS_OVERLAPPEDWINDOW \
+  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
+
+#define WS_EX_DLGMODALFRAME 0x00000001u
+#define WS_EX_TOPMOST 0x00000008u
+#define WS_EX_TOOLWINDOW 0x00000080u
+#define WS_EX_WINDOWEDGE 0x00000100u
+#define WS_EX_CLIENTEDGE 0x00000200u
+#define WS_EX_APPWINDOW 0x00040000u
+
+#define CW_USEDEFAULT ((int)0x80000000)
+
+typedef struct tagCREATESTRUCTA {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+  DWORD dwExStyle;
+} CREATESTRUCTA, *LPCREATESTRUCTA;
+
+// The window procedure gets WM_CREATE (lparam: CREATESTRUCTA*; -1 refuses the window) and,
+// from DestroyWindow, WM_DESTROY. x, y are screen coordinates, or relative to the parent's
+// client area for WS_CHILD. CW_USEDEFAULT places the window at 0, 0 and sizes it to the
+// desktop. A negative width or height counts as 0. The window starts visible only with
+// WS_VISIBLE.
+ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name,
+                                   DWORD style, int x, int y, int width, int height,
+                                   HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+#define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu, \
+                      instance, param)                                                 \
+  CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu, \
+                  instance, param)
+// Destroys the window and its children; forgets it as the active, focus or foreground
+// window and drops its queued messages.
+ZP_API BOOL WINAPI DestroyWindow(HWND window);
+ZP_API BOOL WINAPI IsWindow(HWND window);
+ZP_API BOOL WINAPI IsWindowVisible(HWND window);
+ZP_API BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+ZP_API BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+ZP_API BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
+ZP_API BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
+ZP_API BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+ZP_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
+ZP_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+
+#define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
+#define HWND_TOPMOST ((HWND)-1)
+#define HWND_NOTOPMOST ((HWND)-2)
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int width,
+                                int height, UINT flags);
+
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+#define SW_SHOWDEFAULT 10
+// Returns whether the window was visible before. Sizes do not change (no minimised or
+// maximised layout); the showing commands other than the NOACTIVATE/NA ones and the
+// minimising ones activate the window.
+ZP_API BOOL WINAPI ShowWindow(HWND window, int command);
+ZP_API BOOL WINAPI UpdateWindow(HWND window);
+ZP_API BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+
+#define GWL_WNDPROC (-4)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWL_USERDATA (-21)
+#define GWLP_WNDPROC (-4)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_USERDATA (-21)
+ZP_API LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
+ZP_API LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+ZP_API LONG WINAPI GetWindowLongA(HWND window, int index);
+ZP_API LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
+
+// ---- Activation and focus ----------------------------------------------------------------
+
+// The platform records one foreground, one active and one focus window for the process.
+// SetForegroundWindow makes the window foreground, active and focused; SetActiveWindow makes
+// it active and focused; SetFocus focuses it (NULL clears the focus). SetActiveWindow and
+// SetFocus return the previous window. A handle that is not a window fails with
+// ERROR_INVALID_WINDOW_HANDLE and changes nothing.
+ZP_API BOOL WINAPI SetForegroundWindow(HWND window);
+ZP_API HWND WINAPI SetActiveWindow(HWND window);
+ZP_API HWND WINAPI SetFocus(HWND window);
+ZP_API HWND WINAPI GetForegroundWindow(void);
+ZP_API HWND WINAPI GetActiveWindow(void);
+ZP_API HWND WINAPI GetFocus(void);
+
+// ---- Screen ------------------------------------------------------------------------------
+
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+// SM_CXSCREEN and SM_CYSCREEN give the desktop size of the simulated machine (control.h);
+// every other metric is 0.
+ZP_API int WINAPI GetSystemMetrics(int index);
+
+#ifdef __cplusplus
+}
+#endif
