@@ -2,15 +2,14 @@
 // their pixels and 0x00RRGGBB colours.
 //
 // A format is indexed (1, 4 or 8 bits per pixel with a palette) or direct (16, 24 or 32 bits
-// with channel masks). Channels narrower than 8 bits widen by bit replication, so that
-// 5-bit 31 becomes 255 and narrowing back gives the original value; wider values narrow by
-// dropping low bits.
+// with channel masks). Narrowing a channel drops low bits.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "gdi/surface_dc.h"
+#include "zoruvu_platform/gdi.h"
 
 namespace zp::gdi {
 
@@ -22,12 +21,13 @@ struct Channel {
 // The channel of `mask`. A mask with holes is read as its lowest contiguous run.
 Channel channel_of_mask(uint32_t mask);
 
+// Channels narrower than 8 bits widen to the nearest 8-bit level: v * 255 / max, rounded.
+// Narrowing back (dropping low bits) gives v again.
 constexpr uint32_t widen_to_8(uint32_t value, int bits) {
   if (bits <= 0) return 0;
   if (bits >= 8) return (value >> (bits - 8)) & 0xFF;
-  uint32_t result = value << (8 - bits);
-  for (int filled = bits; filled < 8; filled *= 2) result |= result >> filled;
-  return result & 0xFF;
+  uint32_t max = (1u << bits) - 1;
+  return (value * 255 + max / 2) / max;
 }
 
 constexpr uint32_t narrow_from_8(uint32_t value, int bits) {

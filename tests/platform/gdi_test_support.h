@@ -1,0 +1,72 @@
+// Fixtures for the GDI tests: DCs over test-owned pixel buffers in any surface format,
+// file reading, and PNG reference images.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gdi/surface_dc.h"
+#include "zoruvu_platform/gdi.h"
+
+namespace gdi_test {
+
+struct SurfaceFormat {
+  const char* name;
+  DWORD bits_per_pixel;
+  DWORD red_mask, green_mask, blue_mask;
+};
+
+inline constexpr SurfaceFormat kRgb565{"565", 16, 0xF800, 0x07E0, 0x001F};
+inline constexpr SurfaceFormat kRgb555{"555", 16, 0x7C00, 0x03E0, 0x001F};
+inline constexpr SurfaceFormat kRgb24{"888", 24, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr SurfaceFormat kXrgb32{"x888", 32, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr SurfaceFormat kPal8{"pal8", 8, 0, 0, 0};
+
+// A block of pixel memory with a DC over it. Rows are padded with guard bytes that must
+// stay untouched.
+class TestSurface {
+ public:
+  TestSurface(const SurfaceFormat& format, LONG width, LONG height, uint8_t fill = 0xA5);
+  ~TestSurface();
+  TestSurface(const TestSurface&) = delete;
+  TestSurface& operator=(const TestSurface&) = delete;
+
+  HDC dc() const { return dc_; }
+  LONG width() const { return memory_.width; }
+  LONG height() const { return memory_.height; }
+  const SurfaceFormat& format() const { return format_; }
+  DWORD palette[256] = {};
+
+  uint32_t pixel(LONG x, LONG y) const;        // raw pixel value
+  void set_pixel(LONG x, LONG y, uint32_t v);  // raw pixel value
+  // 0x00RRGGBB of the raw pixel, channels widened to the nearest 8-bit level.
+  uint32_t rgb(LONG x, LONG y) const;
+  // The raw value `rgb` narrows to in this format (channels truncated).
+  uint32_t value_of_rgb(uint32_t rgb) const;
+  bool guards_intact() const;
+  // How many pixels differ from `fill` bytes.
+  int touched_pixels() const;
+
+ private:
+  SurfaceFormat format_;
+  std::vector<uint8_t> storage_;
+  zp::PixelMemory memory_;
+  HDC dc_ = nullptr;
+  uint8_t fill_;
+  static constexpr size_t kGuard = 16;
+};
+
+std::vector<uint8_t> read_file(const std::string& path);
+
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+bool read_png(const std::string& path, RgbImage& image);
+
+std::string testdata_dir();
+bool exists(const std::string& path);
+
+}  // namespace gdi_test
