@@ -32,7 +32,7 @@ ZORUVU_API vek_PresentRoutine vek_Flip = vek_Flip_BLT;
 uint32_t ModeFlags = 0;
 IDirectDrawSurface* AttachedBackBuffer = nullptr;
 HANDLE LibraryHeap = nullptr;
-DWORD DecoderTlsIndex = 0;
+DWORD DecoderTlsIndex = TLS_OUT_OF_INDEXES;  // no slot until process attach
 uint32_t ScratchR = 0, ScratchG = 0, ScratchB = 0, ScratchPixel = 0;
 
 }  // extern "C"

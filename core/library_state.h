@@ -15,7 +15,7 @@ extern "C" {
 extern uint32_t ModeFlags;
 extern IDirectDrawSurface* AttachedBackBuffer;
 extern HANDLE LibraryHeap;
-extern DWORD DecoderTlsIndex;
+extern DWORD DecoderTlsIndex;  // TLS_OUT_OF_INDEXES when there is no slot
 extern uint32_t ScratchR, ScratchG, ScratchB, ScratchPixel;
 }
 
