@@ -1,0 +1,79 @@
+// The opaque-run cache of a colour-keyed surface.
+//
+// A keyed copy through the per-pixel select reads and writes every destination pixel. The
+// run table lists, for each row, the runs of opaque (non-key) pixels, so that a keyed copy
+// skips the transparent pixels and moves each run with memcpy. The table is a cache stored
+// on the surface with the key and the surface's content generation: Lock, GetDC, a new key
+// and Restore bump the generation and the next keyed copy rebuilds it. A run refers to the
+// surface's own pixels by column; the pixels are never copied.
+//
+// Rows with many short runs (single-pixel holes) copy faster through the vectorised select
+// than run by run; the table marks them and keeps no runs for them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ddraw/pixel_rows.h"
+
+namespace zp::ddraw {
+
+// How keyed copies use the runs. Tests and benchmarks force a path; the default is kAuto.
+enum class RunPolicy {
+  kAuto,        // runs, and the select on fragmented rows
+  kPerPixel,    // never build runs: the per-pixel select on every row
+  kRunsAlways,  // runs on every row, however fragmented
+};
+void set_run_policy(RunPolicy policy);
+RunPolicy run_policy();
+
+struct OpaqueRun {
+  uint16_t start;   // first column
+  uint16_t length;  // pixels
+};
+
+// A surface's pixels, as the blitters see them.
+struct PixelView {
+  BYTE* bits = nullptr;
+  LONG pitch = 0;
+  LONG width = 0;
+  LONG height = 0;
+  int bytes_per_pixel = 0;
+
+  BYTE* row(LONG y) const { return bits + static_cast<ptrdiff_t>(y) * pitch; }
+  BYTE* at(LONG x, LONG y) const { return row(y) + static_cast<ptrdiff_t>(x) * bytes_per_pixel; }
+};
+
+class OpaqueRunTable {
+ public:
+  // True when the table describes pixels of `generation` keyed with `key` under `policy`.
+  bool matches(uint64_t generation, const KeyTest& key, RunPolicy policy) const;
+  void build(const PixelView& pixels, const KeyTest& key, uint64_t generation,
+             RunPolicy policy);
+  void clear();
+
+  bool fragmented(LONG y) const { return fragmented_[static_cast<size_t>(y)] != 0; }
+  const OpaqueRun* row_begin(LONG y) const { return runs_.data() + row_start_[static_cast<size_t>(y)]; }
+  const OpaqueRun* row_end(LONG y) const { return runs_.data() + row_start_[static_cast<size_t>(y) + 1]; }
+
+ private:
+  bool valid_ = false;
+  uint64_t generation_ = 0;
+  KeyTest key_;
+  RunPolicy policy_ = RunPolicy::kAuto;
+  std::vector<uint32_t> row_start_;  // height + 1 offsets into runs_
+  std::vector<uint8_t> fragmented_;  // per row
+  std::vector<OpaqueRun> runs_;
+};
+
+// Copies `width` x `height` source pixels from (sx, sy) to (dx, dy), leaving the destination
+// where the source is transparent. The source's table must match its pixels (build first).
+void keyed_copy_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
+                          const OpaqueRunTable& runs, LONG sx, LONG sy, LONG width,
+                          LONG height, const KeyTest& key);
+
+// The same copy through the per-pixel select on every row.
+void keyed_copy_per_pixel(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
+                          LONG sx, LONG sy, LONG width, LONG height, const KeyTest& key);
+
+}  // namespace zp::ddraw

@@ -1,0 +1,201 @@
+// IDirectDrawSurface in software: a block of pixel memory with a format, a lock state, a
+// source colour key, an optional clipper and palette, and a place in a flip chain.
+//
+// Reference counts: a plain surface is deleted when its count reaches zero. The surfaces of
+// a flip chain are one object as far as lifetime goes: the front buffer starts with one
+// reference and the back buffers with none (GetAttachedSurface adds one); the whole chain
+// is deleted when no member has a reference left. A surface keeps its device's state alive,
+// so it stays usable after the IDirectDraw object was released.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "ddraw/display.h"
+#include "ddraw/opaque_runs.h"
+#include "ddraw/surface_format.h"
+#include "gdi/surface_dc.h"
+#include "zoruvu_platform/ddraw.h"
+
+namespace zp::ddraw {
+
+class Clipper;
+class Palette;
+class Surface;
+
+// What a DirectDraw object shares with its surfaces. Guarded by display_mutex.
+struct DeviceState {
+  HWND window = nullptr;
+  DWORD cooperative_flags = 0;  // 0 until SetCooperativeLevel succeeded
+  Surface* primary = nullptr;   // the device's primary (front buffer), if any
+  bool exclusive() const;
+};
+
+// Pixel memory owned by one surface. Video memory is reserved from the display's budget
+// for as long as the buffer exists.
+class PixelBuffer {
+ public:
+  // Null when the memory cannot be had (DDERR_OUTOFVIDEOMEMORY or DDERR_OUTOFMEMORY).
+  static std::unique_ptr<PixelBuffer> allocate(size_t bytes, bool video, HRESULT* result);
+  ~PixelBuffer();
+  PixelBuffer(const PixelBuffer&) = delete;
+  PixelBuffer& operator=(const PixelBuffer&) = delete;
+
+  BYTE* bits() const { return bits_; }
+  size_t size() const { return bytes_; }
+  bool video() const { return video_; }
+
+ private:
+  PixelBuffer(BYTE* bits, size_t bytes, bool video) : bits_(bits), bytes_(bytes), video_(video) {}
+  BYTE* bits_;
+  size_t bytes_;
+  bool video_;
+};
+
+struct FlipChain {
+  std::vector<Surface*> members;  // front buffer first, then back buffers in flip order
+  const BYTE* gdi_bits = nullptr;  // the buffer the front had at creation (FlipToGDISurface)
+};
+
+struct SurfaceSpec {
+  DWORD caps = 0;  // including DDSCAPS_VIDEOMEMORY or DDSCAPS_SYSTEMMEMORY
+  LONG width = 0;
+  LONG height = 0;
+  SurfaceFormat format;
+};
+
+class Surface final : public IDirectDrawSurface {
+ public:
+  static constexpr LONG kMaxSize = 16384;
+  static LONG pitch_for(LONG width, const SurfaceFormat& format);
+
+  // Makes a surface (refcount 1) over freshly allocated memory; null with *result set when
+  // the memory cannot be had. Registers it with the display. Call with display_mutex held.
+  static Surface* create(std::shared_ptr<DeviceState> device, const SurfaceSpec& spec,
+                         HRESULT* result);
+  // Links front and back buffers (already created) into a chain.
+  static void link_chain(const std::vector<Surface*>& members);
+
+  // ---- IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  // ---- IDirectDrawSurface
+  HRESULT STDMETHODCALLTYPE AddAttachedSurface(LPDIRECTDRAWSURFACE surface) override;
+  HRESULT STDMETHODCALLTYPE AddOverlayDirtyRect(LPRECT rect) override;
+  HRESULT STDMETHODCALLTYPE Blt(LPRECT dest_rect, LPDIRECTDRAWSURFACE source,
+                                LPRECT source_rect, DWORD flags, LPDDBLTFX fx) override;
+  HRESULT STDMETHODCALLTYPE BltBatch(LPDDBLTBATCH batch, DWORD count, DWORD flags) override;
+  HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE source,
+                                    LPRECT source_rect, DWORD flags) override;
+  HRESULT STDMETHODCALLTYPE DeleteAttachedSurface(DWORD flags,
+                                                  LPDIRECTDRAWSURFACE surface) override;
+  HRESULT STDMETHODCALLTYPE EnumAttachedSurfaces(LPVOID context,
+                                                 LPDDENUMSURFACESCALLBACK callback) override;
+  HRESULT STDMETHODCALLTYPE EnumOverlayZOrders(DWORD flags, LPVOID context,
+                                               LPDDENUMSURFACESCALLBACK callback) override;
+  HRESULT STDMETHODCALLTYPE Flip(LPDIRECTDRAWSURFACE target, DWORD flags) override;
+  HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS caps,
+                                               LPDIRECTDRAWSURFACE* surface) override;
+  HRESULT STDMETHODCALLTYPE GetBltStatus(DWORD flags) override;
+  HRESULT STDMETHODCALLTYPE GetCaps(LPDDSCAPS caps) override;
+  HRESULT STDMETHODCALLTYPE GetClipper(LPDIRECTDRAWCLIPPER* clipper) override;
+  HRESULT STDMETHODCALLTYPE GetColorKey(DWORD flags, LPDDCOLORKEY key) override;
+  HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) override;
+  HRESULT STDMETHODCALLTYPE GetFlipStatus(DWORD flags) override;
+  HRESULT STDMETHODCALLTYPE GetOverlayPosition(LPLONG x, LPLONG y) override;
+  HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE* palette) override;
+  HRESULT STDMETHODCALLTYPE GetPixelFormat(LPDDPIXELFORMAT format) override;
+  HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC desc) override;
+  HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW dd, LPDDSURFACEDESC desc) override;
+  HRESULT STDMETHODCALLTYPE IsLost() override;
+  HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags,
+                                 HANDLE event) override;
+  HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) override;
+  HRESULT STDMETHODCALLTYPE Restore() override;
+  HRESULT STDMETHODCALLTYPE SetClipper(LPDIRECTDRAWCLIPPER clipper) override;
+  HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
+  HRESULT STDMETHODCALLTYPE SetOverlayPosition(LONG x, LONG y) override;
+  HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE palette) override;
+  HRESULT STDMETHODCALLTYPE Unlock(LPVOID surface_data) override;
+  HRESULT STDMETHODCALLTYPE UpdateOverlay(LPRECT source_rect, LPDIRECTDRAWSURFACE dest_surface,
+                                          LPRECT dest_rect, DWORD flags,
+                                          LPDDOVERLAYFX fx) override;
+  HRESULT STDMETHODCALLTYPE UpdateOverlayDisplay(DWORD flags) override;
+  HRESULT STDMETHODCALLTYPE UpdateOverlayZOrder(DWORD flags,
+                                                LPDIRECTDRAWSURFACE reference) override;
+
+  // ---- For the rest of the platform
+  bool in_video_memory() const { return (caps_ & DDSCAPS_VIDEOMEMORY) != 0; }
+  bool is_front_buffer() const { return (caps_ & DDSCAPS_PRIMARYSURFACE) != 0; }
+  void mark_lost() { lost_.store(true, std::memory_order_relaxed); }
+  bool lost() const { return lost_.load(std::memory_order_relaxed); }
+  const SurfaceFormat& format() const { return format_; }
+  PixelView view() const;
+  PixelMemory pixel_memory();
+  // Content changed, or may have: the next keyed copy rebuilds its run table.
+  void bump_generation() { generation_.fetch_add(1, std::memory_order_relaxed); }
+  // Flips a chain until the front shows the buffer it had at creation, which is the one
+  // GDI draws on (IDirectDraw::FlipToGDISurface). Call with display_mutex held.
+  void flip_to_gdi_buffer();
+
+ private:
+  Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& spec,
+          std::unique_ptr<PixelBuffer> buffer);
+  ~Surface();
+
+  enum class Access { kFree, kLocked, kDc };
+
+  bool busy() const { return access_ != Access::kFree; }
+  void fill_desc(DDSURFACEDESC* desc) const;
+  const DWORD* dc_palette();
+  Surface* attached_surface() const;  // the next buffer of the chain, or null
+  void destroy_chain();
+
+  // Blitting helpers (surface_blt.cpp).
+  HRESULT check_blit_source(Surface* source) const;
+  HRESULT blit_clip_rects(const RECT& dest, std::vector<RECT>* rects) const;
+  HRESULT copy_rect(LONG dx, LONG dy, Surface& source, const RECT& from, const KeyTest* key);
+  HRESULT stretch_rect(const RECT& dest, const std::vector<RECT>& clips, Surface& source,
+                       const RECT& from, const KeyTest* key);
+  void keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& from,
+                     const KeyTest& key);
+  KeyTest key_test(const DDCOLORKEY& key) const;
+  void rotate_chain();
+  void present();
+
+  std::atomic<ULONG> refs_{1};
+  std::shared_ptr<DeviceState> device_;
+  std::shared_ptr<FlipChain> chain_;
+  DWORD caps_;
+  SurfaceFormat format_;
+  LONG width_;
+  LONG height_;
+  LONG pitch_;
+  DisplayMode created_mode_;  // the display mode at creation (primary surfaces only)
+  std::unique_ptr<PixelBuffer> buffer_;
+
+  Access access_ = Access::kFree;
+  BYTE* lock_bits_ = nullptr;
+  HDC dc_ = nullptr;
+
+  bool has_key_ = false;
+  DDCOLORKEY key_{};
+
+  Clipper* clipper_ = nullptr;
+  Palette* palette_ = nullptr;
+  std::array<DWORD, 256> dc_palette_{};
+
+  std::atomic<bool> lost_{false};
+  std::atomic<uint64_t> generation_{0};
+  std::mutex runs_mutex_;
+  OpaqueRunTable runs_;
+};
+
+Surface* surface_from(IDirectDrawSurface* surface);
+
+}  // namespace zp::ddraw

@@ -1,0 +1,69 @@
+// Direct access to a surface's memory: Lock/Unlock, and GetDC/ReleaseDC, which hand the
+// memory to GDI. While either is out the surface is busy: it refuses a second Lock, GetDC
+// and blits. Both may change the pixels, so both bump the content generation.
+#include "ddraw/surface.h"
+#include "kernel/faults.h"
+
+namespace zp::ddraw {
+
+// Locks the whole surface (null rect) or a rectangle of it; lpSurface then points at the
+// rectangle's top-left pixel. Blits finish before they return, so DDLOCK_WAIT never waits.
+HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD, HANDLE) {
+  if (should_fail(ZP_OP_LOCK)) return DDERR_SURFACEBUSY;
+  if (!desc || desc->dwSize != sizeof(DDSURFACEDESC)) return DDERR_INVALIDPARAMS;
+  if (lost()) return DDERR_SURFACELOST;
+  if (busy()) return DDERR_SURFACEBUSY;
+  LONG x = 0;
+  LONG y = 0;
+  if (rect) {
+    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right ||
+        rect->top >= rect->bottom || rect->right > width_ || rect->bottom > height_)
+      return DDERR_INVALIDRECT;
+    x = rect->left;
+    y = rect->top;
+  }
+  fill_desc(desc);
+  lock_bits_ = view().at(x, y);
+  desc->dwFlags |= DDSD_LPSURFACE;
+  desc->lpSurface = lock_bits_;
+  access_ = Access::kLocked;
+  bump_generation();
+  return DD_OK;
+}
+
+// Takes the pointer Lock gave, or null.
+HRESULT Surface::Unlock(LPVOID surface_data) {
+  if (access_ != Access::kLocked) return DDERR_NOTLOCKED;
+  if (surface_data && surface_data != lock_bits_) return DDERR_INVALIDPARAMS;
+  access_ = Access::kFree;
+  lock_bits_ = nullptr;
+  bump_generation();
+  return DD_OK;
+}
+
+HRESULT Surface::GetDC(HDC* dc) {
+  if (should_fail(ZP_OP_GET_DC)) return DDERR_SURFACEBUSY;
+  if (!dc) return DDERR_INVALIDPARAMS;
+  if (lost()) return DDERR_SURFACELOST;
+  if (access_ == Access::kDc) return DDERR_DCALREADYCREATED;
+  if (access_ == Access::kLocked) return DDERR_SURFACEBUSY;
+  HDC made = create_surface_dc(pixel_memory());
+  if (!made) return DDERR_CANTCREATEDC;
+  access_ = Access::kDc;
+  dc_ = made;
+  bump_generation();
+  *dc = made;
+  return DD_OK;
+}
+
+HRESULT Surface::ReleaseDC(HDC dc) {
+  if (access_ != Access::kDc) return DDERR_NODC;
+  if (dc != dc_) return DDERR_INVALIDPARAMS;
+  release_surface_dc(dc_);
+  dc_ = nullptr;
+  access_ = Access::kFree;
+  bump_generation();
+  return DD_OK;
+}
+
+}  // namespace zp::ddraw
