@@ -1,0 +1,29 @@
+// A showcase scene: it draws frames into BackSurface, and may load what it needs once the
+// display is set up.
+#pragma once
+
+#include <zoruvu/zoruvu.h>
+
+namespace showcase {
+
+struct Frame {
+  IDirectDrawSurface* back;  // BackSurface
+  int width;
+  int height;
+  int index;  // 0 .. count - 1
+  int count;
+};
+
+struct Scene {
+  const char* name;
+  const char* summary;
+  bool (*start)();                   // optional: after the mode is set; false skips the scene
+  void (*draw)(const Frame& frame);  // fills BackSurface for one frame
+  void (*finish)();                  // optional: releases what start made
+};
+
+// The scenes, one file each.
+Scene color_bars_scene();
+Scene plasma_scene();
+
+}  // namespace showcase
