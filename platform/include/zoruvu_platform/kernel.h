@@ -43,11 +43,13 @@ extern "C" {
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_NOT_OWNER 288L
+#define ERROR_DISCARDED 460L
 #define ERROR_ARITHMETIC_OVERFLOW 534L
 #define ERROR_NOACCESS 998L
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_TIMEOUT 1460L
 
@@ -197,7 +199,7 @@ ZP_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
 ZP_API HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);
 ZP_API LPVOID WINAPI GlobalLock(HGLOBAL memory);
 // TRUE while locks remain; FALSE with NO_ERROR when the last lock went, FALSE with
-// ERROR_NOT_LOCKED when the block was not locked.
+// ERROR_NOT_LOCKED when the block was not locked (a fixed block is never locked).
 ZP_API BOOL WINAPI GlobalUnlock(HGLOBAL memory);
 // NULL on success, the handle itself when it is not a global block.
 ZP_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory);

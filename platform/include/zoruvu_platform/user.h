@@ -358,8 +358,9 @@ ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, in
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
 // Returns whether the window was visible before. Sizes do not change (no minimised or
-// maximised layout); the showing commands other than the NOACTIVATE/NA ones and the
-// minimising ones activate the window.
+// maximised layout). SW_HIDE hides; every other command shows, and all but SW_MINIMIZE,
+// SW_SHOWMINNOACTIVE, SW_SHOWNA and SW_SHOWNOACTIVATE also activate a top-level window
+// (foreground, active and focus). Hiding the active window leaves no active window.
 ZP_API BOOL WINAPI ShowWindow(HWND window, int command);
 ZP_API BOOL WINAPI UpdateWindow(HWND window);
 ZP_API BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);

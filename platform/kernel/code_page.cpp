@@ -1,0 +1,78 @@
+#include "kernel/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace zp {
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+struct CodePageName {
+  UINT code_page;
+  const char* name;
+};
+
+constexpr CodePageName kNames[] = {
+    {437, "CP437"},    {850, "CP850"},    {852, "CP852"},    {866, "CP866"},
+    {874, "CP874"},    {932, "CP932"},    {936, "CP936"},    {949, "CP949"},
+    {950, "CP950"},    {1250, "CP1250"},  {1251, "CP1251"},  {1252, "CP1252"},
+    {1253, "CP1253"},  {1254, "CP1254"},  {1255, "CP1255"},  {1256, "CP1256"},
+    {1257, "CP1257"},  {1258, "CP1258"},  {20127, "ASCII"},  {20866, "KOI8-R"},
+    {20932, "EUC-JP"}, {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}, {28595, "ISO-8859-5"},
+    {28597, "ISO-8859-7"}, {28605, "ISO-8859-15"}, {51949, "EUC-KR"}, {54936, "GB18030"},
+    {65001, "UTF-8"},
+};
+
+// ASCII passes through; everything else becomes U+FFFD.
+std::string ascii_only(const char* text, size_t length) {
+  std::string out;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) out.push_back(static_cast<char>(c));
+    else out += kReplacement;
+  }
+  return out;
+}
+
+}  // namespace
+
+const char* iconv_name_of_code_page(UINT code_page) {
+  for (const CodePageName& entry : kNames) {
+    if (entry.code_page == code_page) return entry.name;
+  }
+  return nullptr;
+}
+
+std::string ansi_to_utf8(const char* text, size_t length, UINT code_page) {
+  if (!text || length == 0) return std::string();
+  const char* name = iconv_name_of_code_page(code_page);
+  iconv_t converter = name ? iconv_open("UTF-8", name) : reinterpret_cast<iconv_t>(-1);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return ascii_only(text, length);
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(text);
+  size_t in_left = length;
+  while (in_left > 0) {
+    char* to = buffer;
+    size_t to_left = sizeof buffer;
+    const size_t result = iconv(converter, &in, &in_left, &to, &to_left);
+    out.append(buffer, static_cast<size_t>(to - buffer));
+    if (result != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    // An invalid or cut-off sequence: show one replacement and go on after its first byte.
+    out += kReplacement;
+    ++in;
+    --in_left;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* to = buffer;
+  size_t to_left = sizeof buffer;
+  iconv(converter, nullptr, nullptr, &to, &to_left);
+  out.append(buffer, static_cast<size_t>(to - buffer));
+  iconv_close(converter);
+  return out;
+}
+
+}  // namespace zp

@@ -1,0 +1,18 @@
+// Decoding ANSI text of a Windows code page to UTF-8, through iconv.
+#pragma once
+
+#include <string>
+
+#include "zoruvu_platform/wintypes.h"
+
+namespace zp {
+
+// The iconv name of a Windows code page (1252 -> "CP1252", 950 -> "CP950", ...), or null
+// for a code page this platform does not know.
+const char* iconv_name_of_code_page(UINT code_page);
+
+// Decodes `length` bytes of `text` in `code_page` to UTF-8. Bytes that are not valid in the
+// code page, and an unknown code page's non-ASCII bytes, become U+FFFD.
+std::string ansi_to_utf8(const char* text, size_t length, UINT code_page);
+
+}  // namespace zp

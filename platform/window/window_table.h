@@ -1,0 +1,64 @@
+// The records of host windows. Every access goes through window_mutex(); window procedures
+// are called with it released.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "zoruvu_platform/user.h"
+
+namespace zp {
+
+struct HostWindow;  // an SDL2 window showing a host window (sdl_window.h)
+
+struct WindowRecord {
+  HWND handle = nullptr;
+  HWND parent = nullptr;
+  std::string class_name;
+  std::string title;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  LONG x = 0;  // screen position, or relative to the parent's client area for a child
+  LONG y = 0;
+  LONG width = 0;  // client size (the headless desktop draws no frames)
+  LONG height = 0;
+  bool visible = false;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance = nullptr;
+  HMENU menu = nullptr;
+  LONG_PTR user_data = 0;
+  long presented_frames = 0;
+  HostWindow* host = nullptr;
+};
+
+std::mutex& window_mutex();
+
+// With window_mutex held.
+WindowRecord* find_window(HWND window);
+HWND add_window(WindowRecord record);  // gives the record its handle
+void remove_window(HWND window);
+std::vector<HWND> child_windows(HWND parent);
+// The screen position of the window's client area's top-left corner.
+POINT client_origin(const WindowRecord& record);
+// The top-level window that contains `window` (itself when it has no parent).
+HWND top_level_of(HWND window);
+
+// Takes the lock itself: the procedure of the window (DefWindowProcA when its class has
+// none), or null when it is not a window.
+WNDPROC window_procedure(HWND window);
+
+// Activation bookkeeping (activation.cpp): forgets `window` as foreground, active or focus.
+void forget_activation(HWND window);
+// Makes `window` foreground, active and focused (a shown or created top-level window).
+void activate_window(HWND window);
+
+// Queue bookkeeping (message_queue.cpp): drops the window's queued messages.
+void drop_queued_messages(HWND window);
+// Posts a message from the platform itself (host input, WM_CHAR).
+void post_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// With window_mutex held: every window record, oldest first.
+const std::vector<WindowRecord*>& all_windows();
+
+}  // namespace zp

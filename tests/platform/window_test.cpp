@@ -1,0 +1,304 @@
+// Host windows: sizes and positions, activation and focus, classes and the message queue,
+// and presentation counting.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "window/host_window.h"
+#include "zoruvu_platform/control.h"
+#include "zoruvu_platform/windows.h"
+
+namespace {
+
+HWND make_window(DWORD style, int x, int y, int width, int height, HWND parent = nullptr,
+                 LPCSTR class_name = "zp test window", LPVOID param = nullptr) {
+  return CreateWindowExA(0, class_name, "title", style, x, y, width, height, parent, nullptr,
+                         nullptr, param);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zp_reset(); }
+  void TearDown() override {
+    for (HWND window : made_) DestroyWindow(window);
+    zp_reset();
+  }
+  HWND make(DWORD style, int x, int y, int width, int height, HWND parent = nullptr) {
+    HWND window = make_window(style, x, y, width, height, parent);
+    made_.push_back(window);
+    return window;
+  }
+  std::vector<HWND> made_;
+};
+
+TEST_F(WindowTest, ClientAreaIsTheGivenSizeForEveryStyle) {
+  for (DWORD style : {WS_POPUP, WS_OVERLAPPEDWINDOW, WS_OVERLAPPED, WS_POPUP | WS_BORDER}) {
+    HWND window = make(style, 100, 50, 320, 240);
+    ASSERT_NE(window, nullptr);
+    RECT client{}, outer{};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.left, 0);
+    EXPECT_EQ(client.top, 0);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240);
+    ASSERT_TRUE(GetWindowRect(window, &outer));
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 50);
+    EXPECT_EQ(outer.right, 420);
+    EXPECT_EQ(outer.bottom, 290);
+    POINT corner{10, 20};
+    ASSERT_TRUE(ClientToScreen(window, &corner));
+    EXPECT_EQ(corner.x, 110);
+    EXPECT_EQ(corner.y, 70);
+    ASSERT_TRUE(ScreenToClient(window, &corner));
+    EXPECT_EQ(corner.x, 10);
+    EXPECT_EQ(corner.y, 20);
+    RECT wanted{0, 0, 320, 240};
+    ASSERT_TRUE(AdjustWindowRect(&wanted, style, FALSE));
+    EXPECT_EQ(wanted.right - wanted.left, 320);  // nothing to add on this desktop
+  }
+}
+
+TEST_F(WindowTest, DefaultPlacementFillsTheDesktopAndBadSizesAreEmpty) {
+  HWND window = make(WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
+  RECT client;
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right, 1024);
+  EXPECT_EQ(client.bottom, 768);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  HWND empty = make(WS_POPUP, 0, 0, -5, -1);
+  ASSERT_TRUE(GetClientRect(empty, &client));
+  EXPECT_EQ(client.right, 0);
+  EXPECT_EQ(client.bottom, 0);
+}
+
+TEST_F(WindowTest, ChildrenArePlacedInTheirParentAndGoWithIt) {
+  HWND parent = make(WS_POPUP | WS_VISIBLE, 100, 100, 400, 300);
+  HWND child = make_window(WS_CHILD | WS_VISIBLE, 10, 20, 50, 50, parent);
+  ASSERT_NE(child, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  EXPECT_EQ(origin.x, 110);
+  EXPECT_EQ(origin.y, 120);
+  EXPECT_TRUE(IsWindowVisible(child));
+  ShowWindow(parent, SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(child));
+
+  EXPECT_EQ(make_window(WS_CHILD, 0, 0, 1, 1), nullptr);  // a child needs a parent
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
+  EXPECT_EQ(make_window(WS_CHILD, 0, 0, 1, 1, reinterpret_cast<HWND>(0x99)), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+
+  EXPECT_TRUE(DestroyWindow(parent));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(IsWindow(parent));
+  EXPECT_FALSE(DestroyWindow(parent));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  RECT rect;
+  EXPECT_FALSE(GetClientRect(parent, &rect));
+  POINT point{};
+  EXPECT_FALSE(ClientToScreen(parent, &point));
+}
+
+TEST_F(WindowTest, MovingAndShowing) {
+  HWND window = make(WS_POPUP, 0, 0, 100, 100);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_FALSE(ShowWindow(window, SW_SHOW));  // was hidden
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(ShowWindow(window, SW_SHOWNORMAL));
+  EXPECT_TRUE(UpdateWindow(window));
+  ASSERT_TRUE(MoveWindow(window, 30, 40, 200, 150, TRUE));
+  RECT rect;
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right, 230);
+  EXPECT_EQ(rect.bottom, 190);
+  ASSERT_TRUE(SetWindowPos(window, HWND_TOP, 0, 0, 64, 48, SWP_NOMOVE | SWP_NOZORDER));
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.right, 94);
+  EXPECT_EQ(rect.bottom, 88);
+}
+
+TEST_F(WindowTest, ActivationCallsRecordForegroundActiveAndFocus) {
+  HWND first = make(WS_POPUP, 0, 0, 10, 10);
+  HWND second = make(WS_POPUP, 0, 0, 10, 10);
+  HWND child = make_window(WS_CHILD, 0, 0, 5, 5, second);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);  // hidden windows are not activated
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+
+  EXPECT_TRUE(SetForegroundWindow(first));
+  EXPECT_EQ(GetForegroundWindow(), first);
+  EXPECT_EQ(GetActiveWindow(), first);
+  EXPECT_EQ(GetFocus(), first);
+
+  EXPECT_EQ(SetActiveWindow(second), first);
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetFocus(), second);
+
+  EXPECT_EQ(SetFocus(child), second);
+  EXPECT_EQ(GetFocus(), child);
+  EXPECT_EQ(GetActiveWindow(), second);  // the child's top-level window
+
+  EXPECT_EQ(SetFocus(first), child);
+  EXPECT_EQ(GetActiveWindow(), first);
+  EXPECT_EQ(GetForegroundWindow(), first);
+
+  // Bad handles change nothing.
+  HWND bogus = reinterpret_cast<HWND>(0x4242);
+  SetLastError(0);
+  EXPECT_EQ(SetFocus(bogus), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_FALSE(SetForegroundWindow(bogus));
+  EXPECT_EQ(SetActiveWindow(bogus), nullptr);
+  EXPECT_EQ(GetFocus(), first);
+  EXPECT_EQ(GetActiveWindow(), first);
+
+  EXPECT_EQ(SetFocus(nullptr), first);
+  EXPECT_EQ(GetFocus(), nullptr);
+
+  // A destroyed window is forgotten.
+  SetForegroundWindow(second);
+  SetFocus(child);
+  DestroyWindow(second);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(WindowTest, ShowingActivatesUnlessAskedNotTo) {
+  HWND quiet = make(WS_POPUP, 0, 0, 10, 10);
+  ShowWindow(quiet, SW_SHOWNOACTIVATE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  ShowWindow(quiet, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), quiet);
+  HWND visible = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  EXPECT_EQ(GetForegroundWindow(), visible);
+  ShowWindow(visible, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+// A window procedure that records what it is given.
+struct Seen {
+  UINT message;
+  WPARAM wparam;
+  LPARAM lparam;
+};
+std::vector<Seen> g_seen;
+void* g_create_param = nullptr;
+HWND g_quit_window = nullptr;  // its WM_DESTROY posts WM_QUIT
+
+LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  g_seen.push_back({message, wparam, lparam});
+  if (message == WM_CREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    g_create_param = create->lpCreateParams;
+    if (create->cx == 13) return -1;  // refuse this one
+  }
+  if (message == WM_DESTROY && window == g_quit_window) PostQuitMessage(7);
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(WindowTest, RegisteredClassProcedureGetsTheMessages) {
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = recording_procedure;
+  window_class.lpszClassName = "ZpRecordingClass";
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  const ATOM atom = RegisterClassA(&window_class);
+  ASSERT_NE(atom, 0);
+  EXPECT_EQ(RegisterClassA(&window_class), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+  g_seen.clear();
+
+  int param = 0;
+  HWND window = make_window(WS_POPUP, 0, 0, 50, 50, nullptr, "zprecordingclass", &param);
+  ASSERT_NE(window, nullptr);  // class names ignore case
+  g_quit_window = window;
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_CREATE));
+  EXPECT_EQ(g_create_param, &param);
+  EXPECT_EQ(make_window(WS_POPUP, 0, 0, 13, 13, nullptr, MAKEINTATOM(atom)), nullptr);
+  EXPECT_EQ(g_seen.back().message, static_cast<UINT>(WM_DESTROY));  // the refused one went
+
+  ASSERT_TRUE(PostMessageA(window, WM_USER + 1, 11, 22));
+  MSG message{};
+  ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 1));
+  DispatchMessageA(&message);
+  EXPECT_EQ(g_seen.back().wparam, 11u);
+  EXPECT_EQ(g_seen.back().lparam, 22);
+
+  // Keys typed become WM_CHAR.
+  PostMessageA(window, WM_KEYDOWN, 'A', 1);
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(TranslateMessage(&message));
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>('a'));
+
+  // WM_CLOSE through DefWindowProcA destroys; WM_DESTROY posts the quit.
+  EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE);
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(message.wParam, 7u);
+  EXPECT_TRUE(UnregisterClassA("ZpRecordingClass", nullptr));
+}
+
+TEST_F(WindowTest, QueueFiltersByWindowAndRange) {
+  HWND first = make(WS_POPUP, 0, 0, 1, 1);
+  HWND second = make(WS_POPUP, 0, 0, 1, 1);
+  zp_post_input(first);
+  zp_post_input(second);
+  PostMessageA(nullptr, WM_USER, 0, 0);
+  EXPECT_EQ(zp_pending_input(first), 1);
+  EXPECT_EQ(zp_pending_input(second), 1);
+  MSG message;
+  EXPECT_TRUE(PeekMessageA(&message, second, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.hwnd, second);
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_MOUSEMOVE));
+  EXPECT_TRUE(PeekMessageA(&message, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_USER));
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageA(&message, reinterpret_cast<HWND>(0x77), 0, 0, PM_REMOVE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  DestroyWindow(first);  // its queued input goes with it
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(WindowTest, WindowLongsKeepUserData) {
+  HWND window = make(WS_POPUP, 0, 0, 1, 1);
+  int data = 0;
+  EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&data)), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&data));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), WS_POPUP);
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(DefWindowProcA));
+}
+
+TEST_F(WindowTest, PresentedFramesAreCounted) {
+  HWND window = make(WS_POPUP, 0, 0, 4, 4);
+  DWORD pixels[16] = {};
+  zp::PixelMemory screen;
+  screen.bits = reinterpret_cast<BYTE*>(pixels);
+  screen.pitch = 16;
+  screen.width = screen.height = 4;
+  screen.bits_per_pixel = 32;
+  screen.red_mask = 0xFF0000;
+  screen.green_mask = 0xFF00;
+  screen.blue_mask = 0xFF;
+  const RECT area{0, 0, 4, 4};
+  EXPECT_TRUE(zp::present_to_window(window, screen, area));
+  EXPECT_TRUE(zp::present_to_window(window, screen, area));
+  EXPECT_TRUE(zp::present_to_window(nullptr, screen, area));
+  EXPECT_EQ(zp_presented_frames(window), 2);
+  EXPECT_EQ(zp_presented_frames(nullptr), 1);
+  EXPECT_FALSE(zp::present_to_window(reinterpret_cast<HWND>(0x55), screen, area));
+  zp_reset();
+  EXPECT_EQ(zp_presented_frames(window), 0);
+  EXPECT_EQ(zp_presented_frames(nullptr), 0);
+}
+
+}  // namespace
