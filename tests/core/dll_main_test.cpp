@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zoruvu_platform/control.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -138,3 +139,17 @@ TEST_F(DllMainTest, EndingThreadFreesExactlyItsOwnBlock) {
 }
 
 }  // namespace
+
+// A host that ends with a mode still set up: unloading releases the display at exit,
+// while the platform under it is still there.
+TEST(UnloadAtExit, ReleasesADisplayLeftSetUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        HWND window = CreateWindowExA(0, "dll-test", "", WS_POPUP, 0, 0, 320, 240, nullptr,
+                                      nullptr, nullptr, nullptr);
+        const int code = vek_ModeExclusive(window, 320, 240, 1, TRUE);
+        std::exit(code == 0 && vek_Flip() == DD_OK ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
