@@ -14,9 +14,12 @@
 namespace zp::ddraw {
 namespace {
 
-// DDCAPS sizes of earlier releases: the record up to dwSSBRops, and up to dwNLVBRops.
-constexpr DWORD kCapsSizeShort = offsetof(DDCAPS, dwMaxVideoPorts);
+// DDCAPS sizes of earlier releases: the record up to dwSVBCaps2 (whose three words were
+// reserved then), and up to dwNLVBRops.
+constexpr DWORD kCapsSizeShort = offsetof(DDCAPS, dwNLVBCaps);
+static_assert(kCapsSizeShort == 316);
 constexpr DWORD kCapsSizeMiddle = offsetof(DDCAPS, ddsCaps);
+static_assert(kCapsSizeMiddle == 364);
 
 bool valid_caps_size(DWORD size) {
   return size == kCapsSizeShort || size == kCapsSizeMiddle || size == sizeof(DDCAPS);

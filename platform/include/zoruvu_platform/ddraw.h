@@ -290,8 +290,8 @@ typedef struct _DDOVERLAYFX DDOVERLAYFX, *LPDDOVERLAYFX;
 #define DD_ROP_SPACE (256 / 32)
 
 // Driver capabilities. GetCaps accepts the record at its full size (below) and at the
-// shorter sizes of earlier releases, which stop after dwSSBRops (316 bytes) or
-// dwNLVBRops (364 bytes).
+// shorter sizes of earlier releases, which end before dwNLVBCaps (316 bytes) or before
+// ddsCaps (364 bytes).
 typedef struct _DDCAPS {
   DWORD dwSize;
   DWORD dwCaps;

@@ -1,0 +1,137 @@
+// Fixtures for the DirectDraw tests: a fresh machine, a host window and a device per test,
+// surfaces of any format, and pixel access through Lock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "zoruvu_platform/control.h"
+#include "zoruvu_platform/ddraw.h"
+#include "zoruvu_platform/windows.h"
+
+namespace ddraw_test {
+
+struct Format {
+  const char* name;
+  DWORD flags;
+  DWORD bits_per_pixel;
+  DWORD red_mask, green_mask, blue_mask;
+};
+
+inline constexpr Format kPal8{"pal8", DDPF_PALETTEINDEXED8 | DDPF_RGB, 8, 0, 0, 0};
+inline constexpr Format kRgb565{"565", DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F};
+inline constexpr Format kRgb555{"555", DDPF_RGB, 16, 0x7C00, 0x03E0, 0x001F};
+inline constexpr Format kRgb888{"888", DDPF_RGB, 24, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr Format kXrgb8888{"x888", DDPF_RGB, 32, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr Format kAllFormats[] = {kPal8, kRgb565, kRgb555, kRgb888, kXrgb8888};
+
+inline DDPIXELFORMAT ddpf(const Format& format) {
+  DDPIXELFORMAT pf;
+  std::memset(&pf, 0, sizeof(pf));
+  pf.dwSize = sizeof(pf);
+  pf.dwFlags = format.flags;
+  pf.dwRGBBitCount = format.bits_per_pixel;
+  pf.dwRBitMask = format.red_mask;
+  pf.dwGBitMask = format.green_mask;
+  pf.dwBBitMask = format.blue_mask;
+  return pf;
+}
+
+inline DDSURFACEDESC surface_desc(DWORD flags, DWORD caps) {
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = sizeof(desc);
+  desc.dwFlags = flags;
+  desc.ddsCaps.dwCaps = caps;
+  return desc;
+}
+
+// Reads and writes raw pixels of a surface through Lock.
+class Pixels {
+ public:
+  explicit Pixels(IDirectDrawSurface* surface) : surface_(surface) {
+    std::memset(&desc_, 0, sizeof(desc_));
+    desc_.dwSize = sizeof(desc_);
+    result_ = surface->Lock(nullptr, &desc_, DDLOCK_WAIT, nullptr);
+  }
+  ~Pixels() {
+    if (ok()) surface_->Unlock(desc_.lpSurface);
+  }
+  bool ok() const { return result_ == DD_OK; }
+  HRESULT result() const { return result_; }
+  const DDSURFACEDESC& desc() const { return desc_; }
+  int bytes() const { return static_cast<int>(desc_.ddpfPixelFormat.dwRGBBitCount / 8); }
+  BYTE* at(LONG x, LONG y) const {
+    return static_cast<BYTE*>(desc_.lpSurface) + y * desc_.lPitch + x * bytes();
+  }
+  uint32_t get(LONG x, LONG y) const {
+    uint32_t v = 0;
+    std::memcpy(&v, at(x, y), static_cast<size_t>(bytes()));
+    return v;
+  }
+  void set(LONG x, LONG y, uint32_t v) const { std::memcpy(at(x, y), &v, static_cast<size_t>(bytes())); }
+  void fill(uint32_t v) const {
+    for (LONG y = 0; y < static_cast<LONG>(desc_.dwHeight); ++y)
+      for (LONG x = 0; x < static_cast<LONG>(desc_.dwWidth); ++x) set(x, y, v);
+  }
+  // Every row's pixel bytes, top row first (no padding).
+  std::vector<uint8_t> rows() const {
+    std::vector<uint8_t> out;
+    const size_t row_bytes = desc_.dwWidth * static_cast<size_t>(bytes());
+    for (LONG y = 0; y < static_cast<LONG>(desc_.dwHeight); ++y)
+      out.insert(out.end(), at(0, y), at(0, y) + row_bytes);
+    return out;
+  }
+
+ private:
+  IDirectDrawSurface* surface_;
+  DDSURFACEDESC desc_;
+  HRESULT result_;
+};
+
+// A fresh machine per test with a 640 x 480 host window at (100, 50) and a device. Every
+// surface made through the fixture is released at the end.
+class DdrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ZpDisplayConfig config() const {
+    ZpDisplayConfig c;
+    zp_get_display_config(&c);
+    return c;
+  }
+  void set_config(const ZpDisplayConfig& c) { zp_set_display_config(&c); }
+
+  // Tracks a surface for release at the end of the test.
+  IDirectDrawSurface* keep(IDirectDrawSurface* surface) {
+    if (surface) surfaces_.push_back(surface);
+    return surface;
+  }
+  HRESULT create(DDSURFACEDESC desc, IDirectDrawSurface** out) {
+    *out = nullptr;
+    const HRESULT result = dd_->CreateSurface(&desc, out, nullptr);
+    keep(*out);
+    return result;
+  }
+  // An off-screen surface; `caps` adds to DDSCAPS_OFFSCREENPLAIN, `format` null means the
+  // display's format. Fails the test when it cannot be made.
+  IDirectDrawSurface* offscreen(LONG width, LONG height, DWORD caps = DDSCAPS_SYSTEMMEMORY,
+                                const Format* format = nullptr);
+  IDirectDrawSurface* primary();
+  void normal_mode() { ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_NORMAL), DD_OK); }
+  void exclusive_mode(DWORD width, DWORD height, DWORD depth);
+  DWORD video_free();
+  void release_surfaces();
+
+  HWND window_ = nullptr;
+  IDirectDraw* dd_ = nullptr;
+  std::vector<IDirectDrawSurface*> surfaces_;
+};
+
+void set_key(IDirectDrawSurface* surface, DWORD key);
+
+}  // namespace ddraw_test
