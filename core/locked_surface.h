@@ -11,23 +11,29 @@ namespace zoruvu {
 
 class LockedSurface {
  public:
-  // Locks the whole surface with DDLOCK_WAIT; ok() tells whether it worked.
-  explicit LockedSurface(IDirectDrawSurface* surface) : surface_(surface) {
+  // Locks the whole surface with DDLOCK_WAIT (plus any further lock flags, such as
+  // DDLOCK_READONLY); ok() tells whether it worked.
+  explicit LockedSurface(IDirectDrawSurface* surface, DWORD flags = DDLOCK_WAIT)
+      : surface_(surface) {
     std::memset(&desc_, 0, sizeof(desc_));
     desc_.dwSize = sizeof(desc_);
-    if (surface_ && surface_->Lock(nullptr, &desc_, DDLOCK_WAIT, nullptr) == DD_OK &&
-        desc_.lpSurface) {
-      locked_ = true;
-    }
+    if (surface_) lock_result_ = surface_->Lock(nullptr, &desc_, flags | DDLOCK_WAIT, nullptr);
+    if (lock_result_ == DD_OK && desc_.lpSurface) locked_ = true;
   }
   ~LockedSurface() { unlock(); }
   LockedSurface(const LockedSurface&) = delete;
   LockedSurface& operator=(const LockedSurface&) = delete;
 
-  void unlock() {
-    if (locked_) surface_->Unlock(desc_.lpSurface);
+  // Unlock's result; DD_OK when nothing was locked.
+  HRESULT unlock() {
+    HRESULT result = DD_OK;
+    if (locked_) result = surface_->Unlock(desc_.lpSurface);
     locked_ = false;
+    return result;
   }
+
+  // Lock's result (DDERR_INVALIDPARAMS for a null surface).
+  HRESULT lock_result() const { return lock_result_; }
 
   bool ok() const { return locked_; }
   const DDSURFACEDESC& desc() const { return desc_; }
@@ -45,6 +51,7 @@ class LockedSurface {
   IDirectDrawSurface* surface_;
   DDSURFACEDESC desc_;
   bool locked_ = false;
+  HRESULT lock_result_ = DDERR_INVALIDPARAMS;
 };
 
 }  // namespace zoruvu

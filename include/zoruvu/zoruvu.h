@@ -7,3 +7,5 @@
 #include "zoruvu/globals.h"
 #include "zoruvu/display.h"
 #include "zoruvu/picture.h"
+#include "zoruvu/loaders.h"
+#include "zoruvu/blit.h"

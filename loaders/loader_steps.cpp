@@ -1,0 +1,28 @@
+#include "loaders/loader_steps.h"
+
+#include <cstring>
+#include <new>
+
+#include "zoruvu/globals.h"
+
+namespace zoruvu {
+
+tag_vek_Picture* new_picture() { return new (std::nothrow) tag_vek_Picture(); }
+
+IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD caps) {
+  if (!DxDraw) return nullptr;
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+  desc.dwWidth = width;
+  desc.dwHeight = height;
+  desc.ddsCaps.dwCaps = caps;
+  IDirectDrawSurface* surface = nullptr;
+  if (DxDraw->CreateSurface(&desc, &surface, nullptr) != DD_OK) return nullptr;
+  return surface;
+}
+
+void key_from_top_left(tag_vek_Picture& picture) { picture.SetColorkey(0, 0); }
+
+}  // namespace zoruvu

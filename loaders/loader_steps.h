@@ -1,0 +1,22 @@
+// Steps every picture loader shares: making the record, asking DirectDraw for the
+// picture's surface, and keying the picture on its top-left pixel.
+#pragma once
+
+#include "zoruvu/picture.h"
+#include "zoruvu/win32.h"
+
+namespace zoruvu {
+
+// A zeroed record from the general allocator (freed by vek_FreePicture), or null.
+tag_vek_Picture* new_picture();
+
+// A surface of width x height in the display's format with the caller's DDSCAPS flags,
+// made on DxDraw; null when DirectDraw refuses it or there is no DirectDraw object.
+IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD caps);
+
+// The picture's source colour key becomes its top-left pixel (the palette index below 16
+// bits per pixel, else the pixel's channel bits). Without a lock the picture stays
+// unkeyed.
+void key_from_top_left(tag_vek_Picture& picture);
+
+}  // namespace zoruvu
