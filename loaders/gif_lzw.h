@@ -1,0 +1,69 @@
+// The library's own GIF LZW decoder.
+//
+// Codes are packed least significant bit first. The decoder builds each code's string on a
+// small stack (last pixel first) from a prefix and a suffix table, and lays the pixels down
+// row by row at a given stride, in plain or interlaced row order. The tables live in one
+// scratch block per thread, kept in the DecoderTlsIndex slot from a thread's first decode
+// until the thread ends, so decoding allocates nothing after the first image.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zoruvu {
+
+// Layout of the per-thread scratch block: 5120 u16 prefixes, 5120 u8 suffixes, then the
+// output stack to the end of the block.
+constexpr int kLzwTableEntries = 5120;
+constexpr size_t kLzwPrefixOffset = 0;
+constexpr size_t kLzwSuffixOffset = 10240;
+constexpr size_t kLzwStackOffset = 15360;
+constexpr size_t kLzwScratchBytes = 20482;
+// Deepest stack index a string may use; a deeper string can only come from a table that
+// loops, and fails the decode.
+constexpr int kLzwMaxDepth = 5120;
+
+// Larger minimum code sizes would put the clear code beyond the tables.
+constexpr int kLzwMaxMinCodeSize = 11;
+
+// Every code is read as one unaligned 32-bit load, so the code data must be followed by
+// this many readable bytes (their values do not matter).
+constexpr size_t kLzwSpareBytes = 4;
+
+// The row after `row` in GIF row order. Without interlace that is row + 1. With interlace
+// the four passes are rows 0, 8, 16, ...; 4, 12, ...; 2, 6, 10, ...; 1, 3, 5, ...; when a
+// pass runs off the image the first row of the next pass inside the image follows. Returns
+// `height` when no row is left.
+constexpr int next_gif_row(int row, int height, bool interlaced) {
+  if (!interlaced) return row + 1;
+  auto first_inside = [height](int a, int b, int c) {
+    if (a < height) return a;
+    if (b < height) return b;
+    if (c < height) return c;
+    return height;
+  };
+  if (row % 8 == 0) return row + 8 < height ? row + 8 : first_inside(4, 2, 1);
+  if (row % 4 == 0) return row + 8 < height ? row + 8 : first_inside(2, 1, height);
+  if (row % 2 == 0) return row + 4 < height ? row + 4 : first_inside(1, height, height);
+  return row + 2 < height ? row + 2 : height;
+}
+
+// Largest number of pixels `code_bytes` bytes of code data can produce: each code takes at
+// least min_code_size + 1 bits and yields at most kLzwMaxDepth + 1 pixels. An image with
+// more pixels cannot be completed by its data, so loaders refuse it before allocating.
+constexpr uint64_t lzw_pixel_capacity(size_t code_bytes, int min_code_size) {
+  const uint64_t codes = (static_cast<uint64_t>(code_bytes) * 8) / (min_code_size + 1);
+  return codes * (kLzwMaxDepth + 1);
+}
+
+// Decodes `code_bytes` bytes of joined code data (followed by kLzwSpareBytes readable
+// bytes) into `pixels`, which holds `height` rows of `stride` bytes; width <= stride.
+// Returns the number of code bits consumed (above 0), or 0 on failure: no scratch block,
+// an image without pixels, a minimum code size above 11, a stride below the width, a
+// string deeper than the stack, the next free code reaching 5120, or code data that ends
+// before the image is complete (nothing beyond `code_bytes` is read as a code). Pixels are
+// written only inside the width x height area.
+int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int min_code_size,
+                 int stride, int width, int height, bool interlaced);
+
+}  // namespace zoruvu
