@@ -2,12 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "gdi/gdi_objects.h"
 
 namespace zp::gdi {
 
-struct FontFace;  // the FreeType face and its metrics (font_face.h)
+class FontFace;  // the FreeType faces, metrics and glyphs (font_face.h)
 
 class Font : public GdiObject {
  public:
@@ -15,9 +16,13 @@ class Font : public GdiObject {
   Font() : GdiObject(kKind) {}
 
   LOGFONTA logfont{};
-  std::shared_ptr<FontFace> face;  // loaded on first use; null if nothing could be loaded
-  bool face_tried = false;
+  std::mutex face_mutex;           // guards the two below
+  std::shared_ptr<FontFace> face;  // loaded on first use
+  UINT face_code_page = 0;         // DEFAULT_CHARSET fonts follow the machine's code page
 };
+
+// The face to draw the font with, loaded on first use (null when no font file loads).
+std::shared_ptr<FontFace> face_of_font(Font& font);
 
 // The stock system font DCs start with (a 16-pixel sans-serif).
 uintptr_t stock_font_handle();

@@ -1,9 +1,12 @@
 // CreateFontIndirectA and CreateFontA: a font object only records its LOGFONTA; the face is
 // looked up and sized the first time text is measured or drawn with it.
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "gdi/font.h"
+#include "gdi/font_face.h"
+#include "gdi/text_codec.h"
 #include "kernel/faults.h"
 
 namespace zp::gdi {
@@ -19,6 +22,16 @@ uintptr_t register_font(const LOGFONTA& logfont) {
 }
 
 }  // namespace
+
+std::shared_ptr<FontFace> face_of_font(Font& font) {
+  UINT code_page = code_page_of_charset(font.logfont.lfCharSet);
+  std::lock_guard lock(font.face_mutex);
+  if (!font.face || font.face_code_page != code_page) {
+    font.face = face_of(font.logfont);
+    font.face_code_page = code_page;
+  }
+  return font.face;
+}
 
 uintptr_t stock_font_handle() {
   static uintptr_t handle = [] {

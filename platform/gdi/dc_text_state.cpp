@@ -1,0 +1,75 @@
+// The text state of a DC: colours, background mode, alignment and current position.
+#include "gdi/device_context.h"
+
+using namespace zp::gdi;
+
+extern "C" {
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF colour) {
+  auto dc = find_dc(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->text_colour;
+  dc->text_colour = colour & 0xFFFFFF;
+  return previous;
+}
+
+COLORREF WINAPI GetTextColor(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc ? dc->text_colour : CLR_INVALID;
+}
+
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF colour) {
+  auto dc = find_dc(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->background_colour;
+  dc->background_colour = colour & 0xFFFFFF;
+  return previous;
+}
+
+COLORREF WINAPI GetBkColor(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc ? dc->background_colour : CLR_INVALID;
+}
+
+int WINAPI SetBkMode(HDC hdc, int mode) {
+  auto dc = find_dc(hdc);
+  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  int previous = dc->background_mode;
+  dc->background_mode = mode;
+  return previous;
+}
+
+int WINAPI GetBkMode(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc ? dc->background_mode : 0;
+}
+
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
+  auto dc = find_dc(hdc);
+  if (!dc) return GDI_ERROR;
+  UINT previous = dc->text_align;
+  dc->text_align = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+  return previous;
+}
+
+UINT WINAPI GetTextAlign(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc ? dc->text_align : GDI_ERROR;
+}
+
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
+  auto dc = find_dc(hdc);
+  if (!dc) return FALSE;
+  if (previous) *previous = dc->position;
+  dc->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT position) {
+  auto dc = find_dc(hdc);
+  if (!dc || position == nullptr) return FALSE;
+  *position = dc->position;
+  return TRUE;
+}
+
+}  // extern "C"
