@@ -105,6 +105,38 @@ int open_for(const std::string& path, DWORD creation, int flags, mode_t mode, bo
   }
 }
 
+// What is wrong with a CreateFileA request before the file system is asked, or 0.
+DWORD request_error(LPCSTR name, DWORD access, DWORD creation) {
+  if (!name) return ERROR_INVALID_PARAMETER;
+  if (!*name) return ERROR_PATH_NOT_FOUND;
+  if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return ERROR_INVALID_PARAMETER;
+  if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) return ERROR_INVALID_PARAMETER;
+  return 0;
+}
+
+// The file object for a freshly opened descriptor, once it is known to be no directory and
+// the share modes of the other handles of the file allow it; else null (the error set, the
+// descriptor closed).
+std::shared_ptr<FileObject> adopt_descriptor(int fd, DWORD access, DWORD share_mode) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  const SharedOpen open{info.st_dev, info.st_ino, access & (GENERIC_READ | GENERIC_WRITE),
+                        share_mode};
+  // Checking and registering under one lock keeps two opens from both passing.
+  std::unique_lock<std::mutex> lock(sharing_mutex());
+  if (!sharing_allows(open)) {
+    lock.unlock();
+    ::close(fd);
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return nullptr;
+  }
+  return std::make_shared<FileObject>(fd, open);
+}
+
 std::shared_ptr<FileObject> find_file(HANDLE handle) {
   return find_object_as<FileObject>(handle, ObjectKind::kFile);
 }
@@ -138,6 +170,20 @@ off_t overlapped_offset(const OVERLAPPED* overlapped) {
                             overlapped->Offset);
 }
 
+// Moves `bytes` in steps: at the OVERLAPPED's offset with `positioned(done, offset)`, then
+// leaving the file position after the bytes moved, as a synchronous Win32 handle does; or at
+// the file position with `sequential(done)`. Returns the bytes moved, or -1.
+template <class Positioned, class Sequential>
+long long transfer(FileObject& file, DWORD bytes, const OVERLAPPED* overlapped,
+                   Positioned positioned, Sequential sequential) {
+  std::lock_guard<std::mutex> lock(file.io);
+  if (!overlapped) return transfer_all(bytes, sequential);
+  const off_t start = overlapped_offset(overlapped);
+  const long long done = transfer_all(bytes, [&](DWORD at) { return positioned(at, start + at); });
+  if (done >= 0) ::lseek(file.fd, start + done, SEEK_SET);
+  return done;
+}
+
 }  // namespace
 }  // namespace zp
 
@@ -152,18 +198,9 @@ ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  if (!name) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_HANDLE_VALUE;
-  }
-  if (!*name) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
-  }
   if (access & GENERIC_ALL) access |= GENERIC_READ | GENERIC_WRITE;
-  if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING ||
-      (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE))) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  if (const DWORD error = zp::request_error(name, access, creation)) {
+    SetLastError(error);
     return INVALID_HANDLE_VALUE;
   }
   const std::string path = zp::host_path(name);
@@ -174,26 +211,8 @@ ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
     SetLastError(zp::open_error(errno, path));
     return INVALID_HANDLE_VALUE;
   }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    SetLastError(ERROR_ACCESS_DENIED);
-    return INVALID_HANDLE_VALUE;
-  }
-  const zp::SharedOpen open{info.st_dev, info.st_ino,
-                            access & (GENERIC_READ | GENERIC_WRITE), share_mode};
-  std::shared_ptr<zp::FileObject> file;
-  {
-    // Checking and registering under one lock keeps two opens from both passing.
-    std::unique_lock<std::mutex> lock(zp::sharing_mutex());
-    if (!zp::sharing_allows(open)) {
-      lock.unlock();
-      ::close(fd);
-      SetLastError(ERROR_SHARING_VIOLATION);
-      return INVALID_HANDLE_VALUE;
-    }
-    file = std::make_shared<zp::FileObject>(fd, open);
-  }
+  std::shared_ptr<zp::FileObject> file = zp::adopt_descriptor(fd, access, share_mode);
+  if (!file) return INVALID_HANDLE_VALUE;
   const bool truncate = creation == TRUNCATE_EXISTING || (creation == CREATE_ALWAYS && existed);
   if (truncate && ::ftruncate(fd, 0) != 0) {
     SetLastError(zp::error_from_errno(errno));
@@ -238,19 +257,11 @@ ZP_API BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD byt
     return FALSE;
   }
   char* out = static_cast<char*>(buffer);
-  std::lock_guard<std::mutex> lock(object->io);
-  long long done;
-  if (overlapped) {
-    const off_t start = zp::overlapped_offset(overlapped);
-    done = zp::transfer_all(bytes, [&](DWORD at) {
-      return ::pread(object->fd, out + at, bytes - at, start + at);
-    });
-    if (done >= 0) ::lseek(object->fd, start + done, SEEK_SET);
-  } else {
-    done = zp::transfer_all(bytes, [&](DWORD at) {
-      return ::read(object->fd, out + at, bytes - at);
-    });
-  }
+  const int fd = object->fd;
+  const long long done = zp::transfer(
+      *object, bytes, overlapped,
+      [&](DWORD at, off_t where) { return ::pread(fd, out + at, bytes - at, where); },
+      [&](DWORD at) { return ::read(fd, out + at, bytes - at); });
   if (done < 0) {
     SetLastError(zp::error_from_errno(errno));
     return FALSE;
@@ -277,19 +288,11 @@ ZP_API BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD b
     return FALSE;
   }
   const char* in = static_cast<const char*>(buffer);
-  std::lock_guard<std::mutex> lock(object->io);
-  long long done;
-  if (overlapped) {
-    const off_t start = zp::overlapped_offset(overlapped);
-    done = zp::transfer_all(bytes, [&](DWORD at) {
-      return ::pwrite(object->fd, in + at, bytes - at, start + at);
-    });
-    if (done >= 0) ::lseek(object->fd, start + done, SEEK_SET);
-  } else {
-    done = zp::transfer_all(bytes, [&](DWORD at) {
-      return ::write(object->fd, in + at, bytes - at);
-    });
-  }
+  const int fd = object->fd;
+  const long long done = zp::transfer(
+      *object, bytes, overlapped,
+      [&](DWORD at, off_t where) { return ::pwrite(fd, in + at, bytes - at, where); },
+      [&](DWORD at) { return ::write(fd, in + at, bytes - at); });
   if (done < 0 || static_cast<DWORD>(done) < bytes) {
     // A short write means the disk filled up; the count still tells what was written.
     const int error = errno;

@@ -75,7 +75,7 @@ DWORD try_finish(const WaitRequest& request, DWORD thread_id) {
 }
 
 DWORD run_wait(const WaitRequest& request, DWORD milliseconds) {
-  const DWORD thread_id = thread_state().id;
+  const DWORD thread_id = GetCurrentThreadId();
   const bool forever = milliseconds == INFINITE;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   const bool poll_host = request.wake_mask != 0;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
@@ -81,6 +82,28 @@ TEST_F(WaitTest, MutexIsRecursiveAndOnlyItsOwnerReleasesIt) {
   EXPECT_TRUE(ReleaseMutex(mutex));
   EXPECT_TRUE(ReleaseMutex(mutex));
   EXPECT_FALSE(ReleaseMutex(mutex));  // released as often as taken
+  CloseHandle(mutex);
+}
+
+TEST_F(WaitTest, MutexKeepsThreadsOutOfEachOther) {
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, nullptr);
+  long counter = 0;  // not atomic: only the mutex protects it
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        if (WaitForSingleObject(mutex, INFINITE) != WAIT_OBJECT_0) return;
+        const long seen = counter;
+        if (i % 64 == 0) std::this_thread::yield();
+        counter = seen + 1;
+        ReleaseMutex(mutex);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counter, 8000);
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);  // nobody abandoned it
+  ReleaseMutex(mutex);
   CloseHandle(mutex);
 }
 
