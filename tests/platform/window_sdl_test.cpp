@@ -51,3 +51,52 @@ TEST_F(SdlWindowTest, PresentsEveryPixelFormatAndStaysAWindow) {
 }
 
 }  // namespace
+
+#if __has_include(<SDL2/SDL.h>)
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+namespace {
+
+// The SDL2 window that shows the host window titled `title`.
+Uint32 sdl_window_id(const char* title) {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window && std::strcmp(SDL_GetWindowTitle(window), title) == 0) return id;
+  }
+  return 0;
+}
+
+TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
+  HWND window = CreateWindowExA(0, "sdl", "zoruvu input", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const Uint32 id = sdl_window_id("zoruvu input");
+  if (id == 0) GTEST_SKIP() << "SDL2 opened no window here";
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = id;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 2000, QS_ALLINPUT), WAIT_OBJECT_0);
+  MSG message{};
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.hwnd, window);
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_ESCAPE));
+
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.windowID = id;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  ASSERT_EQ(SDL_PushEvent(&close), 1);
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_CLOSE));
+  DispatchMessageA(&message);  // DefWindowProcA destroys the window
+  EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace
+#endif
