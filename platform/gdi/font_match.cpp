@@ -206,3 +206,13 @@ bool match_fallback(const LOGFONTA& logfont, UINT code_page, char32_t code, Font
 }
 
 }  // namespace zp::gdi
+
+// fontconfig leaks a block while it parses its configuration files, once per process. Under
+// LeakSanitizer that would fail every program that draws text, so builds with the address
+// sanitizer tell it to ignore leaks from inside fontconfig (and only those). It lives here,
+// beside the only fontconfig calls, so that every program using them links it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
