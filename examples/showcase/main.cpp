@@ -20,6 +20,13 @@ std::vector<showcase::Scene> all_scenes() {
   };
 }
 
+bool has_scene(const std::string& name) {
+  for (const showcase::Scene& scene : all_scenes()) {
+    if (name == scene.name) return true;
+  }
+  return false;
+}
+
 void save_final_frame(const showcase::Options& options, const showcase::Scene& scene) {
   if (options.out_dir.empty()) return;
   const std::string path = options.out_dir + "/" + scene.name + ".bmp";
@@ -48,6 +55,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (!options.scene.empty() && !has_scene(options.scene)) {
+    std::fprintf(stderr, "showcase: no scene named %s (see --help)\n", options.scene.c_str());
+    return 2;
+  }
   HWND window = showcase::open_display(options);
   if (!window) return 1;
   int ran = 0;
@@ -68,7 +79,6 @@ int main(int argc, char** argv) {
     quit = run.quit;
     ++ran;
   }
-  if (ran == 0) std::printf("no scene named %s\n", options.scene.c_str());
   showcase::close_display(window);
   return ran > 0 ? 0 : 1;
 }
