@@ -9,3 +9,5 @@
 #include "zoruvu/picture.h"
 #include "zoruvu/loaders.h"
 #include "zoruvu/blit.h"
+#include "zoruvu/gif.h"
+#include "zoruvu/effects.h"

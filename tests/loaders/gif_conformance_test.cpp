@@ -1,0 +1,102 @@
+// The GIF decoder test suite in the shared test data: the first image of every file
+// decodes to the colours of the suite's first expected frame, over the area that image
+// covers. Pixels the suite shows transparent (alpha 0, from the GIF's transparency index,
+// which this library does not use) are not compared.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "loaders/gif_stream.h"
+#include "tests/support/surface_fixture.h"
+#include "zoruvu/gif.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test_support;
+
+std::string trim(std::string s) {
+  const auto hash = s.find('#');
+  if (hash != std::string::npos) s.erase(hash);
+  const auto b = s.find_first_not_of(" \t\r");
+  const auto e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// section.key -> value of a .conf file.
+std::map<std::string, std::string> read_conf(const fs::path& path) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(path);
+  std::string line, section;
+  while (std::getline(in, line)) {
+    line = trim(line);
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      section = line.substr(1, line.find(']') - 1);
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    out[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+  }
+  return out;
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class GifConformanceTest : public SurfaceTest {};
+
+TEST_F(GifConformanceTest, FirstImagesMatchTheSuite) {
+  const fs::path dir = fs::path(ZORUVU_TESTDATA_DIR) / "gif";
+  if (!fs::exists(dir)) GTEST_SKIP() << "GIF conformance files not found at " << dir;
+  use_display(kRgb32);
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".conf") continue;
+    const auto conf = read_conf(entry.path());
+    const std::string name = entry.path().stem().string();
+    const std::string frames = conf.count("config.frames") ? conf.at("config.frames") : "";
+    if (frames.empty()) continue;  // the suite expects no frame (plain text only)
+    const std::string first = frames.substr(0, frames.find(','));
+    if (!conf.count(first + ".pixels")) continue;
+    const auto gif = read_bytes(dir / conf.at("config.input"));
+    const auto rgba = read_bytes(dir / conf.at(first + ".pixels"));
+    const int canvas_width = std::stoi(conf.at("config.width"));
+
+    zoruvu::GifLayout layout;
+    ASSERT_TRUE(zoruvu::find_first_gif_image(gif.data(), gif.size(), &layout)) << name;
+    const uint8_t* descriptor = layout.sub_blocks - 1 - 3 * layout.local_count - 9;
+    const int left = descriptor[0] | descriptor[1] << 8;
+    const int top = descriptor[2] | descriptor[3] << 8;
+
+    tag_vek_Picture* picture =
+        GifDataToPicture(gif.data(), static_cast<DWORD>(gif.size()), 0);
+    ASSERT_TRUE(picture && picture->Surface) << name;
+    int mismatches = 0;
+    for (int y = 0; y < layout.height; ++y) {
+      for (int x = 0; x < layout.width; ++x) {
+        const size_t at = (static_cast<size_t>(top + y) * canvas_width + left + x) * 4;
+        if (at + 3 >= rgba.size() || rgba[at + 3] == 0) continue;
+        const uint32_t expected = rgba[at] << 16 | rgba[at + 1] << 8 | rgba[at + 2];
+        const uint32_t got = get_pixel(picture->Surface, x, y) & 0xFFFFFF;
+        if (got != expected && mismatches++ < 3) {
+          ADD_FAILURE() << name << " at " << x << "," << y << ": got " << std::hex << got
+                        << ", expected " << expected;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << name;
+    vek_FreePicture(&picture);
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
+}
+
+}  // namespace
