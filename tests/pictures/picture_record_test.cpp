@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "core/library_state.h"
-#include "support/surface_fixture.h"
+#include "support/picture_surfaces.h"
 
 namespace zoruvu_test {
 namespace {

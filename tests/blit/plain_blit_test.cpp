@@ -1,0 +1,228 @@
+// vek_BltFast and vek_BltFastEx: keyed copies, hand clipping, write-backs and edges.
+#include <gtest/gtest.h>
+
+#include "support/edge_tables.h"
+#include "support/picture_surfaces.h"
+
+namespace zoruvu_test {
+namespace {
+
+constexpr uint32_t kKey = 0x001F;         // blue: the picture's colour key
+constexpr uint32_t kBackground = 0x0841;  // the destination before the copy
+
+// Picture pixel (x, y): the key on a diagonal, else a value that encodes the position.
+uint32_t sprite(int x, int y) { return x == y ? kKey : static_cast<uint32_t>(0x8000 | (y << 7) | x); }
+
+class PlainBlit : public SurfaceTest {
+ protected:
+  void SetUp() override {
+    SurfaceTest::SetUp();
+    clear_parameter_block();
+  }
+  void TearDown() override {
+    clear_parameter_block();
+    SurfaceTest::TearDown();
+  }
+
+  tag_vek_Picture* keyed_picture(int w, int h) {
+    tag_vek_Picture* p = make_picture(w, h, kRgb565, sprite);
+    set_source_key(p->Surface, kKey);
+    Picture = p;
+    return p;
+  }
+  IDirectDrawSurface* destination(int w, int h) {
+    DescSurface = make_surface(w, h, kRgb565, [](int, int) { return kBackground; });
+    return DescSurface;
+  }
+
+  // Expected destination pixel after copying picture column sx, row sy to (x, y).
+  static uint32_t copied(int sx, int sy, bool keyed) {
+    const uint32_t s = sprite(sx, sy);
+    return keyed && s == kKey ? kBackground : s;
+  }
+};
+
+TEST_F(PlainBlit, WholePictureIsCopiedKeyedAndEdgesDrawn) {
+  tag_vek_Picture* p = keyed_picture(8, 6);
+  IDirectDrawSurface* d = destination(20, 20);
+  give_edges(p, {{3, 1, 256, 0, 0, 0x0001}}, true);
+  DX = 5;
+  DY = 7;
+  Param1 = 1;
+  vek_BltFast();
+  EXPECT_EQ(pixel(d, 5 + 1, 7 + 1), kBackground) << "key pixel left out";
+  EXPECT_EQ(pixel(d, 5 + 2, 7 + 1), sprite(2, 1));
+  EXPECT_EQ(pixel(d, 5 + 3, 7 + 1), sprite(3, 1) + 1) << "edge point blended after the copy";
+  EXPECT_EQ(DX, 5);
+  EXPECT_EQ(DY, 7);
+}
+
+TEST_F(PlainBlit, WithoutParam1EveryPixelIsCopiedAndNoEdgesDrawn) {
+  tag_vek_Picture* p = keyed_picture(8, 6);
+  IDirectDrawSurface* d = destination(20, 20);
+  give_edges(p, {{3, 1, 256, 0, 0, 0x0001}}, true);
+  Param1 = 0;
+  vek_BltFast();
+  EXPECT_EQ(pixel(d, 1, 1), kKey);
+  EXPECT_EQ(pixel(d, 3, 1), sprite(3, 1));
+}
+
+// Hanging over the left border by 10 columns: the copy starts at x 0 from column 10, DX
+// reads 0 afterwards and the edge drawer saw {10, 0, w, h}.
+TEST_F(PlainBlit, LeftBorderClipStartsAtSourceColumnTen) {
+  tag_vek_Picture* p = keyed_picture(16, 4);
+  IDirectDrawSurface* d = destination(12, 8);
+  give_edges(p, {{5, 0, 256, 0, 0, 1}, {10, 2, 256, 0, 0, 1}, {12, 3, 256, 0, 0, 1}}, true);
+  DX = -10;
+  DY = 2;
+  Param1 = 1;
+  vek_BltFast();
+  EXPECT_EQ(DX, 0);
+  EXPECT_EQ(DY, 2);
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 4; ++y)
+      if (!(x == 0 && y == 2) && !(x == 2 && y == 3))
+        ASSERT_EQ(pixel(d, x, 2 + y), copied(10 + x, y, true)) << x << "," << y;
+  EXPECT_EQ(pixel(d, 0, 4), copied(10, 2, true) + 1) << "edge X 10 at destination x 0";
+  EXPECT_EQ(pixel(d, 2, 5), copied(12, 3, true) + 1);
+  EXPECT_EQ(pixel(d, 6, 2), kBackground) << "nothing beyond the picture";
+}
+
+TEST_F(PlainBlit, ClipsAtEveryBorder) {
+  struct Case {
+    int dx, dy;
+    int expect_dx, expect_dy;
+  } cases[] = {{-3, -2, 0, 0}, {9, 8, 9, 8}, {-3, 8, 0, 8}, {9, -2, 9, 0}};
+  tag_vek_Picture* p = keyed_picture(5, 4);
+  for (const auto& c : cases) {
+    IDirectDrawSurface* d = destination(12, 10);
+    DX = c.dx;
+    DY = c.dy;
+    Param1 = 1;
+    vek_BltFast();
+    EXPECT_EQ(DX, c.expect_dx);
+    EXPECT_EQ(DY, c.expect_dy);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const int sx = x - c.dx, sy = y - c.dy;
+        const bool inside = sx >= 0 && sy >= 0 && sx < 5 && sy < 4;
+        ASSERT_EQ(pixel(d, x, y), inside ? copied(sx, sy, true) : kBackground)
+            << c.dx << "," << c.dy << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(PlainBlit, PictureWhollyOutsideDrawsNothingAndKeepsDx) {
+  tag_vek_Picture* p = keyed_picture(5, 4);
+  give_edges(p, {{0, 0, 256, 0, 0, 1}}, true);
+  IDirectDrawSurface* d = destination(12, 10);
+  const std::vector<uint8_t> before = pixel_bytes(d);
+  for (auto [x, y] : {std::pair{12, 0}, {-5, 0}, {0, 10}, {0, -4}}) {
+    DX = x;
+    DY = y;
+    Param1 = 1;
+    vek_BltFast();
+    EXPECT_EQ(DX, x);
+    EXPECT_EQ(DY, y);
+  }
+  EXPECT_EQ(pixel_bytes(d), before);
+}
+
+TEST_F(PlainBlit, EmptyPictureDrawsNothing) {
+  IDirectDrawSurface* d = destination(4, 4);
+  const std::vector<uint8_t> before = pixel_bytes(d);
+  tag_vek_Picture empty;
+  Picture = &empty;
+  vek_BltFast();
+  vek_BltFastEx();
+  vek_ReflexBlt();
+  Picture = nullptr;
+  vek_BltFast();
+  EXPECT_EQ(pixel_bytes(d), before);
+}
+
+TEST_F(PlainBlit, LostPictureSurfaceIsRestoredAndCopiedAgain) {
+  // A picture in video memory, lost as after a mode change.
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = 4;
+  desc.dwHeight = 4;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+  IDirectDrawSurface* s = nullptr;
+  ASSERT_EQ(dd_->CreateSurface(&desc, &s, nullptr), DD_OK);
+  auto* p = new tag_vek_Picture();
+  p->Surface = s;
+  p->Rect = RECT{0, 0, 4, 4};
+  pictures_.push_back(p);
+  Picture = p;
+  destination(8, 8);
+  zp_lose_video_surfaces();
+  ASSERT_EQ(s->IsLost(), DDERR_SURFACELOST);
+  vek_BltFast();
+  EXPECT_EQ(s->IsLost(), DD_OK);
+}
+
+// Clip {100, 100, 200, 200}, source {0, 0, 64, 64} at (80, 180): source {20, 0, 64, 20}
+// goes to (100, 180); DX becomes 100 and DY stays 180.
+TEST_F(PlainBlit, BltFastExCopiesThePartInsideTheClipRectangle) {
+  tag_vek_Picture* p = keyed_picture(64, 64);
+  give_edges(p, {{19, 0, 256, 0, 0, 1}, {20, 0, 256, 0, 0, 1}, {21, 19, 256, 0, 0, 1},
+                 {22, 20, 256, 0, 0, 1}},
+             true);
+  IDirectDrawSurface* d = destination(240, 240);
+  RECT clip{100, 100, 200, 200};
+  RECT source{0, 0, 64, 64};
+  Param2 = reinterpret_cast<INT_PTR>(&clip);
+  Param3 = reinterpret_cast<INT_PTR>(&source);
+  DX = 80;
+  DY = 180;
+  Param1 = 1;
+  vek_BltFastEx();
+  EXPECT_EQ(DX, 100);
+  EXPECT_EQ(DY, 180);
+  EXPECT_EQ(pixel(d, 99, 180), kBackground);
+  EXPECT_EQ(pixel(d, 100, 180), copied(20, 0, true) + 1) << "edge (20, 0)";
+  EXPECT_EQ(pixel(d, 101, 199), copied(21, 19, true) + 1) << "edge (21, 19)";
+  EXPECT_EQ(pixel(d, 143, 199), copied(63, 19, true));
+  EXPECT_EQ(pixel(d, 144, 180), kBackground);
+  EXPECT_EQ(pixel(d, 100, 200), kBackground);
+  EXPECT_EQ(source.left, 0) << "the caller's rectangle is not changed";
+}
+
+TEST_F(PlainBlit, BltFastExWithoutRectanglesIsAClippedBltFastWithRectEdges) {
+  tag_vek_Picture* p = keyed_picture(6, 5);
+  give_edges(p, {{4, 4, 256, 0, 0, 1}}, true);
+  IDirectDrawSurface* ex = destination(8, 8);
+  DX = -2;
+  DY = 5;
+  Param1 = 1;
+  vek_BltFastEx();
+  EXPECT_EQ(DX, 0);
+  IDirectDrawSurface* plain = destination(8, 8);
+  DX = -2;
+  DY = 5;
+  vek_BltFast();
+  EXPECT_EQ(pixel_bytes(ex), pixel_bytes(plain));
+}
+
+TEST_F(PlainBlit, BltFastExOutsideTheClipDrawsNothing) {
+  tag_vek_Picture* p = keyed_picture(6, 5);
+  give_edges(p, {{0, 0, 256, 0, 0, 1}}, true);
+  IDirectDrawSurface* d = destination(20, 20);
+  const std::vector<uint8_t> before = pixel_bytes(d);
+  RECT clip{5, 5, 10, 10};
+  Param2 = reinterpret_cast<INT_PTR>(&clip);
+  Param1 = 1;
+  DX = 10;
+  DY = 5;
+  vek_BltFastEx();
+  DX = -1;
+  DY = 5;
+  vek_BltFastEx();
+  EXPECT_EQ(pixel_bytes(d), before);
+}
+
+}  // namespace
+}  // namespace zoruvu_test
