@@ -16,5 +16,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/zoruvuConfigVersion
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zoruvuConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/zoruvuConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zoruvu)
 
+# The pc file locates its prefix relative to itself, so the installed tree can be moved.
+file(RELATIVE_PATH ZORUVU_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file(cmake/zoruvu.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zoruvu.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zoruvu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
