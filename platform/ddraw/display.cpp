@@ -19,9 +19,11 @@ struct DisplayState {
 
 std::atomic<uint64_t> g_video_used{0};
 
+// Never destroyed: a host that exits with a display still set up releases its surfaces from
+// the library's unload handler, which runs after static destructors.
 DisplayState& state() {
-  static DisplayState display;
-  return display;
+  static auto* display = new DisplayState;
+  return *display;
 }
 
 uint64_t budget_of(const ZpDisplayConfig& config) { return config.video_memory; }
@@ -29,8 +31,8 @@ uint64_t budget_of(const ZpDisplayConfig& config) { return config.video_memory; 
 }  // namespace
 
 std::recursive_mutex& display_mutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
 }
 
 DisplayMode current_display_mode() {
