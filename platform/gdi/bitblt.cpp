@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "gdi/device_context.h"
+#include "gdi/fast_rows.h"
+#include "gdi/row_codec.h"
 
 using namespace zp::gdi;
 
@@ -52,11 +54,21 @@ void copy_rows(const Span& s, DeviceContext& dest, const DeviceContext& src) {
     }
     return;
   }
+  if (FastRowFn fast = choose_fast_row(sf, df)) {
+    for (int k = 0; k < s.height; ++k) {
+      int j = reverse ? s.height - 1 - k : k;
+      fast(src.row(s.src_y + j) + static_cast<size_t>(s.src_x) * sf.bytes_per_pixel(),
+           dest.row(s.dest_y + j) + static_cast<size_t>(s.dest_x) * df.bytes_per_pixel(), s.width);
+    }
+    return;
+  }
   std::vector<uint32_t> buffer(static_cast<size_t>(s.width));
+  RowDecoder decoder(sf);
+  RowEncoder encoder(df);
   for (int k = 0; k < s.height; ++k) {
     int j = reverse ? s.height - 1 - k : k;
-    row_to_rgb(sf, src.row(s.src_y + j), s.src_x, s.width, buffer.data());
-    row_from_rgb(df, buffer.data(), s.width, dest.row(s.dest_y + j), s.dest_x);
+    decoder.decode(src.row(s.src_y + j), s.src_x, s.width, buffer.data());
+    encoder.encode(buffer.data(), s.width, dest.row(s.dest_y + j), s.dest_x);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "gdi/bitmap.h"
 #include "gdi/device_context.h"
 #include "gdi/dib_info.h"
+#include "gdi/row_codec.h"
 #include "kernel/faults.h"
 
 using namespace zp::gdi;
@@ -99,12 +100,14 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP handle, UINT start_scan, UINT scan_lines, 
   PixelFormat src = bitmap->format();
   size_t stride = ((static_cast<size_t>(bitmap->memory.width) * bpp + 31) / 32) * 4;
   std::vector<uint32_t> buffer(static_cast<size_t>(bitmap->memory.width));
+  RowDecoder decoder(src);
+  RowEncoder encoder(dest);
   for (UINT k = 0; k < lines; ++k) {
     UINT scan = start_scan + k;
     LONG y = top_down ? static_cast<LONG>(scan) : height - 1 - static_cast<LONG>(scan);
     const BYTE* row = bitmap->memory.bits + static_cast<ptrdiff_t>(y) * bitmap->memory.pitch;
-    row_to_rgb(src, row, 0, bitmap->memory.width, buffer.data());
-    row_from_rgb(dest, buffer.data(), bitmap->memory.width, static_cast<BYTE*>(bits) + k * stride, 0);
+    decoder.decode(row, 0, bitmap->memory.width, buffer.data());
+    encoder.encode(buffer.data(), bitmap->memory.width, static_cast<BYTE*>(bits) + k * stride, 0);
   }
   return static_cast<int>(lines);
 }

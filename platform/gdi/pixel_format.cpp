@@ -69,45 +69,6 @@ uint32_t unpack_direct(const PixelFormat& f, uint32_t pixel) {
          channel_value(pixel, f.blue);
 }
 
-template <int Bytes>
-void direct_row_to_rgb(const PixelFormat& f, const BYTE* src, int count, uint32_t* out) {
-  for (int i = 0; i < count; ++i) out[i] = unpack_direct(f, PixelStore<Bytes>::load(src + i * Bytes));
-}
-
-template <int Bytes>
-void direct_row_from_rgb(const PixelFormat& f, const uint32_t* rgb, int count, BYTE* dst) {
-  for (int i = 0; i < count; ++i) PixelStore<Bytes>::store(dst + i * Bytes, pack_direct(f, rgb[i]));
-}
-
-template <int Bytes>
-void values_to_row(const uint32_t* values, int count, BYTE* dst) {
-  for (int i = 0; i < count; ++i) PixelStore<Bytes>::store(dst + i * Bytes, values[i]);
-}
-
-// Nearest-entry matching remembers recent colours: images repeat colours a lot and the
-// search walks the whole palette.
-class NearestCache {
- public:
-  explicit NearestCache(const PixelFormat& f) : format_(f) {
-    for (auto& k : keys_) k = UINT32_MAX;
-  }
-  uint32_t index_of(uint32_t rgb) {
-    rgb &= 0xFFFFFF;
-    size_t slot = (rgb * 2654435761u) >> (32 - kBits);
-    if (keys_[slot] != rgb) {
-      keys_[slot] = rgb;
-      values_[slot] = static_cast<uint8_t>(pixel_from_rgb(format_, rgb));
-    }
-    return values_[slot];
-  }
-
- private:
-  static constexpr int kBits = 10;
-  const PixelFormat& format_;
-  uint32_t keys_[1 << kBits];
-  uint8_t values_[1 << kBits];
-};
-
 }  // namespace
 
 uint32_t pixel_from_rgb(const PixelFormat& f, uint32_t rgb) {
@@ -163,28 +124,14 @@ void store_pixel(BYTE* row, int x, int bpp, uint32_t value) {
   }
 }
 
-void row_to_rgb(const PixelFormat& f, const BYTE* row, int x, int count, uint32_t* out) {
-  switch (f.bits_per_pixel) {
-    case 16: direct_row_to_rgb<2>(f, row + 2 * x, count, out); return;
-    case 24: direct_row_to_rgb<3>(f, row + 3 * x, count, out); return;
-    case 32: direct_row_to_rgb<4>(f, row + 4 * x, count, out); return;
-    default:
-      for (int i = 0; i < count; ++i)
-        out[i] = rgb_from_pixel(f, load_pixel(row, x + i, f.bits_per_pixel));
-  }
+namespace {
+
+template <int Bytes>
+void values_to_row(const uint32_t* values, int count, BYTE* dst) {
+  for (int i = 0; i < count; ++i) PixelStore<Bytes>::store(dst + i * Bytes, values[i]);
 }
 
-void row_from_rgb(const PixelFormat& f, const uint32_t* rgb, int count, BYTE* row, int x) {
-  switch (f.bits_per_pixel) {
-    case 16: direct_row_from_rgb<2>(f, rgb, count, row + 2 * x); return;
-    case 24: direct_row_from_rgb<3>(f, rgb, count, row + 3 * x); return;
-    case 32: direct_row_from_rgb<4>(f, rgb, count, row + 4 * x); return;
-    default: {
-      NearestCache cache(f);
-      for (int i = 0; i < count; ++i) store_pixel(row, x + i, f.bits_per_pixel, cache.index_of(rgb[i]));
-    }
-  }
-}
+}  // namespace
 
 void row_from_values(int bpp, const uint32_t* values, int count, BYTE* row, int x) {
   switch (bpp) {

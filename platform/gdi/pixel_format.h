@@ -106,12 +106,8 @@ struct PixelStore<4> {
 uint32_t load_pixel(const BYTE* row, int x, int bits_per_pixel);
 void store_pixel(BYTE* row, int x, int bits_per_pixel, uint32_t value);
 
-// ---- Rows ------------------------------------------------------------------------------------
+// ---- Rows (colour conversion of whole rows: row_codec.h) ------------------------------------------------------------------------------------
 
-// `count` pixels starting at pixel `x` of `row` → 0x00RRGGBB colours.
-void row_to_rgb(const PixelFormat& format, const BYTE* row, int x, int count, uint32_t* out);
-// `count` colours → pixels of `format` starting at pixel `x` of `row`.
-void row_from_rgb(const PixelFormat& format, const uint32_t* rgb, int count, BYTE* row, int x);
 // `count` pixel values (already in the target's format) → the row.
 void row_from_values(int bits_per_pixel, const uint32_t* values, int count, BYTE* row, int x);
 // Fills `count` pixels of the row with one value.

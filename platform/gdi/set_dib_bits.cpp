@@ -10,6 +10,8 @@
 #include "gdi/dib_placement.h"
 #include "gdi/dib_rle.h"
 #include "gdi/dib_rows.h"
+#include "gdi/fast_rows.h"
+#include "gdi/row_codec.h"
 
 namespace zp::gdi {
 
@@ -31,6 +33,9 @@ void draw_rows(const DibInfo& dib, const ScanBand& band, const DibPlacement& pla
   uint32_t table[256];
   if (dib.indexed()) palette_to_target(dib, target, table);
   const PixelFormat source = direct_dib_format(dib);
+  RowDecoder decoder(source);
+  RowEncoder encoder(target);
+  const FastRowFn fast = dib.indexed() ? nullptr : choose_fast_row(source, target);
   for (int64_t k = 0; k < band.lines; ++k) {
     int64_t scan = band.first_scan + k;
     int64_t y = place.dest_row_of_scan(scan);
@@ -40,9 +45,11 @@ void draw_rows(const DibInfo& dib, const ScanBand& band, const DibPlacement& pla
     if (dib.indexed()) {
       indices_to_values(src, dib.bits_per_pixel, place.first_x, count, table, buffer.data());
       row_from_values(target.bits_per_pixel, buffer.data(), count, dst, dest_x);
+    } else if (fast) {
+      fast(src + place.first_x * source.bytes_per_pixel(), dst + dest_x * target.bytes_per_pixel(), count);
     } else {
-      row_to_rgb(source, src, static_cast<int>(place.first_x), count, buffer.data());
-      row_from_rgb(target, buffer.data(), count, dst, dest_x);
+      decoder.decode(src, static_cast<int>(place.first_x), count, buffer.data());
+      encoder.encode(buffer.data(), count, dst, dest_x);
     }
   }
 }
