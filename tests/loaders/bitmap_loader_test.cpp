@@ -1,0 +1,286 @@
+// Bitmap pictures: from memory, from files, from GDI bitmaps; every failure row; bounded
+// reads of malformed files; the conformance files into 16 and 32-bit displays.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "bmp_builder.h"
+#include "support/picture_surfaces.h"
+
+namespace zoruvu_test {
+namespace {
+
+using bmp_test::make_bmp;
+
+constexpr DWORD kCaps = DDSCAPS_SYSTEMMEMORY;
+
+// 4 x 3, red top-left; red again at (2, 1).
+std::vector<uint8_t> small_rgb24(int stored_height = 3) {
+  return make_bmp(4, stored_height, 24,
+                  {{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+                   {0x000000, 0x808080, 0xFF0000, 0x123456},
+                   {0x00FF00, 0x0000FF, 0x00FF00, 0x0000FF}});
+}
+
+class BitmapLoading : public SurfaceTest {
+ protected:
+  tag_vek_Picture* keep(tag_vek_Picture* p) {
+    if (p) pictures_.push_back(p);
+    return p;
+  }
+};
+
+TEST_F(BitmapLoading, PictureHasSizeRectAndTopLeftKey) {
+  const auto file = small_rgb24();
+  tag_vek_Picture* p = keep(vek_BitmapDataToPicture(file.data(), kCaps));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->Surface, nullptr);
+  EXPECT_EQ(p->Rect.left, 0);
+  EXPECT_EQ(p->Rect.top, 0);
+  EXPECT_EQ(p->Rect.right, 4);
+  EXPECT_EQ(p->Rect.bottom, 3);
+  EXPECT_EQ(p->LineCount, 0u);
+  EXPECT_EQ(p->Edges, nullptr);
+  EXPECT_EQ(pixel(p->Surface, 0, 0), 0xF800u);
+  EXPECT_EQ(source_key(p->Surface).dwColorSpaceLowValue, 0xF800u);
+
+  // The key colour inside the picture is transparent too.
+  IDirectDrawSurface* d = make_surface(4, 3, kRgb565, [](int, int) { return 0x0841u; });
+  d->BltFast(0, 0, p->Surface, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+  EXPECT_EQ(pixel(d, 0, 0), 0x0841u);
+  EXPECT_EQ(pixel(d, 2, 1), 0x0841u);
+  EXPECT_EQ(pixel(d, 1, 0), 0x07E0u);
+}
+
+// A palette bitmap on a 16-bit display is keyed on the converted pixel, not the index.
+TEST_F(BitmapLoading, EightBitBitmapIsKeyedOnTheConvertedPixel) {
+  const auto file = make_bmp(2, 2, 8, {{1, 0}, {0, 1}}, {0x000000, 0x00FF00});
+  tag_vek_Picture* p = keep(vek_BitmapDataToPicture(file.data(), kCaps));
+  ASSERT_NE(p->Surface, nullptr);
+  EXPECT_EQ(source_key(p->Surface).dwColorSpaceLowValue, 0x07E0u);
+}
+
+// A top-down bitmap loads upright with height |biHeight|.
+TEST_F(BitmapLoading, TopDownBitmapLoadsUpright) {
+  const auto up = small_rgb24(3);
+  const auto down = small_rgb24(-3);
+  tag_vek_Picture* a = keep(vek_BitmapDataToPicture(up.data(), kCaps));
+  tag_vek_Picture* b = keep(vek_BitmapDataToPicture(down.data(), kCaps));
+  ASSERT_NE(b->Surface, nullptr);
+  EXPECT_EQ(b->Rect.bottom, 3);
+  EXPECT_EQ(pixel_bytes(a->Surface), pixel_bytes(b->Surface));
+  EXPECT_EQ(source_key(b->Surface).dwColorSpaceLowValue, 0xF800u);
+}
+
+TEST_F(BitmapLoading, FailureRows) {
+  const auto file = small_rgb24();
+  // No DirectDraw object: null.
+  DxDraw = nullptr;
+  EXPECT_EQ(vek_BitmapDataToPicture(file.data(), kCaps), nullptr);
+  EXPECT_EQ(vek_LoadFromHBitmap(nullptr, 2, 2, 0, kCaps), nullptr);
+  DxDraw = dd_;
+
+  // CreateSurface fails: an empty picture.
+  zp_fail_next(ZP_OP_CREATE_SURFACE, 0, 1);
+  tag_vek_Picture* p = keep(vek_BitmapDataToPicture(file.data(), kCaps));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Surface, nullptr);
+
+  // GetDC fails: the surface goes away, an empty picture.
+  zp_fail_next(ZP_OP_GET_DC, 0, 1);
+  p = keep(vek_BitmapDataToPicture(file.data(), kCaps));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Surface, nullptr);
+
+  // The lock of the key step fails: a surface without a colour key.
+  zp_fail_next(ZP_OP_LOCK, 0, 1);
+  p = keep(vek_BitmapDataToPicture(file.data(), kCaps));
+  ASSERT_NE(p->Surface, nullptr);
+  HRESULT r;
+  source_key(p->Surface, &r);
+  EXPECT_EQ(r, DDERR_NOCOLORKEY);
+
+  // A missing file: a new empty picture, also without DirectDraw.
+  p = keep(vek_LoadBitmap("/nonexistent/zoruvu.bmp", kCaps));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Surface, nullptr);
+  DxDraw = nullptr;
+  p = keep(vek_LoadBitmap("/nonexistent/zoruvu.bmp", kCaps));
+  ASSERT_NE(p, nullptr);
+  DxDraw = dd_;
+
+  // The file's buffer cannot be allocated: an empty picture.
+  const std::string path = bmp_test::write_temp("alloc.bmp", file);
+  zp_fail_next(ZP_OP_HEAP_ALLOC, 0, 1);
+  p = keep(vek_LoadBitmap(path.c_str(), kCaps));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Surface, nullptr);
+  std::filesystem::remove(path);
+}
+
+TEST_F(BitmapLoading, LoadBitmapReadsTheFile) {
+  const std::string path = bmp_test::write_temp("small.bmp", small_rgb24());
+  tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
+  ASSERT_NE(p->Surface, nullptr);
+  EXPECT_EQ(p->Rect.right, 4);
+  EXPECT_EQ(pixel(p->Surface, 1, 0), 0x07E0u);
+  std::filesystem::remove(path);
+}
+
+// Every shortened copy of a file asks for bytes the file does not hold: each gives an
+// empty picture and reads nothing past the buffer, which holds exactly the file
+// (AddressSanitizer watches the reads).
+TEST_F(BitmapLoading, TruncatedFilesGiveEmptyPicturesWithoutReadingPastTheData) {
+  const auto rgb = small_rgb24();  // rows of 12 bytes: no padding
+  const auto pal = make_bmp(4, 2, 8, {{0, 1, 2, 3}, {3, 2, 1, 0}},
+                            {0x000000, 0xFF0000, 0x00FF00, 0x0000FF});
+  for (const auto* file : {&rgb, &pal}) {
+    for (size_t size = 0; size < file->size(); ++size) {
+      const std::vector<uint8_t> cut(file->begin(), file->begin() + static_cast<ptrdiff_t>(size));
+      const std::string path = bmp_test::write_temp("cut.bmp", cut);
+      tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
+      ASSERT_NE(p, nullptr) << size;
+      EXPECT_EQ(p->Surface, nullptr) << "file cut to " << size << " of " << file->size();
+      std::filesystem::remove(path);
+    }
+  }
+}
+
+// Headers that claim more than the file holds, or nothing GDI can draw.
+TEST_F(BitmapLoading, MalformedHeadersGiveEmptyPictures) {
+  struct Case {
+    const char* name;
+    size_t at;
+    uint32_t value;
+    int width;  // 4 or 2 bytes
+  } cases[] = {
+      {"pixel bits start past the end", 10, 1000, 4},
+      {"header larger than the file", 14, 4000, 4},
+      {"unknown header size", 14, 13, 4},
+      {"width 0", 18, 0, 4},
+      {"negative width", 18, 0xFFFFFFFF, 4},
+      {"height 0", 22, 0, 4},
+      {"more rows than the data", 22, 4, 4},
+      {"wider than the data", 18, 5, 4},
+      {"bit count 7", 28, 7, 2},
+      {"colour table past the end", 28, 8, 2},
+      {"RLE without its size", 30, BI_RLE8, 4},
+  };
+  for (const auto& c : cases) {
+    auto file = small_rgb24();
+    if (c.width == 4) bmp_test::put32(file, c.at, c.value);
+    else bmp_test::put16(file, c.at, static_cast<uint16_t>(c.value));
+    const std::string path = bmp_test::write_temp("bad.bmp", file);
+    tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->Surface, nullptr) << c.name;
+    std::filesystem::remove(path);
+  }
+  // RLE data longer than the file: refused; within the file: drawn.
+  auto rle = make_bmp(2, 1, 8, {{0, 0}}, {0x000000, 0xFFFFFF});
+  rle.resize(rle.size() - 4);
+  for (uint8_t b : {2, 1, 0, 1}) rle.push_back(b);  // two pixels of index 1, end of bitmap
+  bmp_test::put32(rle, 30, BI_RLE8);
+  bmp_test::put32(rle, 34, 40);
+  std::string path = bmp_test::write_temp("rle.bmp", rle);
+  EXPECT_EQ(keep(vek_LoadBitmap(path.c_str(), kCaps))->Surface, nullptr);
+  bmp_test::put32(rle, 34, 4);
+  path = bmp_test::write_temp("rle.bmp", rle);
+  tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
+  ASSERT_NE(p->Surface, nullptr);
+  EXPECT_EQ(pixel(p->Surface, 1, 0), 0xFFFFu);
+  std::filesystem::remove(path);
+}
+
+TEST_F(BitmapLoading, FromHBitmapCopiesTheTopLeftPart) {
+  // 6 x 4 at 32 bits per pixel: blue-green-red-x bytes, red at the top left.
+  std::vector<uint32_t> bits(24, 0x0000FF00);
+  bits[0] = 0x00FF0000;
+  HBITMAP bitmap = CreateBitmap(6, 4, 1, 32, bits.data());
+  ASSERT_NE(bitmap, nullptr);
+
+  tag_vek_Picture* p = keep(vek_LoadFromHBitmap(bitmap, 3, 2, 12345, kCaps));
+  ASSERT_NE(p->Surface, nullptr);
+  EXPECT_EQ(p->Rect.right, 3);
+  EXPECT_EQ(p->Rect.bottom, 2);
+  EXPECT_EQ(pixel(p->Surface, 0, 0), 0xF800u);
+  EXPECT_EQ(pixel(p->Surface, 2, 1), 0x07E0u);
+  EXPECT_EQ(source_key(p->Surface).dwColorSpaceLowValue, 0xF800u);
+
+  zp_fail_next(ZP_OP_CREATE_SURFACE, 0, 1);
+  EXPECT_EQ(keep(vek_LoadFromHBitmap(bitmap, 3, 2, 0, kCaps))->Surface, nullptr);
+  DeleteObject(bitmap);
+}
+
+// ---- Conformance files ----
+
+std::string good_dir() { return std::string(ZORUVU_TESTDATA_DIR) + "/bmp/good"; }
+
+std::map<std::string, std::string> reference_of() {
+  std::map<std::string, std::string> out;
+  std::ifstream map(std::string(ZORUVU_TESTDATA_DIR) + "/bmp/reference/MAP.tsv");
+  std::string line;
+  std::getline(map, line);
+  while (std::getline(map, line)) {
+    std::istringstream fields(line);
+    std::string bmp, png;
+    if (fields >> bmp >> png) out[bmp] = png;
+  }
+  return out;
+}
+
+// Every good file loads, keyed on its top-left pixel; files that share a reference image
+// (the same picture stored as RLE, top-down, with an OS/2 or V4/V5 header, with a palette
+// or bit fields) give the same pixels, byte for byte, at 16 and at 32 bits.
+TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
+  if (!std::filesystem::is_directory(good_dir())) {
+    GTEST_SKIP() << "no conformance bitmaps at " << good_dir();
+  }
+  const auto reference = reference_of();
+  for (const Format* display : {&kRgb565, &kXrgb8888}) {
+    open_display(*display);
+    std::map<std::string, std::pair<std::string, std::vector<uint8_t>>> first_of_reference;
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(good_dir())) {
+      const std::string name = entry.path().filename().string();
+      tag_vek_Picture* p = keep(vek_LoadBitmap(entry.path().c_str(), kCaps));
+      ASSERT_NE(p, nullptr) << name;
+      ASSERT_NE(p->Surface, nullptr) << name << " at " << display->name;
+      ++loaded;
+      const auto file = bmp_test::read_file(entry.path().string());
+      int32_t w, h;
+      uint32_t header;
+      std::memcpy(&header, &file[14], 4);
+      if (header == 12) {
+        uint16_t w16, h16;
+        std::memcpy(&w16, &file[18], 2);
+        std::memcpy(&h16, &file[20], 2);
+        w = w16, h = h16;
+      } else {
+        std::memcpy(&w, &file[18], 4);
+        std::memcpy(&h, &file[22], 4);
+      }
+      EXPECT_EQ(p->Rect.right, w) << name;
+      EXPECT_EQ(p->Rect.bottom, h < 0 ? -h : h) << name;
+      const uint32_t mask = display->red | display->green | display->blue;
+      EXPECT_EQ(source_key(p->Surface).dwColorSpaceLowValue, pixel(p->Surface, 0, 0) & mask) << name;
+      const auto it = reference.find(name);
+      if (it == reference.end()) continue;
+      auto bytes = pixel_bytes(p->Surface);
+      auto [seen, inserted] = first_of_reference.try_emplace(it->second, name, bytes);
+      if (!inserted && seen->second.second.size() == bytes.size()) {
+        EXPECT_EQ(bytes, seen->second.second)
+            << name << " differs from " << seen->second.first << " at " << display->name;
+      }
+    }
+    EXPECT_GT(loaded, 20);
+    for (tag_vek_Picture* p : pictures_) vek_FreePicture(&p);
+    pictures_.clear();
+  }
+}
+
+}  // namespace
+}  // namespace zoruvu_test
