@@ -125,10 +125,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
       return select_bitmap(*dc, handle_value(hdc), handle, std::static_pointer_cast<Bitmap>(found));
     case ObjectKind::Font:
       return select_font(*dc, handle, std::static_pointer_cast<Font>(found));
-    case ObjectKind::Region:
-      return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(SIMPLEREGION));  // clip not kept
-    default:
-      return nullptr;
+    default:  // regions (clipping DCs) and other kinds are not supported
+      return HGDI_ERROR;
   }
 }
 

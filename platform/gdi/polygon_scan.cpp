@@ -15,24 +15,42 @@ struct Edge {
   int direction;  // +1 when the polygon runs downwards along it, -1 upwards
 };
 
-struct Crossing {
-  int64_t x;  // first pixel column at or right of the crossing
+// An edge crossing the current row: the first pixel column at or right of the crossing,
+// stepped from row to row exactly (x is ceil(n / dy) for the edge's exact rational n,
+// excess = x * dy - n stays in [0, dy)).
+struct ActiveEdge {
+  int64_t x, excess, step, step_excess, dy, y_bottom;
   int direction;
-  bool operator<(const Crossing& o) const { return x < o.x; }
+
+  static ActiveEdge start(const Edge& e) {
+    ActiveEdge a;
+    a.dy = e.y_bottom - e.y_top;
+    int64_t dx = e.x_bottom - e.x_top;
+    a.step = floor_div(dx, a.dy);
+    a.step_excess = dx - a.step * a.dy;  // in [0, dy)
+    a.x = e.x_top;
+    a.excess = 0;
+    a.y_bottom = e.y_bottom;
+    a.direction = e.direction;
+    return a;
+  }
+
+  void next_row() {
+    x += step;
+    excess -= step_excess;
+    if (excess < 0) {
+      excess += dy;
+      x += 1;
+    }
+  }
+
+  static int64_t floor_div(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 };
 
 struct Span {
   int64_t left, right;
   bool operator==(const Span& o) const { return left == o.left && right == o.right; }
 };
-
-int64_t ceil_div(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
-
-// The first pixel column whose point (x, y) lies at or right of the edge.
-int64_t crossing_column(const Edge& e, int64_t y) {
-  int64_t dy = e.y_bottom - e.y_top;
-  return ceil_div(e.x_top * dy + (y - e.y_top) * (e.x_bottom - e.x_top), dy);
-}
 
 bool collect_edges(const POINT* points, const INT* counts, int polygons, std::vector<Edge>& edges) {
   size_t first = 0;
@@ -55,22 +73,32 @@ bool collect_edges(const POINT* points, const INT* counts, int polygons, std::ve
   return true;
 }
 
-void spans_of_row(std::vector<Crossing>& crossings, int fill_mode, std::vector<Span>& spans) {
+// Keeps the active edges ordered by column; from one row to the next the order barely
+// changes, so insertion sort is close to linear.
+void sort_by_column(std::vector<ActiveEdge>& active) {
+  for (size_t i = 1; i < active.size(); ++i) {
+    ActiveEdge e = active[i];
+    size_t j = i;
+    for (; j > 0 && active[j - 1].x > e.x; --j) active[j] = active[j - 1];
+    active[j] = e;
+  }
+}
+
+void spans_of_row(const std::vector<ActiveEdge>& active, int fill_mode, std::vector<Span>& spans) {
   spans.clear();
-  std::sort(crossings.begin(), crossings.end());
   int winding = 0;
   int64_t start = 0;
-  for (const Crossing& c : crossings) {
+  for (const ActiveEdge& e : active) {
     bool was_inside = fill_mode == WINDING ? winding != 0 : (winding & 1) != 0;
-    winding += fill_mode == WINDING ? c.direction : 1;
+    winding += fill_mode == WINDING ? e.direction : 1;
     bool inside = fill_mode == WINDING ? winding != 0 : (winding & 1) != 0;
     if (!was_inside && inside) {
-      start = c.x;
-    } else if (was_inside && !inside && c.x > start) {
+      start = e.x;
+    } else if (was_inside && !inside && e.x > start) {
       if (!spans.empty() && spans.back().right >= start)
-        spans.back().right = c.x;  // touching spans make one
+        spans.back().right = e.x;  // touching spans make one
       else
-        spans.push_back(Span{start, c.x});
+        spans.push_back(Span{start, e.x});
     }
   }
 }
@@ -97,14 +125,13 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
   for (const Edge& e : edges) y_end = std::max(y_end, e.y_bottom);
   y_end = std::max(y_end, edges.front().y_top);
 
-  std::vector<size_t> active;
-  std::vector<Crossing> crossings;
+  std::vector<ActiveEdge> active;
   std::vector<Span> spans, band_spans;
   size_t next = 0;
   int64_t band_top = edges.front().y_top;
   for (int64_t y = band_top; y < y_end;) {
-    while (next < edges.size() && edges[next].y_top <= y) active.push_back(next++);
-    std::erase_if(active, [&](size_t i) { return edges[i].y_bottom <= y; });
+    std::erase_if(active, [&](const ActiveEdge& e) { return e.y_bottom <= y; });
+    while (next < edges.size() && edges[next].y_top <= y) active.push_back(ActiveEdge::start(edges[next++]));
     if (active.empty()) {  // a gap between polygons: jump to the next edge
       emit_band(band_spans, band_top, y, boxes);
       band_spans.clear();
@@ -112,14 +139,14 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
       y = band_top = edges[next].y_top;
       continue;
     }
-    crossings.clear();
-    for (size_t i : active) crossings.push_back(Crossing{crossing_column(edges[i], y), edges[i].direction});
-    spans_of_row(crossings, fill_mode, spans);
+    sort_by_column(active);
+    spans_of_row(active, fill_mode, spans);
     if (!(spans == band_spans)) {
       emit_band(band_spans, band_top, y, boxes);
       band_spans.swap(spans);
       band_top = y;
     }
+    for (ActiveEdge& e : active) e.next_row();
     ++y;
     if (y == y_end) emit_band(band_spans, band_top, y, boxes);
   }
