@@ -1,0 +1,54 @@
+// The translucent blit: the picture's opaque pixels mixed with the destination in the
+// proportion Param1, then its edge points with their coverage reduced in the same
+// proportion.
+#include "blit/effect_rows.h"
+#include "blit/effect_target.h"
+#include "blit/run_walk.h"
+#include "blit/translucent_blend.h"
+#include "edging/edge_table.h"
+#include "zoruvu/effects.h"
+#include "zoruvu/globals.h"
+
+namespace zoruvu {
+namespace {
+
+void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) {
+  if (p.LineCount == 0) p.LineScan();
+  LockedSurface dst(DescSurface);
+  if (!dst.ok()) return;
+  const uint32_t t = clamp_translucency(Param1);
+  const Placement at = window ? window_placement(*window, DX, DY, dst.width(), dst.height())
+                              : whole_picture_placement(DX, DY, dst.width(), dst.height());
+  with_effect_kernel(dst, masks, surface_bits(p.Surface), [&](const auto& fmt, auto entry) {
+    using Fmt = std::decay_t<decltype(fmt)>;
+    using Entry = std::remove_cv_t<std::remove_pointer_t<decltype(entry)>>;
+    if (const auto* colours = static_cast<const Entry*>(p.PixelRGB)) {
+      walk_runs(p.Lines, p.LineCount, at, [&](int64_t x, int64_t y, uint64_t first, int n) {
+        translucent_row(pixel_address<Fmt>(dst, x, y), colours + first, n, fmt, t);
+      });
+    }
+    const EdgeMasks edge_masks = edge_masks_of(fmt);
+    with_edge_table(p, edge_form_of(p.Surface), [&](const auto* points, uint32_t count) {
+      walk_edge_points(points, count, at, [&](int64_t x, int64_t y, const auto& e) {
+        std::byte* px = pixel_address<Fmt>(dst, x, y);
+        Fmt::store(px, translucent_edge_pixel(Fmt::load(px), e.Alpha, e.R, e.G, e.B,
+                                              edge_masks, t));
+      });
+    });
+  });
+}
+
+}  // namespace
+}  // namespace zoruvu
+
+extern "C" ZORUVU_API void VEKAPI vek_Transparent(void) {
+  if (!Picture || !Picture->Surface) return;
+  zoruvu::draw_translucent(*Picture, nullptr, zoruvu::MaskChoice::kFixedAt16);
+}
+
+extern "C" ZORUVU_API void VEKAPI vek_Transparent_rc(void) {
+  // The rectangle is required; without one there is nothing defined to draw.
+  if (!Picture || !Picture->Surface || !Param3) return;
+  const RECT window = *reinterpret_cast<const RECT*>(Param3);
+  zoruvu::draw_translucent(*Picture, &window, zoruvu::MaskChoice::kDestination);
+}
