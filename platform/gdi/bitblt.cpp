@@ -38,8 +38,21 @@ bool same_format(const PixelFormat& a, const PixelFormat& b) {
   return eq(a.red, b.red) && eq(a.green, b.green) && eq(a.blue, b.blue);
 }
 
+// A monochrome device-dependent bitmap has no colours of its own: GDI draws its 0 bits in
+// the destination's text colour and its 1 bits in the destination's background colour.
+bool is_monochrome_ddb(const DeviceContext& dc) {
+  return dc.bitmap && !dc.bitmap->dib_section && dc.memory.bits_per_pixel == 1;
+}
+
 void copy_rows(const Span& s, DeviceContext& dest, const DeviceContext& src) {
   PixelFormat df = dest.format(), sf = src.format();
+  uint32_t mono_colours[2];
+  if (is_monochrome_ddb(src) && !is_monochrome_ddb(dest)) {
+    mono_colours[0] = colorref_to_rgb(dest.text_colour);
+    mono_colours[1] = colorref_to_rgb(dest.background_colour);
+    sf.palette = mono_colours;
+    sf.palette_size = 2;
+  }
   bool overlap = dest.memory.bits == src.memory.bits;
   // Rows are walked bottom-up when copying within one DC downwards, so no row is read after
   // it was written.

@@ -113,6 +113,44 @@ TEST(GdiBitmaps, BitBltFromASurfaceIntoACompatibleBitmapAndBack) {
   DeleteObject(bitmap);
 }
 
+TEST(GdiBitmaps, MonochromeBitmapsDrawInTheDestinationsTextAndBackgroundColours) {
+  const BYTE bits[2] = {0x40, 0};  // 2 x 1: pixel 0 is 0, pixel 1 is 1 (rows padded to 2 bytes)
+  HBITMAP mono = CreateBitmap(2, 1, 1, 1, bits);
+  ASSERT_NE(mono, nullptr);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, mono);
+  TestSurface s(gdi_test::kXrgb32, 2, 1);
+  SetTextColor(s.dc(), RGB(255, 0, 0));
+  SetBkColor(s.dc(), RGB(0, 0, 255));
+  BitBlt(s.dc(), 0, 0, 2, 1, memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(s.dc(), 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(s.dc(), 1, 0), RGB(0, 0, 255));
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(mono);
+}
+
+TEST(GdiBitmaps, GetDIBitsReadsABitmapAsTrueColour) {
+  BITMAPINFO info = dib_info(2, 2, 16);  // 5-5-5, bottom-up
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  static_cast<WORD*>(bits)[0] = 0x7C00;  // bottom-left: red
+  static_cast<WORD*>(bits)[3] = 0x001F;  // top-right: blue
+  HDC screen = CreateCompatibleDC(nullptr);
+  BITMAPINFO query{};
+  query.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  EXPECT_EQ(GetDIBits(screen, bitmap, 0, 2, nullptr, &query, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(query.bmiHeader.biWidth, 2);
+  EXPECT_EQ(query.bmiHeader.biBitCount, 16);
+  BITMAPINFO want = dib_info(2, -2, 32);  // top-down
+  DWORD out[4] = {};
+  EXPECT_EQ(GetDIBits(screen, bitmap, 0, 2, out, &want, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(out[1], 0x0000FFu);  // top-right
+  EXPECT_EQ(out[2], 0xFF0000u);  // bottom-left
+  DeleteDC(screen);
+  DeleteObject(bitmap);
+}
+
 TEST(GdiBitmaps, CreateDibSectionFaultAndBadHeaders) {
   BITMAPINFO info = dib_info(8, 8, 24);
   void* bits = reinterpret_cast<void*>(1);
