@@ -34,6 +34,25 @@ void indices_to_values(const BYTE* row, int bpp, int64_t x, int count, const uin
   }
 }
 
+namespace {
+
+template <int Bytes>
+void lookup_row(const BYTE* __restrict src, int count, const uint32_t* __restrict table, BYTE* __restrict dst) {
+  for (int i = 0; i < count; ++i) PixelStore<Bytes>::store(dst + i * Bytes, table[src[i]]);
+}
+
+}  // namespace
+
+bool indices8_to_row(const BYTE* src, int count, const uint32_t* table, int target_bpp, BYTE* dst) {
+  switch (target_bpp) {
+    case 8: lookup_row<1>(src, count, table, dst); return true;
+    case 16: lookup_row<2>(src, count, table, dst); return true;
+    case 24: lookup_row<3>(src, count, table, dst); return true;
+    case 32: lookup_row<4>(src, count, table, dst); return true;
+    default: return false;
+  }
+}
+
 PixelFormat direct_dib_format(const DibInfo& dib) {
   PixelFormat f;
   f.bits_per_pixel = dib.bits_per_pixel;

@@ -15,6 +15,10 @@ void palette_to_target(const DibInfo& dib, const PixelFormat& target, uint32_t* 
 void indices_to_values(const BYTE* row, int bits_per_pixel, int64_t x, int count,
                        const uint32_t* table, uint32_t* out);
 
+// `count` 8-bit indices straight into a row of 8, 16, 24 or 32-bit pixels through `table`;
+// false for other target sizes.
+bool indices8_to_row(const BYTE* src, int count, const uint32_t* table, int target_bpp, BYTE* dst);
+
 // The PixelFormat that reads a direct (16, 24, 32-bit) DIB's pixels.
 PixelFormat direct_dib_format(const DibInfo& dib);
 

@@ -42,6 +42,11 @@ void draw_rows(const DibInfo& dib, const ScanBand& band, const DibPlacement& pla
     if (y < 0) continue;
     const BYTE* src = band.bits + static_cast<size_t>(k) * dib.stride;
     BYTE* dst = dc.row(static_cast<LONG>(y));
+    if (dib.bits_per_pixel == 8 &&
+        indices8_to_row(src + place.first_x, count, table, target.bits_per_pixel,
+                        dst + static_cast<ptrdiff_t>(dest_x) * target.bytes_per_pixel())) {
+      continue;
+    }
     if (dib.indexed()) {
       indices_to_values(src, dib.bits_per_pixel, place.first_x, count, table, buffer.data());
       row_from_values(target.bits_per_pixel, buffer.data(), count, dst, dest_x);
