@@ -119,9 +119,10 @@ bool FontFace::load(const LOGFONTA& logfont) {
   y_ppem_ = std::clamp(ppem, 1L, kMaxPixelsPerEm);
   double average_units = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
   x_ppem_ = y_ppem_;
-  if (logfont.lfWidth != 0) {
+  const double width = std::fabs(static_cast<double>(logfont.lfWidth));
+  if (width != 0) {
     double natural = average_units * y_ppem_ / upem;
-    x_ppem_ = std::clamp(std::lround(y_ppem_ * std::abs(logfont.lfWidth) / std::max(natural, 1.0)), 1L, kMaxPixelsPerEm);
+    x_ppem_ = std::clamp(std::lround(std::min(y_ppem_ * width / std::max(natural, 1.0), 1e6)), 1L, kMaxPixelsPerEm);
   }
   set_size(face, x_ppem_, y_ppem_);
 
@@ -140,7 +141,7 @@ bool FontFace::load(const LOGFONTA& logfont) {
     m.external_leading = std::max<LONG>(0, scaled(gap, y_ppem_, upem));
   }
   int bold_extra = synthetic_bold_ ? 1 : 0;
-  m.average_width = logfont.lfWidth != 0 ? std::abs(logfont.lfWidth) : scaled(average_units, x_ppem_, upem);
+  m.average_width = scaled(average_units, x_ppem_, upem);
   m.max_width = scaled(face->max_advance_width, x_ppem_, upem) + bold_extra;
   m.weight = synthetic_bold_ ? FW_BOLD : (os2 && os2->usWeightClass ? os2->usWeightClass : FW_NORMAL);
   m.underline_thickness = std::max<LONG>(1, scaled(face->underline_thickness, y_ppem_, upem));

@@ -255,6 +255,27 @@ TEST_F(TextTest, WidthNarrowsTheFont) {
   DeleteObject(narrow);
 }
 
+TEST_F(TextTest, ExtremeSizesAreClampedNotTrusted) {
+  const LONG sizes[][2] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {-100000, 3}, {1, INT32_MAX}};
+  for (const auto& size : sizes) {
+    LOGFONTA lf{};
+    lf.lfHeight = size[0];
+    lf.lfWidth = size[1];
+    std::strcpy(lf.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirectA(&lf);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ old = SelectObject(dc(), font);
+    TEXTMETRICA tm{};
+    EXPECT_TRUE(GetTextMetricsA(dc(), &tm));
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_LE(tm.tmHeight, 4096);
+    EXPECT_TRUE(TextOutA(dc(), 0, 0, "Wg", 2));
+    SelectObject(dc(), old);
+    DeleteObject(font);
+  }
+  EXPECT_TRUE(surface_.guards_intact());
+}
+
 TEST_F(TextTest, Big5TextDrawsChineseGlyphsNotBoxes) {
   // Face 細明體 and text 中文字 in Big5 bytes.
   const char face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
