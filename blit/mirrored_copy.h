@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/pixel_format.h"
 #include "zoruvu/win32.h"
@@ -22,19 +23,41 @@ struct SourceKey {
 };
 
 // `source` points at the leftmost pixel of the n-pixel source span; the destination row
-// receives that span right to left.
+// receives that span right to left. 2 and 4-byte pixels are walked as words so that the
+// compiler vectorises the reversed loads and the key select; 3-byte pixels go one by one.
+// Kept out of line: the compiler vectorises the loop only where the restrict pointers
+// survive, which inlining into the row walker loses.
 template <int Bytes, bool Keyed>
-void mirrored_row(std::byte* __restrict destination, const std::byte* __restrict source, int n,
+[[gnu::noinline]] void mirrored_row(std::byte* __restrict destination, const std::byte* __restrict source, int n,
                   const SourceKey& key) {
-  using Px = PixelStorage<Bytes>;
-  const std::byte* from = source + static_cast<ptrdiff_t>(n - 1) * Bytes;
-  for (int k = 0; k < n; ++k, from -= Bytes, destination += Bytes) {
-    const uint32_t s = Px::load(from);
-    if constexpr (Keyed) {
-      const uint32_t d = Px::load(destination);
-      Px::store(destination, key.transparent(s) ? d : s);
-    } else {
-      Px::store(destination, s);
+  if constexpr (Bytes == 3) {
+    using Px = PixelStorage<3>;
+    const std::byte* from = source + static_cast<ptrdiff_t>(n - 1) * 3;
+    for (int k = 0; k < n; ++k, from -= 3, destination += 3) {
+      const uint32_t s = Px::load(from);
+      if constexpr (Keyed) {
+        if (!key.transparent(s)) Px::store(destination, s);
+      } else {
+        Px::store(destination, s);
+      }
+    }
+  } else {
+    using Word = std::conditional_t<Bytes == 2, uint16_t, uint32_t>;
+    Word* __restrict d = reinterpret_cast<Word*>(destination);
+    const Word* __restrict s = reinterpret_cast<const Word*>(source);
+    const Word mask = static_cast<Word>(key.mask);
+    const Word low = static_cast<Word>(key.low);
+    const Word span = static_cast<Word>(key.span);
+    for (int k = 0; k < n; ++k) {
+      const Word v = s[n - 1 - k];
+      if constexpr (Keyed) {
+        // The same test as SourceKey::transparent, in the pixel's own width: the
+        // difference wraps exactly as it does at 32 bits for values of this width.
+        const bool transparent = static_cast<Word>((v & mask) - low) <= span;
+        d[k] = transparent ? d[k] : v;
+      } else {
+        d[k] = v;
+      }
     }
   }
 }

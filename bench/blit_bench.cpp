@@ -1,0 +1,92 @@
+// Plain and mirrored blits of a 256 x 256 sprite onto a 640 x 480 surface.
+#include <benchmark/benchmark.h>
+
+#include "bench/picture_bench_setup.h"
+#include "blit/mirrored_copy.h"
+
+namespace {
+
+using bench_support::Scene;
+
+void set_pixels(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * bench_support::kSprite * bench_support::kSprite);
+}
+
+// Arguments: bits per pixel, fragmented (0/1).
+void BM_BltFastKeyed(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);
+  for (auto _ : state) {
+    scene.select(100, 80, 1);
+    vek_BltFast();
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_BltFastKeyed)->ArgsProduct({{16, 32}, {0, 1}});
+
+void BM_BltFastKeyedWithEdges(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, true);
+  for (auto _ : state) {
+    scene.select(100, 80, 1);
+    vek_BltFast();
+  }
+  set_pixels(state);
+  state.counters["edge_points"] = scene.sprite->EdgeCount;
+}
+BENCHMARK(BM_BltFastKeyedWithEdges)->ArgsProduct({{16, 32}, {0, 1}});
+
+// Hanging over the left and top borders: DirectDraw refuses, the blit clips by itself.
+void BM_BltFastClipped(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), false, true);
+  for (auto _ : state) {
+    scene.select(-64, -64, 1);
+    vek_BltFast();
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_BltFastClipped)->Arg(16)->Arg(32);
+
+void BM_ReflexBlt(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);
+  for (auto _ : state) {
+    scene.select(100, 80, 1);
+    vek_ReflexBlt();
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_ReflexBlt)->ArgsProduct({{16, 32}, {0, 1}});
+
+void BM_ReflexBltWithEdges(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), false, true);
+  for (auto _ : state) {
+    scene.select(100, 80, 1);
+    vek_ReflexBlt();
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_ReflexBltWithEdges)->Arg(16)->Arg(32);
+
+// The defined form of the mirrored copy: one keyed BltFast per column.
+void BM_ReflexBltByColumns(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);
+  const RECT whole{0, 0, bench_support::kSprite, bench_support::kSprite};
+  for (auto _ : state) {
+    zoruvu::mirrored_copy(scene.back, 100, 80, scene.sprite->Surface, whole,
+                          DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY, false);
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_ReflexBltByColumns)->ArgsProduct({{16, 32}, {0, 1}});
+
+void BM_GetReflexSurface(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), false, false);
+  for (auto _ : state) {
+    IDirectDrawSurface* mirrored = vek_GetReflexSurface(scene.sprite->Surface, DDSCAPS_SYSTEMMEMORY);
+    mirrored->Release();
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_GetReflexSurface)->Arg(16)->Arg(32);
+
+}  // namespace
+
+BENCHMARK_MAIN();
