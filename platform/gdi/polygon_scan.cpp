@@ -18,19 +18,21 @@ struct Edge {
 // An edge crossing the current row: the first pixel column at or right of the crossing,
 // stepped from row to row exactly (x is ceil(n / dy) for the edge's exact rational n,
 // excess = x * dy - n stays in [0, dy)).
+// (Coordinates are clamped to +-2^27, so every field fits 32 bits; small entries keep the
+// per-row sort cheap.)
 struct ActiveEdge {
-  int64_t x, excess, step, step_excess, dy, y_bottom;
-  int direction;
+  int32_t x, excess, step, step_excess, dy, y_bottom, direction;
 
   static ActiveEdge start(const Edge& e) {
+    int64_t dy = e.y_bottom - e.y_top, dx = e.x_bottom - e.x_top;
+    int64_t step = floor_div(dx, dy);
     ActiveEdge a;
-    a.dy = e.y_bottom - e.y_top;
-    int64_t dx = e.x_bottom - e.x_top;
-    a.step = floor_div(dx, a.dy);
-    a.step_excess = dx - a.step * a.dy;  // in [0, dy)
-    a.x = e.x_top;
+    a.x = static_cast<int32_t>(e.x_top);
     a.excess = 0;
-    a.y_bottom = e.y_bottom;
+    a.step = static_cast<int32_t>(step);
+    a.step_excess = static_cast<int32_t>(dx - step * dy);  // in [0, dy)
+    a.dy = static_cast<int32_t>(dy);
+    a.y_bottom = static_cast<int32_t>(e.y_bottom);
     a.direction = e.direction;
     return a;
   }
