@@ -2,9 +2,11 @@
 // malformed headers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "gdi/set_dib_bits.h"
 #include "gdi_test_support.h"
@@ -213,6 +215,53 @@ TEST(SetDIBitsToDevice, BitFieldsWithWideMasks) {
   SetDIBitsToDevice(s.dc(), 0, 0, 1, 1, 0, 0, 0, 1, &pixel, reinterpret_cast<const BITMAPINFO*>(&info),
                     DIB_RGB_COLORS);
   EXPECT_EQ(s.pixel(0, 0) & 0xFFFFFF, 0xFF8001u);
+}
+
+TEST(SetDIBitsToDevice, EveryHeaderKindReadsTheSamePixels) {
+  // One 2 x 1 image (red, blue) described by each header kind; 16-bit 5-6-5 masks sit inside
+  // V4 and V5 headers and after an info header.
+  const uint8_t bgr[8] = {0, 0, 255, 255, 0, 0, 0, 0};
+  const uint16_t rgb565[2] = {0xF800, 0x001F};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> info;
+    const void* bits;
+  };
+  auto header = [](DWORD size, WORD bpp, DWORD compression) {
+    std::vector<uint8_t> h(size + 12, 0);
+    BITMAPV5HEADER v5{};
+    v5.bV5Size = size;
+    v5.bV5Width = 2;
+    v5.bV5Height = -1;
+    v5.bV5Planes = 1;
+    v5.bV5BitCount = bpp;
+    v5.bV5Compression = compression;
+    v5.bV5RedMask = 0xF800, v5.bV5GreenMask = 0x07E0, v5.bV5BlueMask = 0x001F;
+    std::memcpy(h.data(), &v5, std::min<size_t>(size, sizeof v5));
+    if (size == sizeof(BITMAPINFOHEADER)) std::memcpy(h.data() + size, &v5.bV5RedMask, 12);
+    return h;
+  };
+  BITMAPCOREHEADER core{sizeof(BITMAPCOREHEADER), 2, 1, 1, 24};
+  std::vector<uint8_t> core_bytes(sizeof core);
+  std::memcpy(core_bytes.data(), &core, sizeof core);
+  const Case cases[] = {
+      {"core 24", core_bytes, bgr},
+      {"info 24", header(sizeof(BITMAPINFOHEADER), 24, BI_RGB), bgr},
+      {"V4 24", header(sizeof(BITMAPV4HEADER), 24, BI_RGB), bgr},
+      {"V5 24", header(sizeof(BITMAPV5HEADER), 24, BI_RGB), bgr},
+      {"info 565", header(sizeof(BITMAPINFOHEADER), 16, BI_BITFIELDS), rgb565},
+      {"V4 565", header(sizeof(BITMAPV4HEADER), 16, BI_BITFIELDS), rgb565},
+      {"V5 565", header(sizeof(BITMAPV5HEADER), 16, BI_BITFIELDS), rgb565},
+  };
+  for (const Case& c : cases) {
+    TestSurface s(gdi_test::kXrgb32, 2, 1);
+    EXPECT_EQ(SetDIBitsToDevice(s.dc(), 0, 0, 2, 1, 0, 0, 0, 1, c.bits,
+                                reinterpret_cast<const BITMAPINFO*>(c.info.data()), DIB_RGB_COLORS),
+              1)
+        << c.what;
+    EXPECT_EQ(s.pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << c.what;
+    EXPECT_EQ(s.pixel(1, 0) & 0xFFFFFF, 0x0000FFu) << c.what;
+  }
 }
 
 TEST(SetDIBitsToDevice, EightBitSurfacesTakeTheNearestPaletteEntry) {
