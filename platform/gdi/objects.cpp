@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gdi/bitmap.h"
+#include "gdi/brush.h"
 #include "gdi/device_context.h"
 #include "gdi/font.h"
 
@@ -82,6 +83,13 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
   switch (found->kind()) {
     case ObjectKind::Bitmap: return bitmap_object(static_cast<Bitmap&>(*found), size, buffer);
     case ObjectKind::Font: return font_object(static_cast<Font&>(*found), size, buffer);
+    case ObjectKind::Brush: {
+      if (buffer == nullptr) return static_cast<int>(sizeof(LOGBRUSH));
+      if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
+      LOGBRUSH lb{BS_SOLID, static_cast<Brush&>(*found).colour, 0};
+      std::memcpy(buffer, &lb, sizeof lb);
+      return static_cast<int>(sizeof lb);
+    }
     default: return 0;
   }
 }

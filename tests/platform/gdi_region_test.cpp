@@ -7,7 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "gdi_test_support.h"
 #include "zoruvu_platform/gdi.h"
+
+using gdi_test::TestSurface;
 
 namespace {
 
@@ -168,6 +171,23 @@ TEST(Regions, OverlappingPolygonsUniteWithWinding) {
   HRGN square = CreatePolygonRgn(points, 4, ALTERNATE);
   EXPECT_TRUE(EqualRgn(square, a));
   for (HRGN r : {winding, alternate, a, b, both, square}) DeleteObject(r);
+}
+
+TEST(Regions, FillRgnPaintsOnlyTheRegionInsideTheSurface) {
+  TestSurface s(gdi_test::kRgb565, 8, 8);
+  HRGN a = CreateRectRgn(-4, -4, 3, 3), b = CreateRectRgn(6, 6, 20, 20);
+  CombineRgn(a, a, b, RGN_OR);
+  HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
+  LOGBRUSH lb{};
+  EXPECT_EQ(GetObjectA(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+  EXPECT_EQ(lb.lbColor, RGB(0, 255, 0));
+  EXPECT_TRUE(FillRgn(s.dc(), a, brush));
+  EXPECT_EQ(s.touched_pixels(), 9 + 4);
+  EXPECT_EQ(s.pixel(0, 0), 0x07E0u);
+  EXPECT_EQ(s.pixel(7, 7), 0x07E0u);
+  EXPECT_TRUE(s.guards_intact());
+  EXPECT_FALSE(FillRgn(s.dc(), a, nullptr));
+  for (HGDIOBJ h : {a, b, brush}) DeleteObject(h);
 }
 
 TEST(Regions, InvalidPolygonArguments) {

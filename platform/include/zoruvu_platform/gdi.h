@@ -234,6 +234,16 @@ typedef struct tagDIBSECTION {
 #define RASTERCAPS 38
 #define RC_PALETTE 0x0100
 
+// ---- Brushes -------------------------------------------------------------------------------
+
+#define BS_SOLID 0
+
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+} LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
+
 // ---- Fonts and text ------------------------------------------------------------------------
 
 #define LF_FACESIZE 32
@@ -410,6 +420,8 @@ ZP_API int WINAPI OffsetRgn(HRGN region, int dx, int dy);
 ZP_API BOOL WINAPI EqualRgn(HRGN region1, HRGN region2);
 ZP_API BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
+ZP_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
+ZP_API BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
 
 // Fonts and text
 ZP_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
