@@ -1,0 +1,56 @@
+// What every edge-table builder shares: the darkest non-black value that opaque black
+// pixels are raised to (so colour-keyed copies with key 0 keep them), and the working
+// table that collects records in row order and becomes the picture's exact-size table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/library_state.h"
+#include "core/pixel_format.h"
+#include "zoruvu/picture.h"
+
+namespace zoruvu {
+
+// 0x0821 at 5-6-5, 0x0421 at any other 16-bit format, 0x010101 at 24 and 32 bits.
+constexpr uint32_t darkest_non_black(uint32_t bits_per_pixel, uint32_t green_mask) {
+  if (bits_per_pixel == 16) return is_rgb565(green_mask) ? 0x0821u : 0x0421u;
+  return 0x010101u;
+}
+
+// Records of one form (EdgePoint16 or EdgePoint32), one slot per candidate pixel.
+template <class Point>
+class EdgeWorkingTable {
+ public:
+  explicit EdgeWorkingTable(size_t candidates)
+      : points_(static_cast<Point*>(library_alloc(sizeof(Point) * (candidates ? candidates : 1)))) {}
+  ~EdgeWorkingTable() { library_free(points_); }
+  EdgeWorkingTable(const EdgeWorkingTable&) = delete;
+  EdgeWorkingTable& operator=(const EdgeWorkingTable&) = delete;
+
+  bool ok() const { return points_ != nullptr; }
+  void append(const Point& p) { points_[count_++] = p; }
+  uint32_t count() const { return count_; }
+
+  // Hands the records to the picture as a block of exactly their size. When that block
+  // cannot be had the working table itself becomes the picture's table, so no record of
+  // a pixel already cleared is lost.
+  void install(tag_vek_Picture& picture) {
+    Point* exact = static_cast<Point*>(library_alloc(sizeof(Point) * (count_ ? count_ : 1)));
+    if (exact) {
+      std::memcpy(exact, points_, sizeof(Point) * count_);
+    } else {
+      exact = points_;
+      points_ = nullptr;
+    }
+    picture.Edges = exact;
+    picture.EdgeCount = count_;
+  }
+
+ private:
+  Point* points_;
+  uint32_t count_ = 0;
+};
+
+}  // namespace zoruvu
