@@ -17,6 +17,7 @@ std::vector<showcase::Scene> all_scenes() {
   return {
       showcase::color_bars_scene(),
       showcase::plasma_scene(),
+      showcase::sprites_scene(),
   };
 }
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "showcase: no scene named %s (see --help)\n", options.scene.c_str());
     return 2;
   }
+  showcase::set_snapshot_folder(options.out_dir.c_str());
   HWND window = showcase::open_display(options);
   if (!window) return 1;
   int ran = 0;

@@ -25,5 +25,8 @@ struct Scene {
 // The scenes, one file each.
 Scene color_bars_scene();
 Scene plasma_scene();
+Scene sprites_scene();
+// Where the sprite scene saves its bitmaps and its snapshot of the back surface.
+void set_snapshot_folder(const char* folder);
 
 }  // namespace showcase
