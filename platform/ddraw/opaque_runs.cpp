@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "ddraw/span_copy.h"
+
 namespace zp::ddraw {
 namespace {
 
@@ -31,42 +33,77 @@ uint32_t scan_row(const BYTE* row, LONG width, const KeyTest& key,
   return opaque;
 }
 
+struct TableArrays {
+  std::vector<uint32_t>* row_start;
+  std::vector<uint8_t>* fragmented;
+  std::vector<OpaqueRun>* runs;
+  std::vector<size_t>* row_pixels;
+  std::vector<BYTE>* pixels;
+};
+
 template <int Bytes>
 void build_rows(const PixelView& pixels, const KeyTest& key, RunPolicy policy,
-                std::vector<uint32_t>* row_start, std::vector<uint8_t>* fragmented,
-                std::vector<OpaqueRun>* runs) {
+                const TableArrays& out) {
   for (LONG y = 0; y < pixels.height; ++y) {
-    const size_t first = runs->size();
-    const uint32_t opaque = scan_row<Bytes>(pixels.row(y), pixels.width, key, runs);
-    const size_t count = runs->size() - first;
+    const size_t first = out.runs->size();
+    const BYTE* row = pixels.row(y);
+    const uint32_t opaque = scan_row<Bytes>(row, pixels.width, key, out.runs);
+    const size_t count = out.runs->size() - first;
     const bool select = policy == RunPolicy::kAuto && count * kMinAverageRun > opaque;
-    if (select) runs->resize(first);
-    (*fragmented)[static_cast<size_t>(y)] = select ? 1 : 0;
-    (*row_start)[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs->size());
+    if (select) out.runs->resize(first);
+    (*out.fragmented)[static_cast<size_t>(y)] = select ? 1 : 0;
+    (*out.row_start)[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(out.runs->size());
+    (*out.row_pixels)[static_cast<size_t>(y)] = out.pixels->size();
+    for (size_t i = first; i < out.runs->size(); ++i) {
+      const OpaqueRun& run = (*out.runs)[i];
+      const BYTE* from = row + static_cast<ptrdiff_t>(run.start) * Bytes;
+      out.pixels->insert(out.pixels->end(), from, from + static_cast<ptrdiff_t>(run.length) * Bytes);
+    }
   }
 }
 
+// Each row is either fragmented (the select over the span) or a list of runs, trimmed to
+// [sx, sx + width) unless the span is the whole row.
 template <int Bytes>
 void copy_rows_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
                          const OpaqueRunTable& table, LONG sx, LONG sy, LONG width,
-                         LONG height, const KeyTest& key) {
+                         LONG height, const KeyTest& key, SpanCopy copy) {
+  const OpaqueRun* runs = table.runs();
+  const uint32_t* row_start = table.row_starts();
+  const uint8_t* fragmented = table.fragmented_rows();
+  const BYTE* packed = table.pixels();
+  const size_t* row_pixels = table.row_pixels();
+  const ptrdiff_t dst_pitch = dst.pitch;
+  const ptrdiff_t src_pitch = src.pitch;
+  BYTE* dst_row = dst.at(dx, dy);
+  const BYTE* src_row = src.at(sx, sy);
   const LONG sx_end = sx + width;
-  for (LONG row = 0; row < height; ++row) {
-    const LONG y = sy + row;
-    BYTE* dst_row = dst.at(dx, dy + row);
-    const BYTE* src_row = src.row(y);
-    if (table.fragmented(y)) {
-      keyed_row<Bytes>(dst_row, src_row + static_cast<ptrdiff_t>(sx) * Bytes, width, key);
+  const bool whole_rows = sx == 0 && width == src.width;
+  for (LONG y = sy; y < sy + height; ++y, dst_row += dst_pitch, src_row += src_pitch) {
+    const OpaqueRun* run = runs + row_start[y];
+    const OpaqueRun* end = runs + row_start[y + 1];
+    if (fragmented[y]) {
+      keyed_row<Bytes>(dst_row, src_row, width, key);
       continue;
     }
-    for (const OpaqueRun* run = table.row_begin(y); run != table.row_end(y); ++run) {
-      const LONG start = std::max<LONG>(run->start, sx);
-      const LONG end = std::min<LONG>(run->start + run->length, sx_end);
-      if (run->start >= sx_end) break;
-      if (start >= end) continue;
-      std::memcpy(dst_row + static_cast<ptrdiff_t>(start - sx) * Bytes,
-                  src_row + static_cast<ptrdiff_t>(start) * Bytes,
-                  static_cast<size_t>(end - start) * Bytes);
+    const BYTE* from = packed + row_pixels[y];
+    if (whole_rows) {
+      for (; run != end; ++run) {
+        const size_t bytes = static_cast<size_t>(run->length) * Bytes;
+        copy(dst_row + static_cast<ptrdiff_t>(run->start) * Bytes, from, bytes);
+        from += bytes;
+      }
+      continue;
+    }
+    for (; run != end && run->start < sx_end; ++run) {
+      const LONG first = std::max<LONG>(run->start, sx);
+      const LONG last = std::min<LONG>(run->start + run->length, sx_end);
+      if (first < last) {
+        copy(dst_row + static_cast<ptrdiff_t>(first - sx) * Bytes,
+             from + static_cast<ptrdiff_t>(first - run->start) * Bytes,
+             static_cast<size_t>(last - first) * Bytes);
+      }
+      from += static_cast<ptrdiff_t>(run->length) * Bytes;
     }
   }
 }
@@ -93,6 +130,8 @@ void OpaqueRunTable::clear() {
   row_start_.clear();
   fragmented_.clear();
   runs_.clear();
+  row_pixels_.clear();
+  pixels_.clear();
 }
 
 void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t generation,
@@ -100,10 +139,12 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
   clear();
   row_start_.assign(static_cast<size_t>(pixels.height) + 1, 0);
   fragmented_.assign(static_cast<size_t>(pixels.height), 0);
-  dispatch_pixel_bytes(pixels.bytes_per_pixel, [&]<int Bytes>() {
-    build_rows<Bytes>(pixels, key, policy, &row_start_, &fragmented_, &runs_);
-  });
+  row_pixels_.assign(static_cast<size_t>(pixels.height), 0);
+  const TableArrays out{&row_start_, &fragmented_, &runs_, &row_pixels_, &pixels_};
+  dispatch_pixel_bytes(pixels.bytes_per_pixel,
+                       [&]<int Bytes>() { build_rows<Bytes>(pixels, key, policy, out); });
   runs_.shrink_to_fit();
+  pixels_.shrink_to_fit();
   valid_ = true;
   generation_ = generation;
   key_ = key;
@@ -113,8 +154,9 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
 void keyed_copy_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
                           const OpaqueRunTable& runs, LONG sx, LONG sy, LONG width,
                           LONG height, const KeyTest& key) {
+  const SpanCopy copy = chosen_span_copy();
   dispatch_pixel_bytes(src.bytes_per_pixel, [&]<int Bytes>() {
-    copy_rows_with_runs<Bytes>(dst, dx, dy, src, runs, sx, sy, width, height, key);
+    copy_rows_with_runs<Bytes>(dst, dx, dy, src, runs, sx, sy, width, height, key, copy);
   });
 }
 

@@ -4,8 +4,10 @@
 // run table lists, for each row, the runs of opaque (non-key) pixels, so that a keyed copy
 // skips the transparent pixels and moves each run with memcpy. The table is a cache stored
 // on the surface with the key and the surface's content generation: Lock, GetDC, a new key
-// and Restore bump the generation and the next keyed copy rebuilds it. A run refers to the
-// surface's own pixels by column; the pixels are never copied.
+// and Restore bump the generation and the next keyed copy rebuilds it. Besides each run's
+// column and length the table keeps the opaque pixels themselves, packed row after row in
+// the surface's format, so that a keyed copy reads one dense stream instead of the gappy
+// rows of the surface. The surface keeps its own pixels as they are.
 //
 // Rows with many short runs (single-pixel holes) copy faster through the vectorised select
 // than run by run; the table marks them and keeps no runs for them.
@@ -55,6 +57,13 @@ class OpaqueRunTable {
   bool fragmented(LONG y) const { return fragmented_[static_cast<size_t>(y)] != 0; }
   const OpaqueRun* row_begin(LONG y) const { return runs_.data() + row_start_[static_cast<size_t>(y)]; }
   const OpaqueRun* row_end(LONG y) const { return runs_.data() + row_start_[static_cast<size_t>(y) + 1]; }
+  // The raw arrays, for the copy loops.
+  const OpaqueRun* runs() const { return runs_.data(); }
+  const uint32_t* row_starts() const { return row_start_.data(); }
+  const uint8_t* fragmented_rows() const { return fragmented_.data(); }
+  // The packed opaque pixels and, per row, the offset of its first run's pixels.
+  const BYTE* pixels() const { return pixels_.data(); }
+  const size_t* row_pixels() const { return row_pixels_.data(); }
 
  private:
   bool valid_ = false;
@@ -64,6 +73,8 @@ class OpaqueRunTable {
   std::vector<uint32_t> row_start_;  // height + 1 offsets into runs_
   std::vector<uint8_t> fragmented_;  // per row
   std::vector<OpaqueRun> runs_;
+  std::vector<size_t> row_pixels_;  // per row, byte offset into pixels_
+  std::vector<BYTE> pixels_;
 };
 
 // Copies `width` x `height` source pixels from (sx, sy) to (dx, dy), leaving the destination

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ddraw/opaque_runs.h"
+#include "ddraw/span_copy.h"
 #include "ddraw_test_support.h"
 
 namespace ddraw_test {
@@ -25,6 +26,7 @@ class DdrawRuns : public DdrawTest {
   }
   void TearDown() override {
     zp::ddraw::set_run_policy(RunPolicy::kAuto);
+    zp::ddraw::set_span_copy_portable_only(false);
     DdrawTest::TearDown();
   }
 
@@ -67,37 +69,45 @@ void random_sprite(IDirectDrawSurface* s, std::mt19937& rng, uint32_t key, uint3
   }
 }
 
+// Both run copies (the CPU's and the portable one) against the per-pixel select, with the
+// table's fragmented rows on (kAuto) and off (kRunsAlways).
 TEST_F(DdrawRuns, RunsGiveTheSameBytesAsThePerPixelSelect) {
   const uint32_t seed = test_seed();
   SCOPED_TRACE(::testing::Message() << "seed " << seed << " (replay with ZORUVU_SEED)");
   std::mt19937 rng(seed);
-  for (const Format& f : kAllFormats) {
-    const uint32_t value_mask =
-        f.bits_per_pixel == 32 ? 0xFFFFFFFFu : (1u << f.bits_per_pixel) - 1;
-    for (int round = 0; round < 12; ++round) {
-      const LONG w = 1 + static_cast<LONG>(rng() % 90);
-      const LONG h = 1 + static_cast<LONG>(rng() % 20);
-      IDirectDrawSurface* src = offscreen(w, h, DDSCAPS_SYSTEMMEMORY, &f);
-      IDirectDrawSurface* dst = offscreen(100, 24, DDSCAPS_SYSTEMMEMORY, &f);
-      // For 32 bits the key's top byte differs from the pixels' at random: it takes no part.
-      const uint32_t key = rng() & value_mask & (f.bits_per_pixel == 32 ? 0x00FFFFFFu : ~0u);
-      random_sprite(src, rng, key, value_mask);
-      set_key(src, key | (f.bits_per_pixel == 32 ? (rng() & 0xFF000000u) : 0u));
-      for (int clip = 0; clip < 6; ++clip) {
-        RECT from;
-        from.left = static_cast<LONG>(rng() % static_cast<uint32_t>(w));
-        from.top = static_cast<LONG>(rng() % static_cast<uint32_t>(h));
-        from.right = from.left + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(w - from.left));
-        from.bottom = from.top + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(h - from.top));
-        const DWORD x = rng() % static_cast<uint32_t>(100 - (from.right - from.left) + 1);
-        const DWORD y = rng() % static_cast<uint32_t>(24 - (from.bottom - from.top) + 1);
-        const auto reference = keyed_blit(src, dst, from, x, y, RunPolicy::kPerPixel);
-        EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kAuto), reference)
-            << f.name << " round " << round << " clip " << clip;
-        EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kRunsAlways), reference)
-            << f.name << " round " << round << " clip " << clip;
+  for (const bool portable_copy : {false, true}) {
+    zp::ddraw::set_span_copy_portable_only(portable_copy);
+    for (const Format& f : kAllFormats) {
+      const uint32_t value_mask =
+          f.bits_per_pixel == 32 ? 0xFFFFFFFFu : (1u << f.bits_per_pixel) - 1;
+      for (int round = 0; round < 12; ++round) {
+        const LONG w = 1 + static_cast<LONG>(rng() % 90);
+        const LONG h = 1 + static_cast<LONG>(rng() % 20);
+        IDirectDrawSurface* src = offscreen(w, h, DDSCAPS_SYSTEMMEMORY, &f);
+        IDirectDrawSurface* dst = offscreen(100, 24, DDSCAPS_SYSTEMMEMORY, &f);
+        // For 32 bits the key's top byte differs from the pixels' at random: it takes no part.
+        const uint32_t key = rng() & value_mask & (f.bits_per_pixel == 32 ? 0x00FFFFFFu : ~0u);
+        random_sprite(src, rng, key, value_mask);
+        set_key(src, key | (f.bits_per_pixel == 32 ? (rng() & 0xFF000000u) : 0u));
+        for (int clip = 0; clip < 6; ++clip) {
+          RECT from;
+          from.left = static_cast<LONG>(rng() % static_cast<uint32_t>(w));
+          from.top = static_cast<LONG>(rng() % static_cast<uint32_t>(h));
+          from.right =
+              from.left + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(w - from.left));
+          from.bottom =
+              from.top + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(h - from.top));
+          if (clip == 0) from = RECT{0, 0, w, h};  // the whole sprite: untrimmed runs
+          const DWORD x = rng() % static_cast<uint32_t>(100 - (from.right - from.left) + 1);
+          const DWORD y = rng() % static_cast<uint32_t>(24 - (from.bottom - from.top) + 1);
+          const auto reference = keyed_blit(src, dst, from, x, y, RunPolicy::kPerPixel);
+          EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kAuto), reference)
+              << f.name << " round " << round << " clip " << clip;
+          EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kRunsAlways), reference)
+              << f.name << " round " << round << " clip " << clip;
+        }
+        release_surfaces();
       }
-      release_surfaces();
     }
   }
 }

@@ -1,0 +1,233 @@
+// Keyed BltFast of a 256 x 256 sprite, the library's hot path, at 16 and 32 bits per pixel.
+//
+// Two sprites: "solid", a disc whose corners (30 % of the pixels) are the colour key, and
+// "fragmented", the same disc with a single-pixel hole every fifth pixel. Each iteration
+// times a memcpy of the source surface's rows into the destination surface and the keyed
+// BltFast between the same two surfaces, so the counters compare both under the same cache
+// conditions:
+//   vs_memcpy  memcpy time / BltFast time (above 1: faster than copying every row)
+//   Gpixel/s   sprite pixels drawn per second by BltFast
+// The per-pixel variants force the run cache off, and SDL2's RLE colour-key blit (when
+// SDL2 is found) runs on the same sprites for reference.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "ddraw/opaque_runs.h"
+#include "zoruvu_platform/control.h"
+#include "zoruvu_platform/ddraw.h"
+
+#ifdef BENCH_HAVE_SDL2
+#include <SDL2/SDL.h>
+#endif
+
+namespace {
+
+constexpr LONG kSize = 256;
+constexpr DWORD kKey = 0x0000001F;  // blue at both depths
+
+enum class Sprite { kSolid, kFragmented };
+
+// The radius whose disc leaves 30 % of the square to the key (the disc is cut by the
+// square's sides).
+double solid_radius() {
+  double low = 0, high = kSize;
+  for (int i = 0; i < 40; ++i) {
+    const double r = (low + high) / 2;
+    long inside = 0;
+    for (LONG y = 0; y < kSize; ++y)
+      for (LONG x = 0; x < kSize; ++x)
+        inside += std::hypot(x - kSize / 2 + 0.5, y - kSize / 2 + 0.5) <= r;
+    (inside < kSize * kSize * 7 / 10 ? low : high) = r;
+  }
+  return high;
+}
+
+bool opaque(Sprite sprite, double radius, LONG x, LONG y) {
+  if (std::hypot(x - kSize / 2 + 0.5, y - kSize / 2 + 0.5) > radius) return false;
+  return sprite == Sprite::kSolid || (x * 7 + y * 3) % 5 != 0;
+}
+
+uint32_t sprite_pixel(LONG x, LONG y, int bytes) {
+  const uint32_t v = static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
+  return bytes == 2 ? (v & 0xFFE0) | 0x1 : (v & 0x00FFFF00) | 0x1;  // never the key
+}
+
+struct Scene {
+  IDirectDraw* dd = nullptr;
+  IDirectDrawSurface* source = nullptr;
+  IDirectDrawSurface* dest = nullptr;
+  std::vector<uint8_t> sprite_rows;  // the sprite's pixels, for memcpy and SDL2
+  int bytes = 0;
+  double key_fraction = 0;
+
+  Scene(int bits_per_pixel, Sprite sprite) : bytes(bits_per_pixel / 8) {
+    zp_reset();
+    DirectDrawCreate(nullptr, &dd, nullptr);
+    dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
+    source = make_surface(bits_per_pixel);
+    dest = make_surface(bits_per_pixel);
+    const double radius = solid_radius();
+    sprite_rows.resize(static_cast<size_t>(kSize * kSize * bytes));
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    source->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+    long keyed = 0;
+    for (LONG y = 0; y < kSize; ++y) {
+      for (LONG x = 0; x < kSize; ++x) {
+        const bool is_opaque = opaque(sprite, radius, x, y);
+        keyed += !is_opaque;
+        const uint32_t v = is_opaque ? sprite_pixel(x, y, bytes) : kKey;
+        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v,
+                    static_cast<size_t>(bytes));
+        std::memcpy(&sprite_rows[static_cast<size_t>((y * kSize + x) * bytes)], &v,
+                    static_cast<size_t>(bytes));
+      }
+    }
+    source->Unlock(nullptr);
+    key_fraction = static_cast<double>(keyed) / (kSize * kSize);
+    DDCOLORKEY key{kKey, kKey};
+    source->SetColorKey(DDCKEY_SRCBLT, &key);
+  }
+  ~Scene() {
+    source->Release();
+    dest->Release();
+    dd->Release();
+    zp::ddraw::set_run_policy(zp::ddraw::RunPolicy::kAuto);
+  }
+
+  IDirectDrawSurface* make_surface(int bits_per_pixel) {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    desc.dwWidth = desc.dwHeight = kSize;
+    desc.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+    desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
+    desc.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(bits_per_pixel);
+    if (bits_per_pixel == 16) {
+      desc.ddpfPixelFormat.dwRBitMask = 0xF800;
+      desc.ddpfPixelFormat.dwGBitMask = 0x07E0;
+      desc.ddpfPixelFormat.dwBBitMask = 0x001F;
+    } else {
+      desc.ddpfPixelFormat.dwRBitMask = 0xFF0000;
+      desc.ddpfPixelFormat.dwGBitMask = 0x00FF00;
+      desc.ddpfPixelFormat.dwBBitMask = 0x0000FF;
+    }
+    IDirectDrawSurface* surface = nullptr;
+    dd->CreateSurface(&desc, &surface, nullptr);
+    return surface;
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Rows {
+  BYTE* bits;
+  LONG pitch;
+};
+
+// The memory of a surface; it stays where it is while the surface lives.
+Rows rows_of(IDirectDrawSurface* surface) {
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = sizeof(desc);
+  surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+  surface->Unlock(nullptr);
+  return Rows{static_cast<BYTE*>(desc.lpSurface), desc.lPitch};
+}
+
+// The memcpy of the same rows, as the comparison.
+double time_memcpy(const Scene& scene, const Rows& from, const Rows& to) {
+  const size_t row_bytes = static_cast<size_t>(kSize * scene.bytes);
+  const auto start = Clock::now();
+  for (LONG y = 0; y < kSize; ++y)
+    std::memcpy(to.bits + y * to.pitch, from.bits + y * from.pitch, row_bytes);
+  benchmark::ClobberMemory();
+  return seconds_since(start);
+}
+
+void report(benchmark::State& state, const Scene& scene, double memcpy_seconds,
+            double blit_seconds) {
+  state.counters["vs_memcpy"] = memcpy_seconds / blit_seconds;
+  state.counters["Gpixel/s"] =
+      static_cast<double>(state.iterations()) * kSize * kSize / blit_seconds / 1e9;
+  state.counters["key_%"] = scene.key_fraction * 100;
+}
+
+void KeyedBltFast(benchmark::State& state, int bits_per_pixel, Sprite sprite,
+                  zp::ddraw::RunPolicy policy) {
+  Scene scene(bits_per_pixel, sprite);
+  zp::ddraw::set_run_policy(policy);
+  const Rows from = rows_of(scene.source);
+  const Rows to = rows_of(scene.dest);
+  scene.dest->BltFast(0, 0, scene.source, nullptr, DDBLTFAST_SRCCOLORKEY);  // builds the runs
+  double memcpy_seconds = 0, blit_seconds = 0;
+  for (auto _ : state) {
+    memcpy_seconds += time_memcpy(scene, from, to);
+    const auto start = Clock::now();
+    const HRESULT result =
+        scene.dest->BltFast(0, 0, scene.source, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+    blit_seconds += seconds_since(start);
+  }
+  report(state, scene, memcpy_seconds, blit_seconds);
+}
+
+#ifdef BENCH_HAVE_SDL2
+void SdlRleBlit(benchmark::State& state, int bits_per_pixel, Sprite sprite) {
+  Scene scene(bits_per_pixel, sprite);
+  const Uint32 format = bits_per_pixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+      scene.sprite_rows.data(), kSize, kSize, bits_per_pixel, kSize * scene.bytes, format);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, bits_per_pixel, format);
+  SDL_SetColorKey(src, SDL_TRUE, kKey);
+  SDL_SetSurfaceRLE(src, 1);
+  SDL_BlitSurface(src, nullptr, dst, nullptr);  // encodes the runs
+  double memcpy_seconds = 0, blit_seconds = 0;
+  for (auto _ : state) {
+    memcpy_seconds += time_memcpy(scene, Rows{static_cast<BYTE*>(src->pixels), src->pitch},
+                                  Rows{static_cast<BYTE*>(dst->pixels), dst->pitch});
+    const auto start = Clock::now();
+    SDL_BlitSurface(src, nullptr, dst, nullptr);
+    benchmark::ClobberMemory();
+    blit_seconds += seconds_since(start);
+  }
+  report(state, scene, memcpy_seconds, blit_seconds);
+  SDL_FreeSurface(dst);
+  SDL_FreeSurface(src);
+}
+#endif
+
+using zp::ddraw::RunPolicy;
+
+BENCHMARK_CAPTURE(KeyedBltFast, solid_16, 16, Sprite::kSolid, RunPolicy::kAuto);
+BENCHMARK_CAPTURE(KeyedBltFast, solid_32, 32, Sprite::kSolid, RunPolicy::kAuto);
+BENCHMARK_CAPTURE(KeyedBltFast, fragmented_16, 16, Sprite::kFragmented, RunPolicy::kAuto);
+BENCHMARK_CAPTURE(KeyedBltFast, fragmented_32, 32, Sprite::kFragmented, RunPolicy::kAuto);
+BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_16, 16, Sprite::kSolid, RunPolicy::kPerPixel);
+BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_32, 32, Sprite::kSolid, RunPolicy::kPerPixel);
+BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_16, 16, Sprite::kFragmented,
+                  RunPolicy::kRunsAlways);
+BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_32, 32, Sprite::kFragmented,
+                  RunPolicy::kRunsAlways);
+#ifdef BENCH_HAVE_SDL2
+BENCHMARK_CAPTURE(SdlRleBlit, solid_16, 16, Sprite::kSolid);
+BENCHMARK_CAPTURE(SdlRleBlit, solid_32, 32, Sprite::kSolid);
+BENCHMARK_CAPTURE(SdlRleBlit, fragmented_16, 16, Sprite::kFragmented);
+BENCHMARK_CAPTURE(SdlRleBlit, fragmented_32, 32, Sprite::kFragmented);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+// The run copies: every length from 0 to 300 bytes at every destination and several source
+// alignments, against memcpy, with guard bytes around the destination untouched.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "ddraw/span_copy.h"
+
+namespace {
+
+void check_span_copy(zp::ddraw::SpanCopy copy, const char* name) {
+  constexpr size_t kGuard = 32;
+  std::mt19937 rng(7);
+  std::vector<BYTE> src(400), dst(400 + 2 * kGuard + 32), expected;
+  for (BYTE& b : src) b = static_cast<BYTE>(rng());
+  for (size_t bytes = 0; bytes <= 300; ++bytes) {
+    for (size_t dst_offset = 0; dst_offset < 32; ++dst_offset) {
+      for (size_t src_offset : {0u, 1u, 3u, 17u, 31u}) {
+        std::fill(dst.begin(), dst.end(), BYTE{0xEE});
+        expected = dst;
+        std::memcpy(expected.data() + kGuard + dst_offset, src.data() + src_offset, bytes);
+        copy(dst.data() + kGuard + dst_offset, src.data() + src_offset, bytes);
+        ASSERT_EQ(dst, expected) << name << ": " << bytes << " bytes, destination offset "
+                                 << dst_offset << ", source offset " << src_offset;
+      }
+    }
+  }
+}
+
+TEST(DdrawSpanCopy, PortableCopiesExactly) {
+  check_span_copy(zp::ddraw::copy_span_portable, "portable");
+}
+
+TEST(DdrawSpanCopy, Avx2CopiesExactly) {
+  if (!zp::ddraw::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  check_span_copy(zp::ddraw::copy_span_avx2, "avx2");
+}
+
+}  // namespace
