@@ -36,7 +36,7 @@ class MaskEdgesTest : public SurfaceTest {
   std::string write_file(const Bytes& data) {
     std::string name = ::testing::TempDir() + "mask_" + std::to_string(files_.size()) + ".gif";
     FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(data.data(), 1, data.size(), f);
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
     files_.push_back(name);
     return name;

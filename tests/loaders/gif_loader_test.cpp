@@ -43,7 +43,7 @@ class GifLoaderTest : public SurfaceTest {
                        std::to_string(files_.size()) + ".gif";
     FILE* f = std::fopen(name.c_str(), "wb");
     std::fwrite(prefix, 1, std::strlen(prefix), f);
-    std::fwrite(data.data(), 1, data.size(), f);
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
     files_.push_back(name);
     return name;
