@@ -18,7 +18,12 @@ class LockedSurface {
     std::memset(&desc_, 0, sizeof(desc_));
     desc_.dwSize = sizeof(desc_);
     if (surface_) lock_result_ = surface_->Lock(nullptr, &desc_, flags | DDLOCK_WAIT, nullptr);
-    if (lock_result_ == DD_OK && desc_.lpSurface) locked_ = true;
+    if (lock_result_ == DD_OK && desc_.lpSurface) {
+      locked_ = true;
+    } else if (lock_result_ == DD_OK) {
+      surface_->Unlock(nullptr);  // a lock without memory is of no use
+      lock_result_ = DDERR_GENERIC;
+    }
   }
   ~LockedSurface() { unlock(); }
   LockedSurface(const LockedSurface&) = delete;

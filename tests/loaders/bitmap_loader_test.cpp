@@ -195,6 +195,43 @@ TEST_F(BitmapLoading, MalformedHeadersGiveEmptyPictures) {
   std::filesystem::remove(path);
 }
 
+// Without a size only the header's own consistency can be checked; what it cannot
+// describe gives an empty picture rather than a blank surface.
+TEST_F(BitmapLoading, DataWithoutSizeRefusesHeadersThatDescribeNoImage) {
+  for (auto [at, value] : {std::pair<size_t, uint32_t>{18, 0}, {22, 0}, {14, 200}}) {
+    auto file = small_rgb24();
+    bmp_test::put32(file, at, value);
+    tag_vek_Picture* p = keep(vek_BitmapDataToPicture(file.data(), kCaps));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Surface, nullptr) << "field at " << at;
+  }
+  auto file = small_rgb24();
+  bmp_test::put16(file, 28, 7);
+  EXPECT_EQ(keep(vek_BitmapDataToPicture(file.data(), kCaps))->Surface, nullptr);
+  EXPECT_EQ(keep(vek_BitmapDataToPicture(nullptr, kCaps))->Surface, nullptr);
+}
+
+// A 12-byte OS/2 header keeps its width and height in 16-bit fields.
+TEST_F(BitmapLoading, CoreHeaderSizeComesFromItsSixteenBitFields) {
+  std::vector<uint8_t> f(14 + 12 + 6 + 2 * 4, 0);
+  f[0] = 'B';
+  f[1] = 'M';
+  bmp_test::put32(f, 10, 14 + 12 + 6);
+  bmp_test::put32(f, 14, 12);
+  bmp_test::put16(f, 18, 3);   // width
+  bmp_test::put16(f, 20, 2);   // height
+  bmp_test::put16(f, 22, 1);   // planes
+  bmp_test::put16(f, 24, 1);   // 1 bit per pixel, two RGBTRIPLE entries
+  f[26 + 3] = 0xFF, f[26 + 4] = 0xFF, f[26 + 5] = 0xFF;  // entry 1 white
+  f[32] = 0x40;  // bottom row: 0 1 0
+  tag_vek_Picture* p = keep(vek_BitmapDataToPicture(f.data(), kCaps));
+  ASSERT_NE(p->Surface, nullptr);
+  EXPECT_EQ(p->Rect.right, 3);
+  EXPECT_EQ(p->Rect.bottom, 2);
+  EXPECT_EQ(pixel(p->Surface, 1, 1), 0xFFFFu);
+  EXPECT_EQ(pixel(p->Surface, 0, 1), 0u);
+}
+
 TEST_F(BitmapLoading, FromHBitmapCopiesTheTopLeftPart) {
   // 6 x 4 at 32 bits per pixel: blue-green-red-x bytes, red at the top left.
   std::vector<uint32_t> bits(24, 0x0000FF00);

@@ -55,6 +55,16 @@ TEST_F(Colours, GetColorAt8BitsAsksGdiAndRestoresThePixel) {
   s->ReleaseDC(dc);
 }
 
+// Without a device context nothing is painted: the result is whatever (0, 0) held, and
+// nothing is painted back.
+TEST_F(Colours, GetColorAt8BitsWithoutADeviceContextReadsThePixelAsItIs) {
+  IDirectDrawSurface* s = make_surface(2, 2, kIndexed8);
+  set_pixel(s, 0, 0, 7);
+  zp_fail_next(ZP_OP_GET_DC, 0, 1);
+  EXPECT_EQ(vek_GetColor(s, 0x00FFFFFF), 7u);
+  EXPECT_EQ(pixel(s, 0, 0), 7u);
+}
+
 TEST_F(Colours, GetColorAt8BitsWithAFailedLockGivesAllOnes) {
   IDirectDrawSurface* s = make_surface(2, 2, kIndexed8);
   zp_fail_next(ZP_OP_LOCK, 0, 1);
