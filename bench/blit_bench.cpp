@@ -65,6 +65,20 @@ void BM_ReflexBltWithEdges(benchmark::State& state) {
 }
 BENCHMARK(BM_ReflexBltWithEdges)->Arg(16)->Arg(32);
 
+// A picture drawn plain and mirrored in turn. The mirrored copy reads the picture through
+// a lock, after which DirectDraw rebuilds the picture's run cache for the next keyed copy.
+void BM_BltFastThenReflexBlt(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), false, false);
+  for (auto _ : state) {
+    scene.select(100, 80, 1);
+    vek_BltFast();
+    scene.select(300, 80, 1);
+    vek_ReflexBlt();
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * bench_support::kSprite * bench_support::kSprite);
+}
+BENCHMARK(BM_BltFastThenReflexBlt)->Arg(16)->Arg(32);
+
 // The defined form of the mirrored copy: one keyed BltFast per column.
 void BM_ReflexBltByColumns(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);
