@@ -44,7 +44,15 @@ std::shared_ptr<T> find(const void* handle) {
   return find<T>(reinterpret_cast<uintptr_t>(handle));
 }
 
-inline HGDIOBJ to_handle(uintptr_t value) { return reinterpret_cast<HGDIOBJ>(value); }
+// A handle of the kind the caller returns (HGDIOBJ, HBITMAP, HFONT, HRGN, …).
+struct HandleValue {
+  uintptr_t value;
+  template <class Handle>
+  operator Handle*() const {
+    return reinterpret_cast<Handle*>(value);
+  }
+};
+inline HandleValue to_handle(uintptr_t value) { return HandleValue{value}; }
 inline uintptr_t handle_value(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
 
 }  // namespace zp::gdi

@@ -187,7 +187,7 @@ TEST(Regions, FillRgnPaintsOnlyTheRegionInsideTheSurface) {
   EXPECT_EQ(s.pixel(7, 7), 0x07E0u);
   EXPECT_TRUE(s.guards_intact());
   EXPECT_FALSE(FillRgn(s.dc(), a, nullptr));
-  for (HGDIOBJ h : {a, b, brush}) DeleteObject(h);
+  for (HGDIOBJ h : {HGDIOBJ(a), HGDIOBJ(b), HGDIOBJ(brush)}) DeleteObject(h);
 }
 
 TEST(Regions, InvalidPolygonArguments) {

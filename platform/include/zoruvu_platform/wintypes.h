@@ -94,13 +94,15 @@ typedef struct HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
 typedef struct HWND__* HWND;
 typedef struct HDC__* HDC;
-typedef struct HGDIOBJ__* HGDIOBJ;
-typedef HGDIOBJ HBITMAP;
-typedef HGDIOBJ HFONT;
-typedef HGDIOBJ HRGN;
-typedef HGDIOBJ HBRUSH;
-typedef HGDIOBJ HPEN;
-typedef HGDIOBJ HPALETTE;
+// As with STRICT Win32 headers: every kind of GDI object is a type of its own, and HGDIOBJ,
+// which any of them (and an HDC) converts to, is a plain pointer.
+typedef void* HGDIOBJ;
+typedef struct HBITMAP__* HBITMAP;
+typedef struct HFONT__* HFONT;
+typedef struct HRGN__* HRGN;
+typedef struct HBRUSH__* HBRUSH;
+typedef struct HPEN__* HPEN;
+typedef struct HPALETTE__* HPALETTE;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 typedef struct HMENU__* HMENU;
