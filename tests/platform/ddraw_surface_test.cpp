@@ -248,6 +248,22 @@ TEST_F(DdrawSurface, LockedSurfaceRefusesLockAndDc) {
   EXPECT_EQ(s->Lock(nullptr, nullptr, DDLOCK_WAIT, nullptr), DDERR_INVALIDPARAMS);
 }
 
+TEST_F(DdrawSurface, DcOnEveryFormatDrawsIntoTheSurface) {
+  normal_mode();
+  for (const Format& f : kAllFormats) {
+    IDirectDrawSurface* s = offscreen(8, 8, DDSCAPS_SYSTEMMEMORY, &f);
+    HDC dc = nullptr;
+    ASSERT_EQ(s->GetDC(&dc), DD_OK) << f.name;
+    // White is the last entry of the default palette and all ones in every RGB format.
+    SetPixel(dc, 3, 2, RGB(255, 255, 255));
+    ASSERT_EQ(s->ReleaseDC(dc), DD_OK) << f.name;
+    Pixels px(s);
+    const uint32_t white = f.bits_per_pixel == 8 ? 0xFF : (f.red_mask | f.green_mask | f.blue_mask);
+    EXPECT_EQ(px.get(3, 2), white) << f.name;
+    EXPECT_EQ(px.get(2, 2), 0u) << f.name;
+  }
+}
+
 TEST_F(DdrawSurface, LockAndDcFaults) {
   normal_mode();
   IDirectDrawSurface* s = offscreen(4, 4);

@@ -5,6 +5,27 @@
 // the documented argument types, so code written against the Windows headers compiles and
 // behaves the same here. dwSize fields hold sizeof of the record on the host (on 32-bit
 // Windows DDSURFACEDESC is 108 bytes, DDPIXELFORMAT 32 and DDBLTFX 100).
+//
+// How the software DirectDraw behaves where drivers differ:
+// - The display is the machine configuration's (control.h): the desktop mode outside
+//   exclusive mode, SetDisplayMode's mode inside it (depths as configured; 16 bits are 5-6-5
+//   or 5-5-5). Setting or restoring a mode, or leaving exclusive mode, loses the primary
+//   surface and every surface in video memory; system-memory surfaces survive.
+// - The screen is memory: the primary surface is a screen-sized buffer and a window is a
+//   rectangle on it at its screen position. A clipper following a window clips blits to the
+//   window's client area in screen coordinates. A blit or flip that reaches the primary
+//   presents it to the host window (headless windows count frames, control.h).
+// - Video memory is a budget (control.h); each video-memory surface takes pitch x height
+//   bytes of it, the primary and its back buffers included. An off-screen surface that asks
+//   for neither DDSCAPS_VIDEOMEMORY nor DDSCAPS_SYSTEMMEMORY goes to video memory when it
+//   fits and to system memory otherwise. Rows are 4-byte aligned.
+// - Blits are synchronous (the WAIT flags change nothing); source and destination must have
+//   the same format (else DDERR_INVALIDPIXELFORMAT). Stretching samples the nearest pixel at
+//   the centre of each destination pixel. Source colour keys compare the colour bits only
+//   (the X byte of 32-bit pixels and the top bit of 5-5-5 pixels take no part); a keyed blit
+//   of a surface without a key fails with DDERR_NOCOLORKEY. BltFast refuses a destination
+//   with a clipper (DDERR_UNSUPPORTED), since it does not clip.
+// - 8-bit surfaces start with a 3-3-2 RGB palette (index 0 black, 255 white).
 #pragma once
 
 #include "windows.h"

@@ -17,7 +17,7 @@ struct IUnknown {
 typedef IUnknown* LPUNKNOWN;
 
 extern "C" {
-// {00000000-0000-0000-C000-000000000046}
+// {00000000-0000-0000-C000-000000000046}; defined with the DirectDraw interface ids.
 ZP_API extern const IID IID_IUnknown;
 }
 
