@@ -24,11 +24,15 @@ struct EdgePlacement {
   RECT limit;  // the copied source rectangle, picture coordinates (Limited only)
 };
 
+// Masks and placement come by value: the pixel stores go through byte pointers, which may
+// alias anything the walker can see through a reference, and would force reloads.
 template <int Bytes, bool Mirrored, bool Limited, class Point>
 void walk_edge_points(const LockedSurface& dst, const Point* points, uint32_t count,
-                      const EdgeMasks& masks, const EdgePlacement<Mirrored, Limited>& place) {
+                      const EdgeMasks masks, const EdgePlacement<Mirrored, Limited> place) {
   const int64_t width = dst.width();
   const int64_t height = dst.height();
+  std::byte* const bits = dst.bits();
+  const ptrdiff_t pitch = dst.pitch();
   for (uint32_t i = 0; i < count; ++i) {
     const Point& p = points[i];
     if constexpr (Limited) {
@@ -40,7 +44,7 @@ void walk_edge_points(const LockedSurface& dst, const Point* points, uint32_t co
     if (y < 0) continue;
     const int64_t x = Mirrored ? place.x_origin - p.X : p.X + place.x_origin;
     if (x < 0 || x >= width) continue;
-    std::byte* pixel = dst.row(static_cast<int32_t>(y)) + x * Bytes;
+    std::byte* pixel = bits + y * pitch + x * Bytes;
     const uint32_t d = PixelStorage<Bytes>::load(pixel);
     PixelStorage<Bytes>::store(pixel, blend_edge_pixel(d, p.Alpha, p.R, p.G, p.B, masks));
   }
