@@ -7,8 +7,10 @@
 // conditions:
 //   vs_memcpy  memcpy time / BltFast time (above 1: faster than copying every row)
 //   Gpixel/s   sprite pixels drawn per second by BltFast
-// The per-pixel variants force the run cache off, and SDL2's RLE colour-key blit (when
-// SDL2 is found) runs on the same sprites for reference.
+// The per-pixel variants force the run cache off, the runs_only ones use runs on every row
+// however fragmented, the memcpy_runs ones copy runs with memcpy instead of the CPU's own
+// loop, and SDL2's RLE colour-key blit (when SDL2 is found) runs on the same sprites for
+// reference.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "ddraw/opaque_runs.h"
+#include "ddraw/span_copy.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/ddraw.h"
 
@@ -98,6 +101,7 @@ struct Scene {
     dest->Release();
     dd->Release();
     zp::ddraw::set_run_policy(zp::ddraw::RunPolicy::kAuto);
+    zp::ddraw::set_span_copy_portable_only(false);
   }
 
   IDirectDrawSurface* make_surface(int bits_per_pixel) {
@@ -165,9 +169,10 @@ void report(benchmark::State& state, const Scene& scene, double memcpy_seconds,
 }
 
 void KeyedBltFast(benchmark::State& state, int bits_per_pixel, Sprite sprite,
-                  zp::ddraw::RunPolicy policy) {
+                  zp::ddraw::RunPolicy policy, bool portable_copy = false) {
   Scene scene(bits_per_pixel, sprite);
   zp::ddraw::set_run_policy(policy);
+  zp::ddraw::set_span_copy_portable_only(portable_copy);
   const Rows from = rows_of(scene.source);
   const Rows to = rows_of(scene.dest);
   scene.dest->BltFast(0, 0, scene.source, nullptr, DDBLTFAST_SRCCOLORKEY);  // builds the runs
@@ -215,6 +220,8 @@ BENCHMARK_CAPTURE(KeyedBltFast, solid_16, 16, Sprite::kSolid, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, solid_32, 32, Sprite::kSolid, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, fragmented_16, 16, Sprite::kFragmented, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, fragmented_32, 32, Sprite::kFragmented, RunPolicy::kAuto);
+BENCHMARK_CAPTURE(KeyedBltFast, memcpy_runs_solid_16, 16, Sprite::kSolid, RunPolicy::kAuto, true);
+BENCHMARK_CAPTURE(KeyedBltFast, memcpy_runs_solid_32, 32, Sprite::kSolid, RunPolicy::kAuto, true);
 BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_16, 16, Sprite::kSolid, RunPolicy::kPerPixel);
 BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_32, 32, Sprite::kSolid, RunPolicy::kPerPixel);
 BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_16, 16, Sprite::kFragmented,

@@ -62,44 +62,66 @@ void build_rows(const PixelView& pixels, const KeyTest& key, RunPolicy policy,
   }
 }
 
-// Each row is either fragmented (the select over the span) or a list of runs, trimmed to
-// [sx, sx + width) unless the span is the whole row.
+// Where the runs are read: the table's arrays and packed pixels, the rows' pitches, and
+// the span [sx, sx + width) of the source rows that is copied.
+struct RunWalk {
+  const OpaqueRun* runs;
+  const uint32_t* row_start;
+  const uint8_t* fragmented;
+  const BYTE* packed;
+  const size_t* row_pixels;
+  BYTE* dst_row;        // destination of column sx of the first row
+  const BYTE* src_row;  // column sx of the first source row
+  ptrdiff_t dst_pitch;
+  ptrdiff_t src_pitch;
+  LONG sx, sy, width, height;
+};
+
+// Out of line, so that the run loops keep their registers.
 template <int Bytes>
-void copy_rows_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
-                         const OpaqueRunTable& table, LONG sx, LONG sy, LONG width,
-                         LONG height, const KeyTest& key, SpanCopy copy) {
-  const OpaqueRun* runs = table.runs();
-  const uint32_t* row_start = table.row_starts();
-  const uint8_t* fragmented = table.fragmented_rows();
-  const BYTE* packed = table.pixels();
-  const size_t* row_pixels = table.row_pixels();
-  const ptrdiff_t dst_pitch = dst.pitch;
-  const ptrdiff_t src_pitch = src.pitch;
-  BYTE* dst_row = dst.at(dx, dy);
-  const BYTE* src_row = src.at(sx, sy);
-  const LONG sx_end = sx + width;
-  const bool whole_rows = sx == 0 && width == src.width;
-  for (LONG y = sy; y < sy + height; ++y, dst_row += dst_pitch, src_row += src_pitch) {
-    const OpaqueRun* run = runs + row_start[y];
-    const OpaqueRun* end = runs + row_start[y + 1];
-    if (fragmented[y]) {
-      keyed_row<Bytes>(dst_row, src_row, width, key);
+[[gnu::noinline]] void select_row(BYTE* dst, const BYTE* src, LONG width, const KeyTest& key) {
+  keyed_row<Bytes>(dst, src, width, key);
+}
+
+// Whole rows: every run is copied as it stands.
+template <int Bytes>
+void copy_whole_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
+  BYTE* dst_row = w.dst_row;
+  const BYTE* src_row = w.src_row;
+  for (LONG y = w.sy; y < w.sy + w.height; ++y, dst_row += w.dst_pitch, src_row += w.src_pitch) {
+    if (w.fragmented[y]) {
+      select_row<Bytes>(dst_row, src_row, w.width, key);
       continue;
     }
-    const BYTE* from = packed + row_pixels[y];
-    if (whole_rows) {
-      for (; run != end; ++run) {
-        const size_t bytes = static_cast<size_t>(run->length) * Bytes;
-        copy(dst_row + static_cast<ptrdiff_t>(run->start) * Bytes, from, bytes);
-        from += bytes;
-      }
+    const BYTE* from = w.packed + w.row_pixels[y];
+    for (const OpaqueRun* run = w.runs + w.row_start[y]; run != w.runs + w.row_start[y + 1];
+         ++run) {
+      const size_t bytes = static_cast<size_t>(run->length) * Bytes;
+      copy(dst_row + static_cast<ptrdiff_t>(run->start) * Bytes, from, bytes);
+      from += bytes;
+    }
+  }
+}
+
+// A part of the rows: runs are trimmed to [sx, sx + width).
+template <int Bytes>
+void copy_trimmed_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
+  BYTE* dst_row = w.dst_row;
+  const BYTE* src_row = w.src_row;
+  const LONG sx_end = w.sx + w.width;
+  for (LONG y = w.sy; y < w.sy + w.height; ++y, dst_row += w.dst_pitch, src_row += w.src_pitch) {
+    if (w.fragmented[y]) {
+      select_row<Bytes>(dst_row, src_row, w.width, key);
       continue;
     }
-    for (; run != end && run->start < sx_end; ++run) {
-      const LONG first = std::max<LONG>(run->start, sx);
+    const BYTE* from = w.packed + w.row_pixels[y];
+    const OpaqueRun* end = w.runs + w.row_start[y + 1];
+    for (const OpaqueRun* run = w.runs + w.row_start[y]; run != end && run->start < sx_end;
+         ++run) {
+      const LONG first = std::max<LONG>(run->start, w.sx);
       const LONG last = std::min<LONG>(run->start + run->length, sx_end);
       if (first < last) {
-        copy(dst_row + static_cast<ptrdiff_t>(first - sx) * Bytes,
+        copy(dst_row + static_cast<ptrdiff_t>(first - w.sx) * Bytes,
              from + static_cast<ptrdiff_t>(first - run->start) * Bytes,
              static_cast<size_t>(last - first) * Bytes);
       }
@@ -154,9 +176,14 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
 void keyed_copy_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
                           const OpaqueRunTable& runs, LONG sx, LONG sy, LONG width,
                           LONG height, const KeyTest& key) {
+  const RunWalk walk{runs.runs(), runs.row_starts(), runs.fragmented_rows(), runs.pixels(),
+                     runs.row_pixels(), dst.at(dx, dy), src.at(sx, sy), dst.pitch, src.pitch,
+                     sx, sy, width, height};
   const SpanCopy copy = chosen_span_copy();
+  const bool whole_rows = sx == 0 && width == src.width;
   dispatch_pixel_bytes(src.bytes_per_pixel, [&]<int Bytes>() {
-    copy_rows_with_runs<Bytes>(dst, dx, dy, src, runs, sx, sy, width, height, key, copy);
+    if (whole_rows) copy_whole_rows<Bytes>(walk, key, copy);
+    else copy_trimmed_rows<Bytes>(walk, key, copy);
   });
 }
 
