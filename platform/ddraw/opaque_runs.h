@@ -2,7 +2,7 @@
 //
 // A keyed copy through the per-pixel select reads and writes every destination pixel. The
 // run table lists, for each row, the runs of opaque (non-key) pixels, so that a keyed copy
-// skips the transparent pixels and moves each run with memcpy. The table is a cache stored
+// skips the transparent pixels and moves each run as one block copy. The table is a cache stored
 // on the surface with the key and the surface's content generation: Lock, GetDC, a new key
 // and Restore bump the generation and the next keyed copy rebuilds it. Besides each run's
 // column and length the table keeps the opaque pixels themselves, packed row after row in
@@ -54,10 +54,8 @@ class OpaqueRunTable {
              RunPolicy policy);
   void clear();
 
-  bool fragmented(LONG y) const { return fragmented_[static_cast<size_t>(y)] != 0; }
-  const OpaqueRun* row_begin(LONG y) const { return runs_.data() + row_start_[static_cast<size_t>(y)]; }
-  const OpaqueRun* row_end(LONG y) const { return runs_.data() + row_start_[static_cast<size_t>(y) + 1]; }
-  // The raw arrays, for the copy loops.
+  // The arrays the copy loops walk: a row's runs are runs()[row_starts()[y]] up to
+  // runs()[row_starts()[y + 1]], unless fragmented_rows()[y] is set.
   const OpaqueRun* runs() const { return runs_.data(); }
   const uint32_t* row_starts() const { return row_start_.data(); }
   const uint8_t* fragmented_rows() const { return fragmented_.data(); }
