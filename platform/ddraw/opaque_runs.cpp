@@ -139,6 +139,12 @@ void copy_rows_per_pixel(const PixelView& dst, LONG dx, LONG dy, const PixelView
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> g_builds{0};
+}  // namespace
+
+uint64_t run_table_builds() { return g_builds.load(std::memory_order_relaxed); }
+
 void set_run_policy(RunPolicy policy) { g_policy.store(policy, std::memory_order_relaxed); }
 RunPolicy run_policy() { return g_policy.load(std::memory_order_relaxed); }
 
@@ -168,6 +174,7 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
   runs_.shrink_to_fit();
   pixels_.shrink_to_fit();
   valid_ = true;
+  g_builds.fetch_add(1, std::memory_order_relaxed);
   generation_ = generation;
   key_ = key;
   policy_ = policy;

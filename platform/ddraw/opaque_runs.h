@@ -28,6 +28,8 @@ enum class RunPolicy {
 };
 void set_run_policy(RunPolicy policy);
 RunPolicy run_policy();
+// How many run tables have been built so far, for tests that check when a cache is kept.
+uint64_t run_table_builds();
 
 struct OpaqueRun {
   uint16_t start;   // first column

@@ -181,6 +181,7 @@ class Surface final : public IDirectDrawSurface {
 
   Access access_ = Access::kFree;
   BYTE* lock_bits_ = nullptr;
+  bool lock_read_only_ = false;  // DDLOCK_READONLY: the holder promised not to write
   HDC dc_ = nullptr;
 
   bool has_key_ = false;

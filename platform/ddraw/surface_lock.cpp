@@ -1,6 +1,7 @@
 // Direct access to a surface's memory: Lock/Unlock, and GetDC/ReleaseDC, which hand the
 // memory to GDI. While either is out the surface is busy: it refuses a second Lock, GetDC
-// and blits. Both may change the pixels, so both bump the content generation.
+// and blits. Both may change the pixels, so both bump the content generation, except a lock
+// taken with DDLOCK_READONLY, whose holder promises not to write.
 #include "ddraw/surface.h"
 #include "kernel/faults.h"
 
@@ -8,7 +9,7 @@ namespace zp::ddraw {
 
 // Locks the whole surface (null rect) or a rectangle of it; lpSurface then points at the
 // rectangle's top-left pixel. Blits finish before they return, so DDLOCK_WAIT never waits.
-HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD, HANDLE) {
+HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE) {
   if (should_fail(ZP_OP_LOCK)) return DDERR_SURFACEBUSY;
   if (!desc || desc->dwSize != sizeof(DDSURFACEDESC)) return DDERR_INVALIDPARAMS;
   if (lost()) return DDERR_SURFACELOST;
@@ -27,7 +28,8 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD, HANDLE) {
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = lock_bits_;
   access_ = Access::kLocked;
-  bump_generation();
+  lock_read_only_ = (flags & DDLOCK_READONLY) != 0;
+  if (!lock_read_only_) bump_generation();
   return DD_OK;
 }
 
@@ -37,7 +39,8 @@ HRESULT Surface::Unlock(LPVOID surface_data) {
   if (surface_data && surface_data != lock_bits_) return DDERR_INVALIDPARAMS;
   access_ = Access::kFree;
   lock_bits_ = nullptr;
-  bump_generation();
+  if (!lock_read_only_) bump_generation();
+  lock_read_only_ = false;
   return DD_OK;
 }
 

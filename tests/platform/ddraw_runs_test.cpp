@@ -147,6 +147,29 @@ TEST_F(DdrawRuns, NewPixelsAndNewKeysAreSeen) {
   EXPECT_EQ(Pixels(dst).get(11, 2), 0x1111u);
 }
 
+TEST_F(DdrawRuns, AReadOnlyLockKeepsTheRunsAndAWritingLockDropsThem) {
+  IDirectDrawSurface* src = offscreen(32, 4, DDSCAPS_SYSTEMMEMORY, &kRgb565);
+  IDirectDrawSurface* dst = offscreen(32, 4, DDSCAPS_SYSTEMMEMORY, &kRgb565);
+  {
+    Pixels(src).fill(0x1111);
+  }
+  set_key(src, 0x1111);
+  ASSERT_EQ(dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+  const uint64_t built = zp::ddraw::run_table_builds();
+
+  DDSURFACEDESC desc{};
+  desc.dwSize = sizeof(desc);
+  ASSERT_EQ(src->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+  ASSERT_EQ(src->Unlock(nullptr), DD_OK);
+  ASSERT_EQ(dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+  EXPECT_EQ(zp::ddraw::run_table_builds(), built);
+
+  ASSERT_EQ(src->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  ASSERT_EQ(src->Unlock(nullptr), DD_OK);
+  ASSERT_EQ(dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+  EXPECT_EQ(zp::ddraw::run_table_builds(), built + 1);
+}
+
 TEST_F(DdrawRuns, ARunSpanningTheWholeRowIsTrimmedAtBothEnds) {
   IDirectDrawSurface* src = offscreen(40, 1, DDSCAPS_SYSTEMMEMORY, &kXrgb8888);
   {
