@@ -9,6 +9,7 @@
 
 #include "core/locked_surface.h"
 #include "core/pixel_format.h"
+#include "blit/narrow_rows.h"
 #include "edging/edge_blend.h"
 #include "zoruvu/picture.h"
 
@@ -19,12 +20,25 @@ namespace zoruvu {
 // destination's own masks.
 enum class MaskChoice { kFixedAt16, kDestination };
 
-inline uint32_t surface_bits(IDirectDrawSurface* surface) {
+struct PictureFormat {
+  uint32_t bits = 0;
+  uint32_t red = 0, green = 0, blue = 0;
+};
+
+inline PictureFormat picture_format(IDirectDrawSurface* surface) {
   DDPIXELFORMAT format;
   std::memset(&format, 0, sizeof format);
   format.dwSize = sizeof format;
-  if (!surface || surface->GetPixelFormat(&format) != DD_OK) return 0;
-  return format.dwRGBBitCount;
+  if (!surface || surface->GetPixelFormat(&format) != DD_OK) return {};
+  return {format.dwRGBBitCount, format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
+}
+
+// The narrow kernels apply when the colour entries were made under the very masks the
+// destination is blended with (see narrow_rows.h).
+template <class Fmt>
+bool use_narrow_rows(const Fmt& f, const PictureFormat& picture, NarrowLayout* layout) {
+  return narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, picture.red, picture.green,
+                           picture.blue, layout);
 }
 
 template <class Fmt>

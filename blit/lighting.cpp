@@ -2,6 +2,7 @@
 // it, each through the picture's own weight table, built on first use.
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
+#include "blit/narrow_rows_avx2.h"
 #include "blit/run_walk.h"
 #include "zoruvu/effects.h"
 #include "zoruvu/globals.h"
@@ -36,19 +37,51 @@ void draw_lighting(const RECT* window, MaskChoice masks) {
   if (!dst.ok() || !weights || !p->PixelRGB) return;
   const Placement at = window ? window_placement(*window, DX, DY, dst.width(), dst.height())
                               : whole_picture_placement(DX, DY, dst.width(), dst.height());
-  with_effect_kernel(dst, masks, surface_bits(p->Surface), [&](const auto& fmt, auto entry) {
+  const PictureFormat picture = picture_format(p->Surface);
+  with_effect_kernel(dst, masks, picture.bits, [&](const auto& fmt, auto entry) {
     using Fmt = std::decay_t<decltype(fmt)>;
+    using Px = PixelStorage<Fmt::kBytes>;
     using Entry = std::remove_cv_t<std::remove_pointer_t<decltype(entry)>>;
     const auto* colours = static_cast<const Entry*>(p->PixelRGB);
+    const auto* crystal = static_cast<const uint32_t*>(weights);
+    const auto* channel_weights = static_cast<const ChannelWeights*>(weights);
+    NarrowLayout layout;
+    const bool narrow = use_narrow_rows(fmt, picture, &layout);
+    const bool avx2 = effect_avx2_enabled();
+    constexpr bool kHasAvx2 = has_avx2_rows<Fmt::kBytes, Entry>();
     walk_runs(p->Lines, p->LineCount, at, [&](int64_t x, int64_t y, uint64_t first, int n) {
       std::byte* row = pixel_address<Fmt>(dst, x, y);
       if constexpr (Kind == Lighting::kCrystal) {
-        crystal_row(row, colours + first, static_cast<const uint32_t*>(weights) + first, n, fmt);
+        if (narrow && n >= 8) {
+          if constexpr (kHasAvx2) {
+            if (avx2) return crystal_row_avx2<Fmt::kBytes>(row, colours + first, crystal + first, n, layout);
+          }
+          crystal_row_narrow<PortableIsa, Px>(row, colours + first, crystal + first, n, layout);
+        } else {
+          crystal_row(row, colours + first, crystal + first, n, fmt);
+        }
       } else if constexpr (Kind == Lighting::kBlackScale) {
-        black_scale_row(row, colours + first, static_cast<const ChannelWeights*>(weights) + first,
-                        n, fmt);
+        if (narrow && n >= 8) {
+          if constexpr (kHasAvx2) {
+            if (avx2) {
+              return black_scale_row_avx2<Fmt::kBytes>(row, colours + first,
+                                                       channel_weights + first, n, layout);
+            }
+          }
+          black_scale_row_narrow<PortableIsa, Px>(row, colours + first, channel_weights + first,
+                                                  n, layout);
+        } else {
+          black_scale_row(row, colours + first, channel_weights + first, n, fmt);
+        }
       } else {
-        multiply_row(row, static_cast<const ChannelWeights*>(weights) + first, n, fmt);
+        if (narrow && n >= 8) {
+          if constexpr (kHasAvx2) {
+            if (avx2) return multiply_row_avx2<Fmt::kBytes>(row, channel_weights + first, n, layout);
+          }
+          multiply_row_narrow<PortableIsa, Px>(row, channel_weights + first, n, layout);
+        } else {
+          multiply_row(row, channel_weights + first, n, fmt);
+        }
       }
     });
   });

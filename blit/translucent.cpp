@@ -3,6 +3,7 @@
 // proportion.
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
+#include "blit/narrow_rows_avx2.h"
 #include "blit/run_walk.h"
 #include "blit/translucent_blend.h"
 #include "edging/edge_table.h"
@@ -19,12 +20,25 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
   const uint32_t t = clamp_translucency(Param1);
   const Placement at = window ? window_placement(*window, DX, DY, dst.width(), dst.height())
                               : whole_picture_placement(DX, DY, dst.width(), dst.height());
-  with_effect_kernel(dst, masks, surface_bits(p.Surface), [&](const auto& fmt, auto entry) {
+  const PictureFormat picture = picture_format(p.Surface);
+  with_effect_kernel(dst, masks, picture.bits, [&](const auto& fmt, auto entry) {
     using Fmt = std::decay_t<decltype(fmt)>;
+    using Px = PixelStorage<Fmt::kBytes>;
     using Entry = std::remove_cv_t<std::remove_pointer_t<decltype(entry)>>;
+    NarrowLayout layout;
+    const bool narrow = use_narrow_rows(fmt, picture, &layout);
+    const bool avx2 = effect_avx2_enabled();
     if (const auto* colours = static_cast<const Entry*>(p.PixelRGB)) {
       walk_runs(p.Lines, p.LineCount, at, [&](int64_t x, int64_t y, uint64_t first, int n) {
-        translucent_row(pixel_address<Fmt>(dst, x, y), colours + first, n, fmt, t);
+        std::byte* row = pixel_address<Fmt>(dst, x, y);
+        if (narrow && n >= 8) {
+          if constexpr (has_avx2_rows<Fmt::kBytes, Entry>()) {
+            if (avx2) return translucent_row_avx2<Fmt::kBytes>(row, colours + first, n, layout, t);
+          }
+          translucent_row_narrow<PortableIsa, Px>(row, colours + first, n, layout, t);
+        } else {
+          translucent_row(row, colours + first, n, fmt, t);
+        }
       });
     }
     const EdgeMasks edge_masks = edge_masks_of(fmt);

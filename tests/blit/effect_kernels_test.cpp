@@ -1,4 +1,5 @@
-// The effect row kernels against their one-pixel functions: every pixel size, widths 0 to
+// The effect row kernels against their one-pixel functions, and the narrow kernels
+// (portable and AVX2) against the same, wherever they are chosen: every pixel size, widths 0 to
 // 70, destination offsets 0 to 15 bytes, random pixels and weights from a fixed seed, and
 // 32 guard bytes after each row that must stay untouched. Rows end exactly at the end of
 // their allocation, so AddressSanitizer catches any read or write beyond them.
@@ -7,9 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "blit/effect_rows.h"
+#include "blit/narrow_rows.h"
+#include "blit/narrow_rows_avx2.h"
 
 namespace {
 
@@ -67,41 +71,93 @@ void check_kernel(const char* name, const Fmt& f, Kernel&& kernel, Reference&& r
   }
 }
 
+// The kernel variants of one effect, each run against the reference one-pixel function.
+enum class Variant { kReference, kNarrow, kAvx2 };
+
+const char* variant_name(Variant v) {
+  return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : "AVX2";
+}
+
 template <class Fmt, class Entry>
 void check_all_kernels(const char* format, const Fmt& f) {
   using Case = RowCase<Fmt, Entry>;
-  for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
+  using Px = PixelStorage<Fmt::kBytes>;
+  constexpr int B = Fmt::kBytes;
+  NarrowLayout L;
+  const bool narrow = narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
+                                        f.green_mask, f.blue_mask, &L);
+  std::vector<Variant> variants{Variant::kReference};
+  if (narrow) variants.push_back(Variant::kNarrow);
+  if (narrow && has_avx2_rows<B, Entry>() && effect_avx2_enabled()) variants.push_back(Variant::kAvx2);
+  for (Variant v : variants) {
+    const std::string name = std::string(format) + " " + variant_name(v);
+    for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
+      check_kernel<Fmt, Entry>(
+          (name + " translucent").c_str(), f,
+          [&](std::byte* dst, const Case& c, int n) {
+            if (v == Variant::kReference) translucent_row(dst, c.colours.data(), n, f, t);
+            if (v == Variant::kNarrow) translucent_row_narrow<PortableIsa, Px>(dst, c.colours.data(), n, L, t);
+            if constexpr (has_avx2_rows<B, Entry>()) {
+              if (v == Variant::kAvx2) translucent_row_avx2<B>(dst, c.colours.data(), n, L, t);
+            }
+          },
+          [&](uint32_t d, const Case& c, int i) {
+            return translucent_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, f, t);
+          });
+    }
     check_kernel<Fmt, Entry>(
-        format, f,
-        [&](std::byte* dst, const Case& c, int n) { translucent_row(dst, c.colours.data(), n, f, t); },
+        (name + " crystal").c_str(), f,
+        [&](std::byte* dst, const Case& c, int n) {
+          if (v == Variant::kReference) crystal_row(dst, c.colours.data(), c.crystal.data(), n, f);
+          if (v == Variant::kNarrow)
+            crystal_row_narrow<PortableIsa, Px>(dst, c.colours.data(), c.crystal.data(), n, L);
+          if constexpr (has_avx2_rows<B, Entry>()) {
+            if (v == Variant::kAvx2) crystal_row_avx2<B>(dst, c.colours.data(), c.crystal.data(), n, L);
+          }
+        },
         [&](uint32_t d, const Case& c, int i) {
-          return translucent_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, f, t);
+          return crystal_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, c.crystal[i], f);
+        });
+    check_kernel<Fmt, Entry>(
+        (name + " black-scale").c_str(), f,
+        [&](std::byte* dst, const Case& c, int n) {
+          if (v == Variant::kReference) black_scale_row(dst, c.colours.data(), c.weights.data(), n, f);
+          if (v == Variant::kNarrow)
+            black_scale_row_narrow<PortableIsa, Px>(dst, c.colours.data(), c.weights.data(), n, L);
+          if constexpr (has_avx2_rows<B, Entry>()) {
+            if (v == Variant::kAvx2)
+              black_scale_row_avx2<B>(dst, c.colours.data(), c.weights.data(), n, L);
+          }
+        },
+        [&](uint32_t d, const Case& c, int i) {
+          const ChannelWeights& w = c.weights[i];
+          return black_scale_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, w.r, w.g,
+                                   w.b, f);
+        });
+    check_kernel<Fmt, Entry>(
+        (name + " multiply").c_str(), f,
+        [&](std::byte* dst, const Case& c, int n) {
+          if (v == Variant::kReference) multiply_row(dst, c.weights.data(), n, f);
+          if (v == Variant::kNarrow) multiply_row_narrow<PortableIsa, Px>(dst, c.weights.data(), n, L);
+          if constexpr (has_avx2_rows<B, Entry>()) {
+            if (v == Variant::kAvx2) multiply_row_avx2<B>(dst, c.weights.data(), n, L);
+          }
+        },
+        [&](uint32_t d, const Case& c, int i) {
+          return multiply_pixel(d, c.weights[i].r, c.weights[i].g, c.weights[i].b, f);
         });
   }
-  check_kernel<Fmt, Entry>(
-      format, f,
-      [&](std::byte* dst, const Case& c, int n) {
-        crystal_row(dst, c.colours.data(), c.crystal.data(), n, f);
-      },
-      [&](uint32_t d, const Case& c, int i) {
-        return crystal_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, c.crystal[i], f);
-      });
-  check_kernel<Fmt, Entry>(
-      format, f,
-      [&](std::byte* dst, const Case& c, int n) {
-        black_scale_row(dst, c.colours.data(), c.weights.data(), n, f);
-      },
-      [&](uint32_t d, const Case& c, int i) {
-        const ChannelWeights& w = c.weights[i];
-        return black_scale_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, w.r, w.g,
-                                 w.b, f);
-      });
-  check_kernel<Fmt, Entry>(
-      format, f,
-      [&](std::byte* dst, const Case& c, int n) { multiply_row(dst, c.weights.data(), n, f); },
-      [&](uint32_t d, const Case& c, int i) {
-        return multiply_pixel(d, c.weights[i].r, c.weights[i].g, c.weights[i].b, f);
-      });
+}
+
+TEST(EffectKernels, NarrowKernelsApplyOnlyToMatchingContiguousMasks) {
+  NarrowLayout L;
+  EXPECT_TRUE(narrow_rows_apply(0xF800, 0x07E0, 0x001F, 0xF800, 0x07E0, 0x001F, &L));
+  EXPECT_EQ(L.r.shift, 11u);
+  EXPECT_EQ(L.g.max, 63u);
+  EXPECT_FALSE(narrow_rows_apply(0x7C00, 0x03E0, 0x001F, 0xF800, 0x07E0, 0x001F, &L));
+  EXPECT_FALSE(narrow_rows_apply(0xFFC00000, 0x3FF000, 0xFFC, 0xFFC00000, 0x3FF000, 0xFFC, &L));
+  EXPECT_FALSE(narrow_rows_apply(0xF0F000, 0xFF00, 0xFF, 0xF0F000, 0xFF00, 0xFF, &L));
+  EXPECT_FALSE(narrow_rows_apply(0, 0xFF00, 0xFF, 0, 0xFF00, 0xFF, &L));
 }
 
 TEST(EffectKernels, RowsMatchTheOnePixelFunctions) {

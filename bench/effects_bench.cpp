@@ -1,0 +1,182 @@
+// The effect blits and the scan they walk: translucency at 50 %, the three lighting blends
+// and LineScan, on a 256 x 256 sprite (about 30 % key pixels, solid or fragmented) drawn
+// onto a 640 x 480 surface at 16 and 32 bits per pixel. Items are sprite pixels. Where
+// SDL2 and Allegro 4 are installed, their nearest operations run on the same sprite in
+// the same program: SDL2's keyed, RLE-accelerated alpha-modulated blit and Allegro's
+// draw_trans_sprite and draw_lit_sprite.
+#if defined(BENCH_HAVE_ALLEGRO)
+// Allegro's BITMAP would clash with the Win32 record of the same name.
+#define ALLEGRO_NO_MAGIC_MAIN
+#define BITMAP ALLEGRO_BITMAP
+#include <allegro.h>
+#undef BITMAP
+#undef TRUE
+#undef FALSE
+#undef MIN
+#undef MAX
+#undef ABS
+#endif
+#if defined(BENCH_HAVE_SDL2)
+#include <SDL2/SDL.h>
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/picture_bench_setup.h"
+#include "zoruvu/effects.h"
+
+namespace {
+
+using bench_support::kSprite;
+using bench_support::Scene;
+
+constexpr int kX = 100;
+constexpr int kY = 80;
+
+void set_pixels(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
+}
+
+// Arguments: bits per pixel, fragmented (0/1). Tables are built before timing.
+template <void (*Blit)()>
+void BM_Effect(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);
+  scene.select(kX, kY, 128);
+  Blit();
+  for (auto _ : state) {
+    scene.select(kX, kY, 128);
+    Blit();
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_Effect<vek_Transparent>)->Name("BM_Transparent")->ArgsProduct({{16, 32}, {0, 1}});
+BENCHMARK(BM_Effect<vek_Crystal>)->Name("BM_Crystal")->ArgsProduct({{16, 32}, {0}});
+BENCHMARK(BM_Effect<vek_BlackScale>)->Name("BM_BlackScale")->ArgsProduct({{16, 32}, {0}});
+BENCHMARK(BM_Effect<vek_Multiply>)->Name("BM_Multiply")->ArgsProduct({{16, 32}, {0}});
+
+void BM_TransparentWithEdges(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), false, true);
+  scene.select(kX, kY, 128);
+  vek_Transparent();
+  for (auto _ : state) {
+    scene.select(kX, kY, 128);
+    vek_Transparent();
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_TransparentWithEdges)->Arg(16)->Arg(32);
+
+void BM_LineScan(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);
+  for (auto _ : state) {
+    scene.sprite->LineScan();
+    benchmark::DoNotOptimize(scene.sprite->PixelCount);
+  }
+  set_pixels(state);
+}
+BENCHMARK(BM_LineScan)->ArgsProduct({{16, 32}, {0, 1}});
+
+// The sprite's pixels, row by row, 32-bit words whatever the depth.
+std::vector<uint32_t> sprite_pixels(const Scene& scene) {
+  DDSURFACEDESC d;
+  std::memset(&d, 0, sizeof d);
+  d.dwSize = sizeof d;
+  scene.sprite->Surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
+  const int bytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
+  std::vector<uint32_t> out(kSprite * kSprite);
+  for (int y = 0; y < kSprite; ++y)
+    for (int x = 0; x < kSprite; ++x) {
+      uint32_t v = 0;
+      std::memcpy(&v, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, bytes);
+      out[y * kSprite + x] = v;
+    }
+  scene.sprite->Surface->Unlock(d.lpSurface);
+  return out;
+}
+
+#if defined(BENCH_HAVE_SDL2)
+void BM_Peer_SDL2_AlphaModRLE(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  Scene scene(bits, state.range(1) != 0, false);
+  const auto pixels = sprite_pixels(scene);
+  const Uint32 format = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+  SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, bits, format);
+  SDL_Surface* dest = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, bits, format);
+  SDL_LockSurface(sprite);
+  for (int y = 0; y < kSprite; ++y)
+    for (int x = 0; x < kSprite; ++x)
+      std::memcpy(static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch + x * (bits / 8),
+                  &pixels[y * kSprite + x], bits / 8);
+  SDL_UnlockSurface(sprite);
+  SDL_SetColorKey(sprite, SDL_TRUE, 0);
+  SDL_SetSurfaceRLE(sprite, 1);
+  SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceAlphaMod(sprite, 128);
+  SDL_Rect at{kX, kY, kSprite, kSprite};
+  for (auto _ : state) {
+    SDL_Rect to = at;
+    SDL_BlitSurface(sprite, nullptr, dest, &to);
+  }
+  set_pixels(state);
+  SDL_FreeSurface(sprite);
+  SDL_FreeSurface(dest);
+}
+BENCHMARK(BM_Peer_SDL2_AlphaModRLE)->ArgsProduct({{16, 32}, {0, 1}});
+#endif
+
+#if defined(BENCH_HAVE_ALLEGRO)
+bool allegro_ready() {
+  static const bool ready = install_allegro(SYSTEM_NONE, &errno, nullptr) == 0;
+  return ready;
+}
+
+// The sprite as an Allegro bitmap, key pixels in Allegro's mask colour.
+ALLEGRO_BITMAP* allegro_sprite(const Scene& scene, int bits) {
+  const auto pixels = sprite_pixels(scene);
+  ALLEGRO_BITMAP* b = create_bitmap_ex(bits, kSprite, kSprite);
+  const uint32_t mask_colour = bits == 16 ? MASK_COLOR_16 : MASK_COLOR_32;
+  for (int y = 0; y < kSprite; ++y)
+    for (int x = 0; x < kSprite; ++x) {
+      const uint32_t v = pixels[y * kSprite + x];
+      if (bits == 16) {
+        reinterpret_cast<uint16_t*>(b->line[y])[x] = static_cast<uint16_t>(v ? v : mask_colour);
+      } else {
+        reinterpret_cast<uint32_t*>(b->line[y])[x] = v ? v : mask_colour;
+      }
+    }
+  return b;
+}
+
+template <bool Lit>
+void BM_Peer_Allegro(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  if (!allegro_ready()) {
+    state.SkipWithError("Allegro could not be initialised");
+    return;
+  }
+  Scene scene(bits, false, false);
+  set_color_depth(bits);
+  ALLEGRO_BITMAP* sprite = allegro_sprite(scene, bits);
+  ALLEGRO_BITMAP* dest = create_bitmap_ex(bits, 640, 480);
+  clear_to_color(dest, makecol_depth(bits, 40, 80, 120));
+  set_trans_blender(0, 0, 0, 128);
+  for (auto _ : state) {
+    if (Lit) {
+      draw_lit_sprite(dest, sprite, kX, kY, 128);
+    } else {
+      draw_trans_sprite(dest, sprite, kX, kY);
+    }
+  }
+  set_pixels(state);
+  destroy_bitmap(sprite);
+  destroy_bitmap(dest);
+}
+BENCHMARK(BM_Peer_Allegro<false>)->Name("BM_Peer_Allegro_draw_trans_sprite")->Arg(16)->Arg(32);
+BENCHMARK(BM_Peer_Allegro<true>)->Name("BM_Peer_Allegro_draw_lit_sprite")->Arg(16)->Arg(32);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,81 @@
+// Loading colour and weight entries, which are stored pixel by pixel ({R, G, B} per
+// pixel), as one register per channel. Only for files built with AVX2.
+#pragma once
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstdint>
+
+#include "pictures/weight_tables.h"
+#include "zoruvu/picture.h"
+
+namespace zoruvu::avx2 {
+
+// pshufb masks taking channel `c` (0 = R, 1 = G, 2 = B) of eight 6-byte entries out of
+// the 16-byte block `k` of the 48 bytes they fill; the other lanes become 0.
+constexpr std::array<int8_t, 16> narrow_entry_mask(int c, int k) {
+  std::array<int8_t, 16> m{};
+  for (int j = 0; j < 8; ++j) {
+    const int at = 6 * j + 2 * c - 16 * k;
+    const bool inside = at >= 0 && at < 16;
+    m[2 * j] = static_cast<int8_t>(inside ? at : -128);
+    m[2 * j + 1] = static_cast<int8_t>(inside ? at + 1 : -128);
+  }
+  return m;
+}
+
+inline __m128i mask_register(const std::array<int8_t, 16>& m) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data()));
+}
+
+struct Channels16 {
+  __m128i r, g, b;
+};
+
+// Eight PixelRGB16 entries as three registers of eight u16.
+inline Channels16 load_entries(const PixelRGB16* e) {
+  static constexpr std::array<int8_t, 16> kMasks[3][3] = {
+      {narrow_entry_mask(0, 0), narrow_entry_mask(0, 1), narrow_entry_mask(0, 2)},
+      {narrow_entry_mask(1, 0), narrow_entry_mask(1, 1), narrow_entry_mask(1, 2)},
+      {narrow_entry_mask(2, 0), narrow_entry_mask(2, 1), narrow_entry_mask(2, 2)}};
+  const __m128i* p = reinterpret_cast<const __m128i*>(e);
+  const __m128i b0 = _mm_loadu_si128(p);
+  const __m128i b1 = _mm_loadu_si128(p + 1);
+  const __m128i b2 = _mm_loadu_si128(p + 2);
+  auto channel = [&](int c) {
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b0, mask_register(kMasks[c][0])),
+                                     _mm_shuffle_epi8(b1, mask_register(kMasks[c][1]))),
+                        _mm_shuffle_epi8(b2, mask_register(kMasks[c][2])));
+  };
+  return Channels16{channel(0), channel(1), channel(2)};
+}
+
+struct Channels32 {
+  __m256i r, g, b;
+};
+
+// Channel K of eight 12-byte triples: word 3j + K for lane j, found at index (3j + K) & 7
+// of the register holding words 0..7, 8..15 or 16..23; the blend masks pick the register.
+template <int K>
+inline __m256i triple_channel(__m256i a, __m256i b, __m256i c) {
+  const __m256i idx = _mm256_setr_epi32((0 + K) & 7, (3 + K) & 7, (6 + K) & 7, (9 + K) & 7,
+                                        (12 + K) & 7, (15 + K) & 7, (18 + K) & 7, (21 + K) & 7);
+  constexpr int kFromB = K == 0 ? 0x38 : K == 1 ? 0x18 : 0x1C;
+  constexpr int kFromC = K == 0 ? 0xC0 : 0xE0;
+  const __m256i ab = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, idx),
+                                        _mm256_permutevar8x32_epi32(b, idx), kFromB);
+  return _mm256_blend_epi32(ab, _mm256_permutevar8x32_epi32(c, idx), kFromC);
+}
+
+// Eight 12-byte triples of u32 (PixelRGB32 entries or ChannelWeights) as three registers
+// of eight u32.
+inline Channels32 load_triples(const uint32_t* e) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + 8));
+  const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + 16));
+  return Channels32{triple_channel<0>(a, b, c), triple_channel<1>(a, b, c),
+                    triple_channel<2>(a, b, c)};
+}
+
+}  // namespace zoruvu::avx2

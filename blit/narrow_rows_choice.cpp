@@ -1,0 +1,24 @@
+// Whether the effect blits use the AVX2 copies of their narrow row kernels.
+#include "blit/narrow_rows_avx2.h"
+
+namespace zoruvu {
+namespace {
+
+bool forced_portable = false;
+
+bool processor_has_avx2() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool effect_avx2_enabled() { return !forced_portable && processor_has_avx2(); }
+
+void force_portable_effect_rows(bool portable) { forced_portable = portable; }
+
+}  // namespace zoruvu
