@@ -29,8 +29,8 @@
 namespace zoruvu {
 
 struct ChannelLayout {
-  uint32_t shift;
-  uint32_t max;  // 2^width - 1
+  uint32_t shift = 0;
+  uint32_t max = 0;  // 2^width - 1
 };
 
 struct NarrowLayout {

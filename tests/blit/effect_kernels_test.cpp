@@ -36,12 +36,14 @@ RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f) {
   RowCase<Fmt, Entry> c;
   using Component = decltype(Entry::R);
   for (int i = 0; i < n; ++i) {
-    const uint32_t p = random();
+    const uint32_t p = static_cast<uint32_t>(random());
     c.colours.push_back(Entry{static_cast<Component>(p & f.red_mask),
                               static_cast<Component>(p & f.green_mask),
                               static_cast<Component>(p & f.blue_mask)});
-    c.crystal.push_back(random() % 257);
-    c.weights.push_back(ChannelWeights{random() % 257u, random() % 257u, random() % 257u});
+    auto weight = [&] { return static_cast<uint32_t>(random() % 257); };
+    c.crystal.push_back(weight());
+    const uint32_t wr = weight(), wg = weight(), wb = weight();
+    c.weights.push_back(ChannelWeights{wr, wg, wb});
   }
   return c;
 }
