@@ -22,15 +22,15 @@ using avx2::Channels32;
 // Runs body(pixels, tables...) on eight pixels at a time. The last n mod 8 pixels and
 // their table entries are copied into local blocks of eight (the rest zero), processed
 // there and copied back, so no byte outside the row or the tables is touched.
-template <int Bytes, class Body, class... Tables>
+template <int Bytes, int N = 8, class Body, class... Tables>
 void run_eights(std::byte* dst, int n, Body&& body, const Tables*... tables) {
   int i = 0;
-  for (; i + 8 <= n; i += 8) body(dst + Bytes * i, (tables + i)...);
+  for (; i + N <= n; i += N) body(dst + Bytes * i, (tables + i)...);
   const int k = n - i;
   if (k == 0) return;
-  alignas(32) std::byte pixels[8 * Bytes] = {};
+  alignas(32) std::byte pixels[N * Bytes] = {};
   std::memcpy(pixels, dst + Bytes * i, static_cast<size_t>(k) * Bytes);
-  std::tuple<std::array<Tables, 8>...> copies{};
+  std::tuple<std::array<Tables, N>...> copies{};
   std::apply(
       [&](auto&... copy) {
         size_t t = 0;
@@ -132,17 +132,34 @@ inline const uint32_t* words(const void* p) { return static_cast<const uint32_t*
 
 // ---- Translucent ----
 
+// Sixteen u16 lanes: (S >> 8) << shift with S = d * T + e' * P.
+inline __m256i mix16x2(__m256i d, __m256i e, __m128i shift, __m256i max, __m256i t, __m256i p) {
+  const __m256i dc = _mm256_and_si256(_mm256_srl_epi16(d, shift), max);
+  const __m256i s = _mm256_add_epi16(_mm256_mullo_epi16(dc, t),
+                                     _mm256_mullo_epi16(_mm256_srl_epi16(e, shift), p));
+  return _mm256_sll_epi16(_mm256_srli_epi16(s, 8), shift);
+}
+
+inline __m256i join(__m128i low, __m128i high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
 void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayout& L,
                     uint32_t t) {
   const Layout16 l(L);
-  const __m128i T = _mm_set1_epi16(static_cast<short>(t));
-  const __m128i P = _mm_set1_epi16(static_cast<short>(256 - t));
-  run_eights<2>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
-    const __m128i d = load16(p);
-    const Channels16 c = avx2::load_entries(ei);
-    store16(p, _mm_or_si128(_mm_or_si128(mix16(d, c.r, l.shift_r, l.max_r, T, P),
-                                         mix16(d, c.g, l.shift_g, l.max_g, T, P)),
-                            mix16(d, c.b, l.shift_b, l.max_b, T, P)));
+  const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
+  const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
+  const __m256i max_r = _mm256_set1_epi16(static_cast<short>(L.r.max));
+  const __m256i max_g = _mm256_set1_epi16(static_cast<short>(L.g.max));
+  const __m256i max_b = _mm256_set1_epi16(static_cast<short>(L.b.max));
+  run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
+    const __m256i d = load32(p);
+    const Channels16 lo = avx2::load_entries(ei);
+    const Channels16 hi = avx2::load_entries(ei + 8);
+    store32(p, _mm256_or_si256(
+                   _mm256_or_si256(mix16x2(d, join(lo.r, hi.r), l.shift_r, max_r, T, P),
+                                   mix16x2(d, join(lo.g, hi.g), l.shift_g, max_g, T, P)),
+                   mix16x2(d, join(lo.b, hi.b), l.shift_b, max_b, T, P)));
   }, e);
 }
 

@@ -34,7 +34,8 @@ class MaskEdgesTest : public SurfaceTest {
     SurfaceTest::TearDown();
   }
   std::string write_file(const Bytes& data) {
-    std::string name = ::testing::TempDir() + "mask_" + std::to_string(files_.size()) + ".gif";
+    std::string name = ::testing::TempDir() + "mask_" + unique_name() + "_" +
+                       std::to_string(files_.size()) + ".gif";
     FILE* f = std::fopen(name.c_str(), "wb");
     if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
@@ -58,6 +59,12 @@ class MaskEdgesTest : public SurfaceTest {
   }
 
   tag_vek_Picture* picture_ = nullptr;
+  // Tests of one program may run in parallel processes: each file carries its test's name.
+  static std::string unique_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "_" + info->name();
+  }
+
   std::vector<std::string> files_;
 };
 

@@ -39,7 +39,7 @@ class GifLoaderTest : public SurfaceTest {
     return p;
   }
   std::string write_file(const Bytes& data, const char* prefix = "") {
-    std::string name = ::testing::TempDir() + "gif_loader_" +
+    std::string name = ::testing::TempDir() + "gif_loader_" + unique_name() + "_" +
                        std::to_string(files_.size()) + ".gif";
     FILE* f = std::fopen(name.c_str(), "wb");
     std::fwrite(prefix, 1, std::strlen(prefix), f);
@@ -58,6 +58,12 @@ class GifLoaderTest : public SurfaceTest {
   }
 
   std::vector<tag_vek_Picture*> pictures_;
+  // Tests of one program may run in parallel processes: each file carries its test's name.
+  static std::string unique_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "_" + info->name();
+  }
+
   std::vector<std::string> files_;
 };
 
