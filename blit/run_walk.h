@@ -49,8 +49,14 @@ void walk_runs(const LineRun* lines, uint32_t count, const Placement& at, Draw&&
     const int64_t y = run.Y + at.dy;
     if (y >= at.height) return;
     if (y < 0) continue;
-    // Columns of the run inside the window and inside the destination.
     const int64_t x = run.X + at.dx;
+    const int64_t length = run.Length;
+    // Most runs lie wholly inside the window and the destination.
+    if (run.X >= at.left && run.X + length <= at.right && x >= 0 && x + length <= at.width) {
+      if (length > 0) draw(x, y, first, static_cast<int>(length));
+      continue;
+    }
+    // Columns of the run inside the window and inside the destination.
     const int64_t begin = std::max({int64_t{0}, at.left - run.X, -x});
     const int64_t end = std::min({int64_t{run.Length}, at.right - run.X, at.width - x});
     if (begin >= end) continue;
