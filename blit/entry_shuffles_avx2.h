@@ -51,6 +51,35 @@ inline Channels16 load_entries(const PixelRGB16* e) {
   return Channels16{channel(0), channel(1), channel(2)};
 }
 
+struct Channels16x2 {
+  __m256i r, g, b;
+};
+
+// Sixteen PixelRGB16 entries as three registers of sixteen u16. Each 128-bit half holds the
+// bytes of eight entries laid out as load_entries expects, so the same in-lane shuffles
+// serve both halves at once.
+inline Channels16x2 load_entries16(const PixelRGB16* e) {
+  static constexpr std::array<int8_t, 16> kMasks[3][3] = {
+      {narrow_entry_mask(0, 0), narrow_entry_mask(0, 1), narrow_entry_mask(0, 2)},
+      {narrow_entry_mask(1, 0), narrow_entry_mask(1, 1), narrow_entry_mask(1, 2)},
+      {narrow_entry_mask(2, 0), narrow_entry_mask(2, 1), narrow_entry_mask(2, 2)}};
+  const __m128i* p = reinterpret_cast<const __m128i*>(e);
+  auto pair = [&](int k) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p + k)),
+                                   _mm_loadu_si128(p + 3 + k), 1);
+  };
+  const __m256i b0 = pair(0);
+  const __m256i b1 = pair(1);
+  const __m256i b2 = pair(2);
+  auto mask = [&](int c, int k) { return _mm256_broadcastsi128_si256(mask_register(kMasks[c][k])); };
+  auto channel = [&](int c) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(b0, mask(c, 0)),
+                                           _mm256_shuffle_epi8(b1, mask(c, 1))),
+                           _mm256_shuffle_epi8(b2, mask(c, 2)));
+  };
+  return Channels16x2{channel(0), channel(1), channel(2)};
+}
+
 struct Channels32 {
   __m256i r, g, b;
 };

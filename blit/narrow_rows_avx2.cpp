@@ -140,9 +140,32 @@ inline __m256i mix16x2(__m256i d, __m256i e, __m128i shift, __m256i max, __m256i
   return _mm256_sll_epi16(_mm256_srli_epi16(s, 8), shift);
 }
 
-inline __m256i join(__m128i low, __m128i high) {
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+// Sixteen u16 lanes: ((((d * w) >> 8) + e') AND max) << shift, and the same without e'.
+inline __m256i lighten16x2(__m256i d, __m256i w, __m256i e, __m128i shift, __m256i max) {
+  const __m256i dc = _mm256_and_si256(_mm256_srl_epi16(d, shift), max);
+  const __m256i kept = _mm256_srli_epi16(_mm256_mullo_epi16(dc, w), 8);
+  return _mm256_sll_epi16(
+      _mm256_and_si256(_mm256_add_epi16(kept, _mm256_srl_epi16(e, shift)), max), shift);
 }
+
+inline __m256i multiply16x2(__m256i d, __m256i w, __m128i shift, __m256i max) {
+  const __m256i dc = _mm256_and_si256(_mm256_srl_epi16(d, shift), max);
+  return _mm256_sll_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(dc, w), 8), shift);
+}
+
+// Sixteen u32 weights (each at most 256), given as two registers of eight, as u16 lanes
+// in pixel order.
+inline __m256i narrow_weights16(__m256i first, __m256i second) {
+  return _mm256_permute4x64_epi64(_mm256_packus_epi32(first, second), 0xD8);
+}
+
+struct Masks16x2 {
+  __m256i r, g, b;
+  explicit Masks16x2(const NarrowLayout& L)
+      : r(_mm256_set1_epi16(static_cast<short>(L.r.max))),
+        g(_mm256_set1_epi16(static_cast<short>(L.g.max))),
+        b(_mm256_set1_epi16(static_cast<short>(L.b.max))) {}
+};
 
 void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayout& L,
                     uint32_t t) {
@@ -154,12 +177,10 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   const __m256i max_b = _mm256_set1_epi16(static_cast<short>(L.b.max));
   run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
     const __m256i d = load32(p);
-    const Channels16 lo = avx2::load_entries(ei);
-    const Channels16 hi = avx2::load_entries(ei + 8);
-    store32(p, _mm256_or_si256(
-                   _mm256_or_si256(mix16x2(d, join(lo.r, hi.r), l.shift_r, max_r, T, P),
-                                   mix16x2(d, join(lo.g, hi.g), l.shift_g, max_g, T, P)),
-                   mix16x2(d, join(lo.b, hi.b), l.shift_b, max_b, T, P)));
+    const avx2::Channels16x2 c = avx2::load_entries16(ei);
+    store32(p, _mm256_or_si256(_mm256_or_si256(mix16x2(d, c.r, l.shift_r, max_r, T, P),
+                                               mix16x2(d, c.g, l.shift_g, max_g, T, P)),
+                               mix16x2(d, c.b, l.shift_b, max_b, T, P)));
   }, e);
 }
 
@@ -182,13 +203,14 @@ void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const NarrowLayo
 void crystal_16(std::byte* dst, const PixelRGB16* e, const uint32_t* w, int n,
                 const NarrowLayout& L) {
   const Layout16 l(L);
-  run_eights<2>(dst, n, [&](std::byte* p, const PixelRGB16* ei, const uint32_t* wi) {
-    const __m128i d = load16(p);
-    const Channels16 c = avx2::load_entries(ei);
-    const __m128i wt = narrow_weights(wi);
-    store16(p, _mm_or_si128(_mm_or_si128(lighten16(d, wt, c.r, l.shift_r, l.max_r),
-                                         lighten16(d, wt, c.g, l.shift_g, l.max_g)),
-                            lighten16(d, wt, c.b, l.shift_b, l.max_b)));
+  const Masks16x2 m(L);
+  run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei, const uint32_t* wi) {
+    const __m256i d = load32(p);
+    const avx2::Channels16x2 c = avx2::load_entries16(ei);
+    const __m256i wt = narrow_weights16(load32(wi), load32(wi + 8));
+    store32(p, _mm256_or_si256(_mm256_or_si256(lighten16x2(d, wt, c.r, l.shift_r, m.r),
+                                               lighten16x2(d, wt, c.g, l.shift_g, m.g)),
+                               lighten16x2(d, wt, c.b, l.shift_b, m.b)));
   }, e, w);
 }
 
@@ -208,14 +230,17 @@ void crystal_32(std::byte* dst, const PixelRGB32* e, const uint32_t* w, int n,
 void black_scale_16(std::byte* dst, const PixelRGB16* e, const ChannelWeights* w, int n,
                     const NarrowLayout& L) {
   const Layout16 l(L);
-  run_eights<2>(dst, n, [&](std::byte* p, const PixelRGB16* ei, const ChannelWeights* wi) {
-    const __m128i d = load16(p);
-    const Channels16 c = avx2::load_entries(ei);
-    const Channels32 wt = avx2::load_triples(words(wi));
-    store16(p, _mm_or_si128(
-                   _mm_or_si128(lighten16(d, narrow_weights(wt.r), c.r, l.shift_r, l.max_r),
-                                lighten16(d, narrow_weights(wt.g), c.g, l.shift_g, l.max_g)),
-                   lighten16(d, narrow_weights(wt.b), c.b, l.shift_b, l.max_b)));
+  const Masks16x2 m(L);
+  run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei, const ChannelWeights* wi) {
+    const __m256i d = load32(p);
+    const avx2::Channels16x2 c = avx2::load_entries16(ei);
+    const Channels32 w0 = avx2::load_triples(words(wi));
+    const Channels32 w1 = avx2::load_triples(words(wi + 8));
+    store32(p, _mm256_or_si256(
+                   _mm256_or_si256(
+                       lighten16x2(d, narrow_weights16(w0.r, w1.r), c.r, l.shift_r, m.r),
+                       lighten16x2(d, narrow_weights16(w0.g, w1.g), c.g, l.shift_g, m.g)),
+                   lighten16x2(d, narrow_weights16(w0.b, w1.b), c.b, l.shift_b, m.b)));
   }, e, w);
 }
 
@@ -236,12 +261,15 @@ void black_scale_32(std::byte* dst, const PixelRGB32* e, const ChannelWeights* w
 
 void multiply_16(std::byte* dst, const ChannelWeights* w, int n, const NarrowLayout& L) {
   const Layout16 l(L);
-  run_eights<2>(dst, n, [&](std::byte* p, const ChannelWeights* wi) {
-    const __m128i d = load16(p);
-    const Channels32 wt = avx2::load_triples(words(wi));
-    store16(p, _mm_or_si128(_mm_or_si128(multiply16(d, narrow_weights(wt.r), l.shift_r, l.max_r),
-                                         multiply16(d, narrow_weights(wt.g), l.shift_g, l.max_g)),
-                            multiply16(d, narrow_weights(wt.b), l.shift_b, l.max_b)));
+  const Masks16x2 m(L);
+  run_eights<2, 16>(dst, n, [&](std::byte* p, const ChannelWeights* wi) {
+    const __m256i d = load32(p);
+    const Channels32 w0 = avx2::load_triples(words(wi));
+    const Channels32 w1 = avx2::load_triples(words(wi + 8));
+    store32(p, _mm256_or_si256(
+                   _mm256_or_si256(multiply16x2(d, narrow_weights16(w0.r, w1.r), l.shift_r, m.r),
+                                   multiply16x2(d, narrow_weights16(w0.g, w1.g), l.shift_g, m.g)),
+                   multiply16x2(d, narrow_weights16(w0.b, w1.b), l.shift_b, m.b)));
   }, w);
 }
 
