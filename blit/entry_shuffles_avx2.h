@@ -80,6 +80,36 @@ inline Channels16x2 load_entries16(const PixelRGB16* e) {
   return Channels16x2{channel(0), channel(1), channel(2)};
 }
 
+// pshufb masks building, for four 12-byte PixelRGB32 entries of an 8-8-8 picture, the
+// pixel R | G | B of each (the low byte of B, G and R entries' channel bytes) out of the
+// 16-byte block k of the 48 bytes they fill.
+constexpr std::array<int8_t, 16> rgb888_pixel_mask(int k) {
+  std::array<int8_t, 16> m{};
+  for (int j = 0; j < 4; ++j) {
+    const int from[4] = {12 * j + 8, 12 * j + 5, 12 * j + 2, -1};  // B, G, R, nothing
+    for (int c = 0; c < 4; ++c) {
+      const int at = from[c] - 16 * k;
+      m[4 * j + c] = static_cast<int8_t>(from[c] >= 0 && at >= 0 && at < 16 ? at : -128);
+    }
+  }
+  return m;
+}
+
+// Eight PixelRGB32 entries of an 8-8-8 picture as the eight pixels R | G | B.
+inline __m256i load_rgb888_pixels(const PixelRGB32* e) {
+  static constexpr std::array<int8_t, 16> kMasks[3] = {rgb888_pixel_mask(0), rgb888_pixel_mask(1),
+                                                       rgb888_pixel_mask(2)};
+  const __m128i* p = reinterpret_cast<const __m128i*>(e);
+  auto pair = [&](int k) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p + k)),
+                                   _mm_loadu_si128(p + 3 + k), 1);
+  };
+  auto mask = [&](int k) { return _mm256_broadcastsi128_si256(mask_register(kMasks[k])); };
+  return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(pair(0), mask(0)),
+                                         _mm256_shuffle_epi8(pair(1), mask(1))),
+                         _mm256_shuffle_epi8(pair(2), mask(2)));
+}
+
 struct Channels32 {
   __m256i r, g, b;
 };

@@ -184,8 +184,33 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   }, e);
 }
 
+constexpr bool is_rgb888(const NarrowLayout& L) {
+  return L.r.shift == 16 && L.r.max == 0xFF && L.g.shift == 8 && L.g.max == 0xFF &&
+         L.b.shift == 0 && L.b.max == 0xFF;
+}
+
+// 8-8-8 channels are whole bytes: each channel is (d * T + e * P) >> 8 on the byte, the
+// fourth byte (outside the masks) becomes 0.
+void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, uint32_t t) {
+  const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
+  const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei) {
+    const __m256i d = load32(p);
+    const __m256i s = avx2::load_rgb888_pixels(ei);
+    auto mix = [&](__m256i dd, __m256i ss) {
+      return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dd, T), _mm256_mullo_epi16(ss, P)), 8);
+    };
+    const __m256i lo = mix(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
+    const __m256i hi = mix(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
+    store32(p, _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+  }, e);
+}
+
 void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const NarrowLayout& L,
                     uint32_t t) {
+  if (is_rgb888(L)) return translucent_rgb888(dst, e, n, t);
   const Layout32 l(L);
   const __m256i T = _mm256_set1_epi32(static_cast<int>(t));
   const __m256i P = _mm256_set1_epi32(static_cast<int>(256 - t));

@@ -169,6 +169,10 @@ TEST(EffectKernels, RowsMatchTheOnePixelFunctions) {
                                                   SurfaceFormat<2>(0x001F, 0x07E0, 0xF800));
   check_all_kernels<SurfaceFormat<3>, PixelRGB32>("24-bit", SurfaceFormat<3>(0xFF0000, 0xFF00, 0xFF));
   check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF));
+  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit spaced",
+                                                  SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F));
+  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit channels",
+                                                  SurfaceFormat<4>(0x3FF00000, 0xFFC00, 0x3FF));
 }
 
 }  // namespace
