@@ -12,7 +12,7 @@ namespace {
 
 class Snapshot : public SurfaceTest {
  protected:
-  std::string path_ = (std::filesystem::temp_directory_path() / "zoruvu_snapshot.bmp").string();
+  std::string path_ = bmp_test::temp_path("snapshot.bmp");
   void TearDown() override {
     std::filesystem::remove(path_);
     SurfaceTest::TearDown();
