@@ -4,6 +4,8 @@
 # with the GIF conformance files when they are there. Crashes land in build/fuzz/crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deps.sh
+zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 seconds=${1:-300}
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
