@@ -18,6 +18,7 @@ std::vector<showcase::Scene> all_scenes() {
       showcase::color_bars_scene(),
       showcase::plasma_scene(),
       showcase::sprites_scene(),
+      showcase::effects_scene(),
   };
 }
 

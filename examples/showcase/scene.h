@@ -26,6 +26,7 @@ struct Scene {
 Scene color_bars_scene();
 Scene plasma_scene();
 Scene sprites_scene();
+Scene effects_scene();
 // Where the sprite scene saves its bitmaps and its snapshot of the back surface.
 void set_snapshot_folder(const char* folder);
 
