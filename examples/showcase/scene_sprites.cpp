@@ -39,8 +39,8 @@ Coverage orb(double x, double y) {
   const double nx = (x - cx) / radius, ny = (y - cy) / radius;
   const double nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
   const double light = std::max(0.0, -0.5 * nx - 0.55 * ny + 0.67 * nz);
-  const double spec = std::pow(std::max(0.0, -0.35 * nx - 0.4 * ny + 0.85 * nz), 40.0);
-  Rgb c{20 + 60 * light + 235 * spec, 70 + 150 * light + 200 * spec, 140 + 115 * light + 120 * spec};
+  const double specular = std::pow(std::max(0.0, -0.35 * nx - 0.4 * ny + 0.85 * nz), 40.0);
+  Rgb c{20 + 60 * light + 235 * specular, 70 + 150 * light + 200 * specular, 140 + 115 * light + 120 * specular};
   return {c, cover};
 }
 
@@ -97,13 +97,13 @@ void store(uint8_t* at, uint32_t bytes, uint32_t pixel) {
 
 // Paints a sprite into a new display-format surface (fully covered pixels only; partly
 // covered ones are left to the soft edge), saves it and loads it back.
-tag_vek_Picture* make_sprite(const SpriteSpec& spec, const std::string& folder) {
+tag_vek_Picture* make_sprite(const SpriteSpec& sprite, const std::string& folder) {
   DDSURFACEDESC desc;
   std::memset(&desc, 0, sizeof desc);
   desc.dwSize = sizeof desc;
   desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.dwWidth = static_cast<DWORD>(spec.width);
-  desc.dwHeight = static_cast<DWORD>(spec.height);
+  desc.dwWidth = static_cast<DWORD>(sprite.width);
+  desc.dwHeight = static_cast<DWORD>(sprite.height);
   desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
   IDirectDrawSurface* canvas = nullptr;
   if (DxDraw->CreateSurface(&desc, &canvas, nullptr) != DD_OK) return nullptr;
@@ -112,16 +112,16 @@ tag_vek_Picture* make_sprite(const SpriteSpec& spec, const std::string& folder) 
   desc.dwSize = sizeof desc;
   if (canvas->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) == DD_OK) {
     const uint32_t bytes = layout.bits / 8;
-    for (int y = 0; y < spec.height; ++y)
-      for (int x = 0; x < spec.width; ++x) {
-        const Coverage c = spec.paint(x, y);
+    for (int y = 0; y < sprite.height; ++y)
+      for (int x = 0; x < sprite.width; ++x) {
+        const Coverage c = sprite.paint(x, y);
         const Rgb rgb = c.cover >= 1.0 ? c.colour : kMagenta;
         store(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes,
               pixel_from_rgb(layout, channel(rgb.r), channel(rgb.g), channel(rgb.b)));
       }
     canvas->Unlock(desc.lpSurface);
   }
-  const std::string path = folder + "/sprite_" + spec.name + ".bmp";
+  const std::string path = folder + "/sprite_" + sprite.name + ".bmp";
   vek_SurfaceToBitmap(canvas, nullptr, path.c_str());
   canvas->Release();
   tag_vek_Picture* picture = vek_LoadBitmap(path.c_str(), DDSCAPS_SYSTEMMEMORY);

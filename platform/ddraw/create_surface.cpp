@@ -61,24 +61,24 @@ HRESULT Device::create_primary(const DDSURFACEDESC& desc, DWORD caps, bool fault
   if (fault) return DDERR_OUTOFVIDEOMEMORY;
 
   const DisplayMode mode = current_display_mode();
-  SurfaceSpec spec;
-  spec.width = static_cast<LONG>(mode.width);
-  spec.height = static_cast<LONG>(mode.height);
-  spec.format = mode.format;
-  const uint64_t buffer_bytes = static_cast<uint64_t>(Surface::pitch_for(spec.width, spec.format)) *
-                                static_cast<uint64_t>(spec.height);
+  SurfaceSpec layout;
+  layout.width = static_cast<LONG>(mode.width);
+  layout.height = static_cast<LONG>(mode.height);
+  layout.format = mode.format;
+  const uint64_t buffer_bytes = static_cast<uint64_t>(Surface::pitch_for(layout.width, layout.format)) *
+                                static_cast<uint64_t>(layout.height);
   if ((static_cast<uint64_t>(back_buffers) + 1) * buffer_bytes > video_memory_free())
     return DDERR_OUTOFVIDEOMEMORY;
 
   const DWORD chain_caps = flip ? (DDSCAPS_FLIP | DDSCAPS_COMPLEX) : 0;
   std::vector<Surface*> members;
   for (DWORD i = 0; i <= back_buffers; ++i) {
-    spec.caps = kVideo | chain_caps |
+    layout.caps = kVideo | chain_caps |
                 (i == 0 ? DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE |
                               (flip ? DDSCAPS_FRONTBUFFER : 0u)
                         : (i == 1 ? DDSCAPS_BACKBUFFER : 0u));
     HRESULT result;
-    Surface* surface = Surface::create(state_, spec, &result);
+    Surface* surface = Surface::create(state_, layout, &result);
     if (!surface) {
       release_all(members);
       return result;
@@ -103,15 +103,15 @@ HRESULT Device::create_offscreen(const DDSURFACEDESC& desc, DWORD caps, bool fau
   const bool want_system = (caps & DDSCAPS_SYSTEMMEMORY) != 0;
   if (want_video && want_system) return DDERR_INVALIDCAPS;
 
-  SurfaceSpec spec;
-  spec.width = static_cast<LONG>(desc.dwWidth);
-  spec.height = static_cast<LONG>(desc.dwHeight);
+  SurfaceSpec layout;
+  layout.width = static_cast<LONG>(desc.dwWidth);
+  layout.height = static_cast<LONG>(desc.dwHeight);
   if (desc.dwFlags & DDSD_PIXELFORMAT) {
-    if (const HRESULT result = format_from_ddpf(desc.ddpfPixelFormat, &spec.format);
+    if (const HRESULT result = format_from_ddpf(desc.ddpfPixelFormat, &layout.format);
         result != DD_OK)
       return result;
   } else {
-    spec.format = current_display_mode().format;
+    layout.format = current_display_mode().format;
   }
   if (fault) return want_video ? DDERR_OUTOFVIDEOMEMORY : DDERR_GENERIC;
 
@@ -119,12 +119,12 @@ HRESULT Device::create_offscreen(const DDSURFACEDESC& desc, DWORD caps, bool fau
   HRESULT result = DDERR_OUTOFVIDEOMEMORY;
   Surface* surface = nullptr;
   if (!want_system) {
-    spec.caps = kept | kVideo;
-    surface = Surface::create(state_, spec, &result);
+    layout.caps = kept | kVideo;
+    surface = Surface::create(state_, layout, &result);
   }
   if (!surface && !want_video && result == DDERR_OUTOFVIDEOMEMORY) {
-    spec.caps = kept | DDSCAPS_SYSTEMMEMORY;
-    surface = Surface::create(state_, spec, &result);
+    layout.caps = kept | DDSCAPS_SYSTEMMEMORY;
+    surface = Surface::create(state_, layout, &result);
   }
   if (!surface) return result;
   if (desc.dwFlags & DDSD_CKSRCBLT) {

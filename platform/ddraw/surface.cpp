@@ -45,13 +45,13 @@ LONG Surface::pitch_for(LONG width, const SurfaceFormat& format) {
   return (width * format.bytes_per_pixel() + 3) & ~3;
 }
 
-Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec& spec,
+Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
                          HRESULT* result) {
   const size_t bytes =
-      static_cast<size_t>(pitch_for(spec.width, spec.format)) * static_cast<size_t>(spec.height);
-  auto buffer = PixelBuffer::allocate(bytes, (spec.caps & DDSCAPS_VIDEOMEMORY) != 0, result);
+      static_cast<size_t>(pitch_for(layout.width, layout.format)) * static_cast<size_t>(layout.height);
+  auto buffer = PixelBuffer::allocate(bytes, (layout.caps & DDSCAPS_VIDEOMEMORY) != 0, result);
   if (!buffer) return nullptr;
-  auto* surface = new (std::nothrow) Surface(std::move(device), spec, std::move(buffer));
+  auto* surface = new (std::nothrow) Surface(std::move(device), layout, std::move(buffer));
   if (!surface) {
     *result = DDERR_OUTOFMEMORY;
     return nullptr;
@@ -61,14 +61,14 @@ Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec&
   return surface;
 }
 
-Surface::Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& spec,
+Surface::Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
                  std::unique_ptr<PixelBuffer> buffer)
     : device_(std::move(device)),
-      caps_(spec.caps),
-      format_(spec.format),
-      width_(spec.width),
-      height_(spec.height),
-      pitch_(pitch_for(spec.width, spec.format)),
+      caps_(layout.caps),
+      format_(layout.format),
+      width_(layout.width),
+      height_(layout.height),
+      pitch_(pitch_for(layout.width, layout.format)),
       buffer_(std::move(buffer)) {
   {
     std::lock_guard<std::recursive_mutex> lock(display_mutex());

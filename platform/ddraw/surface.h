@@ -74,7 +74,7 @@ class Surface final : public IDirectDrawSurface {
 
   // Makes a surface (refcount 1) over freshly allocated memory; null with *result set when
   // the memory cannot be had. Registers it with the display. Call with display_mutex held.
-  static Surface* create(std::shared_ptr<DeviceState> device, const SurfaceSpec& spec,
+  static Surface* create(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
                          HRESULT* result);
   // Links front and back buffers (already created) into a chain.
   static void link_chain(const std::vector<Surface*>& members);
@@ -144,7 +144,7 @@ class Surface final : public IDirectDrawSurface {
   void flip_to_gdi_buffer();
 
  private:
-  Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& spec,
+  Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
           std::unique_ptr<PixelBuffer> buffer);
   ~Surface();
 
