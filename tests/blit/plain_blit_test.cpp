@@ -15,15 +15,6 @@ uint32_t sprite(int x, int y) { return x == y ? kKey : static_cast<uint32_t>(0x8
 
 class PlainBlit : public SurfaceTest {
  protected:
-  void SetUp() override {
-    SurfaceTest::SetUp();
-    clear_parameter_block();
-  }
-  void TearDown() override {
-    clear_parameter_block();
-    SurfaceTest::TearDown();
-  }
-
   tag_vek_Picture* keyed_picture(int w, int h) {
     tag_vek_Picture* p = make_picture(w, h, kRgb565, sprite);
     set_source_key(p->Surface, kKey);

@@ -11,15 +11,6 @@ constexpr uint32_t kGrey565 = 0xC618;
 
 class EdgeDrawing : public SurfaceTest {
  protected:
-  void SetUp() override {
-    SurfaceTest::SetUp();
-    clear_parameter_block();
-  }
-  void TearDown() override {
-    clear_parameter_block();
-    SurfaceTest::TearDown();
-  }
-
   // An 8 x 4 picture and a 6 x 5 destination filled with grey.
   tag_vek_Picture* picture(const Format& f = kRgb565) {
     return make_picture(8, 4, f, [](int, int) { return 0u; });

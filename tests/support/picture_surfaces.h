@@ -103,14 +103,26 @@ inline void set_source_key(IDirectDrawSurface* s, DWORD key) {
   s->SetColorKey(DDCKEY_SRCBLT, &k);
 }
 
+// Puts the parameter block into a known state.
+inline void clear_parameter_block() {
+  DescSurface = nullptr;
+  DX = DY = 0;
+  Param1 = Param2 = Param3 = Param4 = Param5 = Param6 = 0;
+  Picture = nullptr;
+}
+
+// A clean machine and parameter block around each test, and surfaces and pictures that
+// are released at TearDown.
 class SurfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zp_reset();
+    clear_parameter_block();
     open_display(kRgb565);
   }
 
   void TearDown() override {
+    clear_parameter_block();
     for (tag_vek_Picture* p : pictures_) vek_FreePicture(&p);
     pictures_.clear();
     for (IDirectDrawSurface* s : surfaces_) s->Release();
@@ -182,13 +194,5 @@ class SurfaceTest : public ::testing::Test {
   std::vector<IDirectDrawSurface*> surfaces_;
   std::vector<tag_vek_Picture*> pictures_;
 };
-
-// Puts the parameter block into a known state.
-inline void clear_parameter_block() {
-  DescSurface = nullptr;
-  DX = DY = 0;
-  Param1 = Param2 = Param3 = Param4 = Param5 = Param6 = 0;
-  Picture = nullptr;
-}
 
 }  // namespace zoruvu_test
