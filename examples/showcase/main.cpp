@@ -2,6 +2,7 @@
 // screen), draws each scene into BackSurface, presents the frames through vek_Flip paced
 // by vek_WaitForEvent, and writes the last frame of each scene into --out.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ int main(int argc, char** argv) {
   if (!options.scene.empty() && !has_scene(options.scene)) {
     std::fprintf(stderr, "showcase: no scene named %s (see --help)\n", options.scene.c_str());
     return 2;
+  }
+  if (!options.out_dir.empty()) {
+    std::error_code made;
+    std::filesystem::create_directories(options.out_dir, made);
+    if (made) {
+      std::fprintf(stderr, "showcase: cannot make %s: %s\n", options.out_dir.c_str(), made.message().c_str());
+      return 2;
+    }
   }
   showcase::set_snapshot_folder(options.out_dir.c_str());
   HWND window = showcase::open_display(options);
