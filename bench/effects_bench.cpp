@@ -52,9 +52,9 @@ void BM_Effect(benchmark::State& state) {
   set_pixels(state);
 }
 BENCHMARK(BM_Effect<vek_Transparent>)->Name("BM_Transparent")->ArgsProduct({{16, 32}, {0, 1}});
-BENCHMARK(BM_Effect<vek_Crystal>)->Name("BM_Crystal")->ArgsProduct({{16, 32}, {0}});
-BENCHMARK(BM_Effect<vek_BlackScale>)->Name("BM_BlackScale")->ArgsProduct({{16, 32}, {0}});
-BENCHMARK(BM_Effect<vek_Multiply>)->Name("BM_Multiply")->ArgsProduct({{16, 32}, {0}});
+BENCHMARK(BM_Effect<vek_Crystal>)->Name("BM_Crystal")->ArgsProduct({{16, 32}, {0, 1}});
+BENCHMARK(BM_Effect<vek_BlackScale>)->Name("BM_BlackScale")->ArgsProduct({{16, 32}, {0, 1}});
+BENCHMARK(BM_Effect<vek_Multiply>)->Name("BM_Multiply")->ArgsProduct({{16, 32}, {0, 1}});
 
 void BM_TransparentWithEdges(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), false, true);

@@ -55,23 +55,35 @@ struct Channels16x2 {
   __m256i r, g, b;
 };
 
-// Sixteen PixelRGB16 entries as three registers of sixteen u16. Each 128-bit half holds the
-// bytes of eight entries laid out as load_entries expects, so the same in-lane shuffles
-// serve both halves at once.
-inline Channels16x2 load_entries16(const PixelRGB16* e) {
-  static constexpr std::array<int8_t, 16> kMasks[3][3] = {
-      {narrow_entry_mask(0, 0), narrow_entry_mask(0, 1), narrow_entry_mask(0, 2)},
-      {narrow_entry_mask(1, 0), narrow_entry_mask(1, 1), narrow_entry_mask(1, 2)},
-      {narrow_entry_mask(2, 0), narrow_entry_mask(2, 1), narrow_entry_mask(2, 2)}};
-  const __m128i* p = reinterpret_cast<const __m128i*>(e);
+// narrow_entry_mask(c, k) in both 128-bit halves of a 256-bit register.
+constexpr std::array<int8_t, 32> narrow_entry_mask2(int c, int k) {
+  const std::array<int8_t, 16> half = narrow_entry_mask(c, k);
+  std::array<int8_t, 32> m{};
+  for (int i = 0; i < 16; ++i) m[i] = m[16 + i] = half[i];
+  return m;
+}
+
+// Sixteen PixelRGB16 entries as three registers of sixteen u16: lanes 0 ... 7 from the
+// eight entries at `low`, lanes 8 ... 15 from the eight at `high`. Each 128-bit half holds
+// the bytes of eight entries laid out as load_entries expects, so the same in-lane
+// shuffles serve both halves at once.
+inline Channels16x2 load_entry_halves(const PixelRGB16* low, const PixelRGB16* high) {
+  alignas(32) static constexpr std::array<int8_t, 32> kMasks[3][3] = {
+      {narrow_entry_mask2(0, 0), narrow_entry_mask2(0, 1), narrow_entry_mask2(0, 2)},
+      {narrow_entry_mask2(1, 0), narrow_entry_mask2(1, 1), narrow_entry_mask2(1, 2)},
+      {narrow_entry_mask2(2, 0), narrow_entry_mask2(2, 1), narrow_entry_mask2(2, 2)}};
+  const __m128i* lo = reinterpret_cast<const __m128i*>(low);
+  const __m128i* hi = reinterpret_cast<const __m128i*>(high);
   auto pair = [&](int k) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p + k)),
-                                   _mm_loadu_si128(p + 3 + k), 1);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(lo + k)),
+                                   _mm_loadu_si128(hi + k), 1);
   };
   const __m256i b0 = pair(0);
   const __m256i b1 = pair(1);
   const __m256i b2 = pair(2);
-  auto mask = [&](int c, int k) { return _mm256_broadcastsi128_si256(mask_register(kMasks[c][k])); };
+  auto mask = [&](int c, int k) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(kMasks[c][k].data()));
+  };
   auto channel = [&](int c) {
     return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(b0, mask(c, 0)),
                                            _mm256_shuffle_epi8(b1, mask(c, 1))),
@@ -79,6 +91,9 @@ inline Channels16x2 load_entries16(const PixelRGB16* e) {
   };
   return Channels16x2{channel(0), channel(1), channel(2)};
 }
+
+// Sixteen consecutive PixelRGB16 entries as three registers of sixteen u16.
+inline Channels16x2 load_entries16(const PixelRGB16* e) { return load_entry_halves(e, e + 8); }
 
 // pshufb masks building, for four 12-byte PixelRGB32 entries of an 8-8-8 picture, the
 // pixel R | G | B of each (the low byte of B, G and R entries' channel bytes) out of the

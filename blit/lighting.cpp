@@ -3,7 +3,9 @@
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
 #include "blit/narrow_rows_avx2.h"
+#include "blit/run_spans.h"
 #include "blit/run_walk.h"
+#include "blit/span_rows_avx2.h"
 #include "zoruvu/effects.h"
 #include "zoruvu/globals.h"
 
@@ -49,7 +51,7 @@ void draw_lighting(const RECT* window, MaskChoice masks) {
     const bool narrow = use_narrow_rows(fmt, picture, &layout);
     const bool avx2 = effect_avx2_enabled();
     constexpr bool kHasAvx2 = has_avx2_rows<Fmt::kBytes, Entry>();
-    walk_runs(p->Lines, p->LineCount, at, [&](int64_t x, int64_t y, uint64_t first, int n) {
+    auto draw = [&](int64_t x, int64_t y, uint64_t first, int n) {
       std::byte* row = pixel_address<Fmt>(dst, x, y);
       if constexpr (Kind == Lighting::kCrystal) {
         if (narrow && n >= 8) {
@@ -83,7 +85,25 @@ void draw_lighting(const RECT* window, MaskChoice masks) {
           multiply_row(row, channel_weights + first, n, fmt);
         }
       }
-    });
+    };
+    constexpr bool kHasSpans = has_avx2_spans<Fmt::kBytes, Entry>();
+    auto span = [&](int64_t x, int64_t y, uint64_t first, int n, const SpanMask& mask,
+                    uint64_t readable) {
+      if constexpr (kHasSpans) {
+        std::byte* row = pixel_address<Fmt>(dst, x, y);
+        if constexpr (Kind == Lighting::kCrystal) {
+          crystal_span_avx2<Fmt::kBytes>(row, colours + first, crystal + first, n, mask, readable,
+                                         layout);
+        } else if constexpr (Kind == Lighting::kBlackScale) {
+          black_scale_span_avx2<Fmt::kBytes>(row, colours + first, channel_weights + first, n,
+                                             mask, readable, layout);
+        } else {
+          multiply_span_avx2<Fmt::kBytes>(row, channel_weights + first, n, mask, readable, layout);
+        }
+      }
+    };
+    walk_runs_or_spans(kHasSpans && narrow && avx2, p->Lines, p->LineCount, at, p->PixelCount,
+                       draw, span);
   });
 }
 

@@ -4,7 +4,9 @@
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
 #include "blit/narrow_rows_avx2.h"
+#include "blit/run_spans.h"
 #include "blit/run_walk.h"
+#include "blit/span_rows_avx2.h"
 #include "blit/translucent_blend.h"
 #include "edging/edge_table.h"
 #include "zoruvu/effects.h"
@@ -29,7 +31,7 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
     const bool narrow = use_narrow_rows(fmt, picture, &layout);
     const bool avx2 = effect_avx2_enabled();
     if (const auto* colours = static_cast<const Entry*>(p.PixelRGB)) {
-      walk_runs(p.Lines, p.LineCount, at, [&](int64_t x, int64_t y, uint64_t first, int n) {
+      auto draw = [&](int64_t x, int64_t y, uint64_t first, int n) {
         std::byte* row = pixel_address<Fmt>(dst, x, y);
         if (narrow && n >= 8) {
           if constexpr (has_avx2_rows<Fmt::kBytes, Entry>()) {
@@ -39,7 +41,17 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
         } else {
           translucent_row(row, colours + first, n, fmt, t);
         }
-      });
+      };
+      constexpr bool kHasSpans = has_avx2_spans<Fmt::kBytes, Entry>();
+      auto span = [&](int64_t x, int64_t y, uint64_t first, int n, const SpanMask& mask,
+                      uint64_t readable) {
+        if constexpr (kHasSpans) {
+          translucent_span_avx2<Fmt::kBytes>(pixel_address<Fmt>(dst, x, y), colours + first, n,
+                                             mask, readable, layout, t);
+        }
+      };
+      walk_runs_or_spans(kHasSpans && narrow && avx2, p.Lines, p.LineCount, at, p.PixelCount,
+                         draw, span);
     }
     const EdgeMasks edge_masks = edge_masks_of(fmt);
     with_edge_table(p, edge_form_of(p.Surface), [&](const auto* points, uint32_t count) {

@@ -1,0 +1,225 @@
+// The span walk and the masked span kernels against the run walk with the reference row
+// kernels: random run tables (short runs with small gaps as in fragmented sprites, runs
+// touching each other, long runs, and now and then a run out of order or overlapping the
+// one before), random colours and weights, random windows and destination positions that
+// cut runs at every border. Every byte of the destination must match, including 32 guard
+// bytes after each row, and the tables end exactly at the end of their allocation, so
+// AddressSanitizer catches any read past them. The seed is printed on failure; a seed on
+// the command line replays one.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "blit/effect_rows.h"
+#include "blit/narrow_rows.h"
+#include "blit/narrow_rows_avx2.h"
+#include "blit/run_spans.h"
+#include "blit/run_walk.h"
+#include "blit/span_rows_avx2.h"
+
+namespace {
+
+using namespace zoruvu;
+
+constexpr int kGuard = 32;
+constexpr uint8_t kGuardByte = 0xA5;
+
+unsigned test_seed() { return 0x5BA25EEDu; }
+
+// A picture's run table with its colour and weight tables, each allocated at its exact size.
+template <class Entry>
+struct Tables {
+  std::vector<LineRun> lines;
+  std::unique_ptr<Entry[]> colours;
+  std::unique_ptr<uint32_t[]> crystal;
+  std::unique_ptr<ChannelWeights[]> weights;
+  uint32_t pixels = 0;
+};
+
+template <class Entry, class Fmt>
+Tables<Entry> random_tables(std::mt19937& random, const Fmt& f) {
+  Tables<Entry> t;
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int rows = 1 + below(12);
+  const bool wide = below(4) == 0;
+  for (int y = 0; y < rows; ++y) {
+    int x = below(20) - 5;
+    const int runs = below(40);
+    for (int r = 0; r < runs; ++r) {
+      const int kind = below(20);
+      const int length = kind == 0 ? 60 + below(wide ? 1300 : 200) : 1 + below(kind < 10 ? 5 : 30);
+      int at = x;
+      if (kind == 1) at = x - below(8) - 1;  // overlapping or out of order
+      t.lines.push_back(LineRun{at, y, length});
+      x = std::max(x, at + length) + (below(3) == 0 ? 0 : 1 + below(kind == 2 ? 40 : 6));
+    }
+  }
+  if (below(8) == 0 && !t.lines.empty()) t.lines.push_back(LineRun{3, 0, 4});  // a row above
+  for (const LineRun& run : t.lines) t.pixels += static_cast<uint32_t>(run.Length);
+  t.colours.reset(new Entry[t.pixels]);
+  t.crystal.reset(new uint32_t[t.pixels]);
+  t.weights.reset(new ChannelWeights[t.pixels]);
+  using Component = decltype(Entry::R);
+  for (uint32_t i = 0; i < t.pixels; ++i) {
+    const uint32_t p = static_cast<uint32_t>(random());
+    t.colours[i] = Entry{static_cast<Component>(p & f.red_mask),
+                         static_cast<Component>(p & f.green_mask),
+                         static_cast<Component>(p & f.blue_mask)};
+    auto weight = [&] { return static_cast<uint32_t>(random() % 257); };
+    t.crystal[i] = weight();
+    const uint32_t wr = weight(), wg = weight(), wb = weight();
+    t.weights[i] = ChannelWeights{wr, wg, wb};
+  }
+  return t;
+}
+
+// A destination of random pixels, each row followed by guard bytes.
+struct Destination {
+  int width, height, bytes;
+  ptrdiff_t pitch;
+  std::vector<std::byte> pixels;
+  std::byte* at(int64_t x, int64_t y) { return pixels.data() + y * pitch + x * bytes; }
+};
+
+Destination random_destination(std::mt19937& random, int bytes) {
+  Destination d{1 + static_cast<int>(random() % 90), 1 + static_cast<int>(random() % 14), bytes, 0, {}};
+  d.pitch = static_cast<ptrdiff_t>(d.width) * bytes + kGuard;
+  d.pixels.resize(static_cast<size_t>(d.pitch) * d.height);
+  for (auto& b : d.pixels) b = static_cast<std::byte>(random());
+  for (int y = 0; y < d.height; ++y) {
+    std::memset(d.pixels.data() + y * d.pitch + d.width * bytes, kGuardByte, kGuard);
+  }
+  return d;
+}
+
+Placement random_placement(std::mt19937& random, const Destination& d) {
+  const int32_t dx = static_cast<int32_t>(random() % 120) - 40;
+  const int32_t dy = static_cast<int32_t>(random() % 16) - 4;
+  if (random() % 3 == 0) return whole_picture_placement(dx, dy, d.width, d.height);
+  const int32_t left = static_cast<int32_t>(random() % 60) - 10;
+  const int32_t top = static_cast<int32_t>(random() % 8) - 2;
+  const RECT r{left, top, left + static_cast<int32_t>(random() % 200),
+               top + static_cast<int32_t>(random() % 14)};
+  return window_placement(r, dx, dy, d.width, d.height);
+}
+
+enum class Effect { kTranslucent, kCrystal, kBlackScale, kMultiply };
+
+const char* effect_name(Effect e) {
+  return e == Effect::kTranslucent ? "translucent"
+         : e == Effect::kCrystal   ? "crystal"
+         : e == Effect::kBlackScale ? "black-scale"
+                                    : "multiply";
+}
+
+template <class Fmt, class Entry>
+void check_spans(const char* format, const Fmt& f, unsigned seed) {
+  constexpr int B = Fmt::kBytes;
+  NarrowLayout L;
+  ASSERT_TRUE(narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
+                                f.green_mask, f.blue_mask, &L));
+  std::mt19937 random(seed);
+  for (int round = 0; round < 400; ++round) {
+    const auto t = random_tables<Entry>(random, f);
+    Destination expected = random_destination(random, B);
+    Destination actual = expected;
+    const Placement at = random_placement(random, expected);
+    const uint32_t alpha = std::vector<uint32_t>{0, 1, 128, 255, 256}[random() % 5];
+    const Entry* colours = t.colours.get();
+    const uint32_t* crystal = t.crystal.get();
+    const ChannelWeights* weights = t.weights.get();
+    for (Effect effect : {Effect::kTranslucent, Effect::kCrystal, Effect::kBlackScale, Effect::kMultiply}) {
+      walk_runs(t.lines.data(), static_cast<uint32_t>(t.lines.size()), at,
+                [&](int64_t x, int64_t y, uint64_t first, int n) {
+                  std::byte* row = expected.at(x, y);
+                  switch (effect) {
+                    case Effect::kTranslucent: translucent_row(row, colours + first, n, f, alpha); break;
+                    case Effect::kCrystal: crystal_row(row, colours + first, crystal + first, n, f); break;
+                    case Effect::kBlackScale: black_scale_row(row, colours + first, weights + first, n, f); break;
+                    case Effect::kMultiply: multiply_row(row, weights + first, n, f); break;
+                  }
+                });
+      walk_run_spans(
+          t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
+          [&](int64_t x, int64_t y, uint64_t first, int n) {
+            std::byte* row = actual.at(x, y);
+            switch (effect) {
+              case Effect::kTranslucent: translucent_row_avx2<B>(row, colours + first, n, L, alpha); break;
+              case Effect::kCrystal: crystal_row_avx2<B>(row, colours + first, crystal + first, n, L); break;
+              case Effect::kBlackScale: black_scale_row_avx2<B>(row, colours + first, weights + first, n, L); break;
+              case Effect::kMultiply: multiply_row_avx2<B>(row, weights + first, n, L); break;
+            }
+          },
+          [&](int64_t x, int64_t y, uint64_t first, int n, const SpanMask& mask, uint64_t readable) {
+            std::byte* row = actual.at(x, y);
+            switch (effect) {
+              case Effect::kTranslucent:
+                translucent_span_avx2<B>(row, colours + first, n, mask, readable, L, alpha);
+                break;
+              case Effect::kCrystal:
+                crystal_span_avx2<B>(row, colours + first, crystal + first, n, mask, readable, L);
+                break;
+              case Effect::kBlackScale:
+                black_scale_span_avx2<B>(row, colours + first, weights + first, n, mask, readable, L);
+                break;
+              case Effect::kMultiply:
+                multiply_span_avx2<B>(row, weights + first, n, mask, readable, L);
+                break;
+            }
+          });
+      ASSERT_EQ(std::memcmp(expected.pixels.data(), actual.pixels.data(), expected.pixels.size()), 0)
+          << format << " " << effect_name(effect) << " round " << round << " seed " << seed;
+    }
+    for (int y = 0; y < actual.height; ++y) {
+      for (int g = 0; g < kGuard; ++g) {
+        ASSERT_EQ(static_cast<uint8_t>(*(actual.at(actual.width, y) + g)), kGuardByte)
+            << format << " guard, row " << y << " round " << round << " seed " << seed;
+      }
+    }
+  }
+}
+
+// The first argument that is not a flag, if any, replaces the fixed seed.
+unsigned seed_from_command_line() {
+  for (const std::string& arg : ::testing::internal::GetArgvs()) {
+    if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) {
+      return static_cast<unsigned>(std::stoul(arg, nullptr, 0));
+    }
+  }
+  return test_seed();
+}
+
+TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
+  if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
+  const unsigned seed = seed_from_command_line();
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed);
+  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed);
+  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed);
+}
+
+TEST(EffectSpans, MaskBitsAcrossWords) {
+  SpanMask mask;
+  std::memset(&mask, 0, sizeof mask);
+  SpanMaskBuilder builder(mask);
+  builder.add(0, 3);
+  builder.add(60, 8);     // crosses into the second word
+  builder.add(130, 200);  // whole words
+  builder.finish();
+  EXPECT_EQ(span_bits(mask, 0, 8), 0x07u);
+  EXPECT_EQ(span_bits(mask, 56, 16), 0x0FF0u);
+  EXPECT_EQ(span_bits(mask, 128, 8), 0xFCu);
+  EXPECT_EQ(span_bits(mask, 200, 32), 0xFFFFFFFFu);
+  EXPECT_EQ(span_bits(mask, 320, 16), 0x03FFu);
+  builder.reset(330);
+  for (uint64_t w : mask.words) EXPECT_EQ(w, 0u);
+}
+
+}  // namespace
