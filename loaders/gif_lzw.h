@@ -13,12 +13,17 @@
 namespace zoruvu {
 
 // Layout of the per-thread scratch block: 5120 u16 prefixes, 5120 u8 suffixes, then the
-// output stack to the end of the block.
+// output stack, 20482 bytes in all.
 constexpr int kLzwTableEntries = 5120;
 constexpr size_t kLzwPrefixOffset = 0;
 constexpr size_t kLzwSuffixOffset = 10240;
 constexpr size_t kLzwStackOffset = 15360;
 constexpr size_t kLzwScratchBytes = 20482;
+// After those tables, at an 8-byte boundary, the decoder keeps each code's whole string
+// (first pixels, length and an earlier place in the image) for codes up to 12 bits.
+constexpr int kLzwStringCodes = 4096;
+constexpr size_t kLzwStringTableOffset = (kLzwScratchBytes + 7) & ~size_t{7};
+constexpr size_t kLzwBlockBytes = kLzwStringTableOffset + kLzwStringCodes * (8 + 4 + 2);
 // Deepest stack index a string may use; a deeper string can only come from a table that
 // loops, and fails the decode.
 constexpr int kLzwMaxDepth = 5120;
@@ -62,7 +67,9 @@ constexpr uint64_t lzw_pixel_capacity(size_t code_bytes, int min_code_size) {
 // an image without pixels, a minimum code size above 11, a stride below the width, a
 // string deeper than the stack, the next free code reaching 5120, or code data that ends
 // before the image is complete (nothing beyond `code_bytes` is read as a code). Pixels are
-// written only inside the width x height area.
+// written only inside the width x height area. `pixels` comes zero-filled (as every loader
+// allocates it): a stream whose end code comes before the image is full leaves the pixels
+// after the last one decoded zero. After a failure the buffer holds no useful pixels.
 int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int min_code_size,
                  int stride, int width, int height, bool interlaced);
 
