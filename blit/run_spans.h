@@ -89,6 +89,36 @@ class SpanMaskBuilder {
   uint64_t bits_ = 0;
 };
 
+// The runs from lines[i] on that continue, on row y, a span of columns [span_x, *end):
+// each wholly before `limit`, at or after the end of the one before and at most
+// kSpanMaxGap columns after it. Returns the index after the last one and adds their
+// lengths to *entries; if any joined, their bits and those of the span's first run are in
+// the finished mask.
+inline uint32_t gather_span(const LineRun* lines, uint32_t i, uint32_t count, int32_t y,
+                            int64_t span_x, int64_t limit, int64_t* end, uint64_t* entries,
+                            SpanMaskBuilder& builder) {
+  int64_t span_end = *end;
+  uint64_t added = 0;
+  if (span_end > limit) return i;
+  const uint32_t start = i;
+  for (; i < count; ++i) {
+    const LineRun& next = lines[i];
+    const int64_t gap = next.X - span_end;
+    if (next.Y != y || static_cast<uint64_t>(gap) > kSpanMaxGap || next.Length <= 0 ||
+        next.Length > limit - next.X) {
+      break;
+    }
+    if (i == start) builder.add(0, static_cast<int>(span_end - span_x));
+    builder.add(static_cast<int>(next.X - span_x), next.Length);
+    span_end = next.X + next.Length;
+    added += static_cast<uint32_t>(next.Length);
+  }
+  if (i != start) builder.finish();
+  *end = span_end;
+  *entries += added;
+  return i;
+}
+
 // Calls draw(x, y, first, n) as walk_runs does, and span(x, y, first, n, mask, readable)
 // for spans of two or more runs: n pixels from destination (x, y) on, where the pixels
 // whose mask bit is set use entries first, first + 1, ... in order. `readable` counts the
@@ -132,22 +162,13 @@ void walk_run_spans(const LineRun* lines, uint32_t count, const Placement& at,
     const int64_t span_x = run.X;
     const int64_t limit = std::min(column_end, span_x + kSpanPixels);
     int64_t span_end = span_x + length;
-    auto joins = [&](const LineRun& next) {
-      return next.Y == run.Y && next.X >= span_end && next.X - span_end <= kSpanMaxGap &&
-             next.Length > 0 && next.X + int64_t{next.Length} <= limit;
-    };
-    if (i == count || span_end > limit || !joins(lines[i])) {
+    const uint32_t last =
+        gather_span(lines, i, count, run.Y, span_x, limit, &span_end, &cursor, builder);
+    if (last == i) {
       draw(span_x + at.dx, run.Y + at.dy, first, static_cast<int>(length));
       continue;
     }
-    builder.add(0, static_cast<int>(length));
-    do {
-      const LineRun& next = lines[i++];
-      builder.add(static_cast<int>(next.X - span_x), next.Length);
-      span_end = next.X + next.Length;
-      cursor += static_cast<uint32_t>(next.Length);
-    } while (i < count && joins(lines[i]));
-    builder.finish();
+    i = last;
     const int n = static_cast<int>(span_end - span_x);
     const uint64_t readable = std::max(cursor - first, table_size > first ? table_size - first : 0);
     span(span_x + at.dx, run.Y + at.dy, first, n, mask, readable);
