@@ -13,6 +13,7 @@
 
 #include "blit/entry_shuffles_avx2.h"
 #include "blit/narrow_lanes_avx2.h"
+#include "blit/triple_lanes_avx2.h"
 
 namespace zoruvu {
 namespace {
@@ -145,6 +146,12 @@ void black_scale_16(std::byte* dst, const PixelRGB16* e, const ChannelWeights* w
 
 void black_scale_32(std::byte* dst, const PixelRGB32* e, const ChannelWeights* w, int n,
                     const NarrowLayout& L) {
+  if (whole_word_lighting_applies(L)) {
+    const TripleMasks m(L);
+    return run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei, const ChannelWeights* wi) {
+      store32(p, black_scale_words(load32(p), words(ei), words(wi), m));
+    }, e, w);
+  }
   const Layout32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei, const ChannelWeights* wi) {
     const __m256i d = load32(p);
@@ -173,6 +180,12 @@ void multiply_16(std::byte* dst, const ChannelWeights* w, int n, const NarrowLay
 }
 
 void multiply_32(std::byte* dst, const ChannelWeights* w, int n, const NarrowLayout& L) {
+  if (whole_word_lighting_applies(L)) {
+    const TripleMasks m(L);
+    return run_eights<4>(dst, n, [&](std::byte* p, const ChannelWeights* wi) {
+      store32(p, multiply_words8(load32(p), words(wi), m));
+    }, w);
+  }
   const Layout32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const ChannelWeights* wi) {
     const __m256i d = load32(p);

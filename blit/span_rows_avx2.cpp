@@ -17,6 +17,7 @@
 
 #include "blit/entry_shuffles_avx2.h"
 #include "blit/narrow_lanes_avx2.h"
+#include "blit/triple_lanes_avx2.h"
 
 namespace zoruvu {
 namespace {
@@ -52,8 +53,23 @@ constexpr std::array<uint64_t, 256> spread32_table() {
   return table;
 }
 
+// vpermd indices (one byte each) packing the u32 lanes set in m to the lowest lanes.
+constexpr std::array<uint64_t, 256> pack32_table() {
+  std::array<uint64_t, 256> table{};
+  for (int m = 0; m < 256; ++m) {
+    uint64_t v = 0;
+    int k = 0;
+    for (int j = 0; j < 8; ++j) {
+      if ((m >> j) & 1) v |= static_cast<uint64_t>(j) << (8 * k++);
+    }
+    table[m] = v;
+  }
+  return table;
+}
+
 constexpr auto kSpread16 = spread16_table();
 constexpr auto kSpread32 = spread32_table();
+constexpr auto kPack32 = pack32_table();
 
 inline __m256i spread16(uint32_t m) {
   const auto* t = reinterpret_cast<const __m128i*>(kSpread16.data());
@@ -63,6 +79,10 @@ inline __m256i spread16(uint32_t m) {
 
 inline __m256i spread32(uint32_t m) {
   return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kSpread32[m])));
+}
+
+inline __m256i pack32(uint32_t m) {
+  return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPack32[m])));
 }
 
 // All-ones in the lanes whose bit of m is set.
@@ -274,8 +294,21 @@ void crystal_32(std::byte* dst, const PixelRGB32* e, const uint32_t* w, int n,
   }, e, w);
 }
 
+// With whole-word lighting (triple_lanes_avx2.h) the tables stay packed: the block's
+// opaque destination pixels are packed to the low lanes instead, blended with the next
+// entries as a row of eight, and spread back.
 void black_scale_32(std::byte* dst, const PixelRGB32* e, const ChannelWeights* w, int n,
                     const SpanMask& mask, uint64_t readable, const NarrowLayout& L) {
+  if (whole_word_lighting_applies(L)) {
+    const TripleMasks tm(L);
+    return run_masked_blocks<4, 8>(dst, n, mask, readable,
+                                   [&](std::byte* p, uint32_t m, const PixelRGB32* ei, const ChannelWeights* wi) {
+      const __m256i d = load32(p);
+      const __m256i packed = _mm256_permutevar8x32_epi32(d, pack32(m));
+      const __m256i blended = black_scale_words(packed, words(ei), words(wi), tm);
+      store_masked(p, d, _mm256_permutevar8x32_epi32(blended, spread32(m)), lanes32(m));
+    }, e, w);
+  }
   const Layout32 l(L);
   run_masked_blocks<4, 8>(dst, n, mask, readable,
                           [&](std::byte* p, uint32_t m, const PixelRGB32* ei, const ChannelWeights* wi) {

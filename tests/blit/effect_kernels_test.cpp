@@ -173,6 +173,11 @@ TEST(EffectKernels, RowsMatchTheOnePixelFunctions) {
                                                   SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F));
   check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit channels",
                                                   SurfaceFormat<4>(0x3FF00000, 0xFFC00, 0x3FF));
+  // Whole-word lighting needs disjoint masks below bit 24; these take it, and the
+  // overlapping pair must not.
+  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000));
+  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 5-6-5 layout", SurfaceFormat<4>(0xF800, 0x07E0, 0x001F));
+  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF));
 }
 
 }  // namespace
