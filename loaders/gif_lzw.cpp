@@ -51,46 +51,61 @@ static_assert(sizeof(StringTable) == kLzwBlockBytes - kLzwStringTableOffset,
               "the string table fills the block after the reference tables");
 constexpr uint32_t kNowhere = 0xFFFFFFFFu;
 
+// The tables of one decode, all in the thread's scratch block.
+struct LzwTables {
+  explicit LzwTables(uint8_t* block)
+      : prefix(reinterpret_cast<uint16_t*>(block + kLzwPrefixOffset)),
+        suffix(block + kLzwSuffixOffset),
+        stack(block + kLzwStackOffset),
+        strings(reinterpret_cast<StringTable*>(block + kLzwStringTableOffset)) {}
+  uint16_t* prefix;
+  uint8_t* suffix;
+  uint8_t* stack;
+  StringTable* strings;
+};
+
 inline void copy8(uint8_t* out, const void* in) { std::memcpy(out, in, 8); }
 
-// Where decoded pixels go, in GIF row order. Writes stay inside the width x height area;
-// the wide stores of the fast paths may run up to 7 pixels ahead of the write position
-// within the current row, onto pixels that later strings overwrite (see clean_ahead).
-class PixelCursor {
- public:
+// Where decoded pixels go, in GIF row order. The decoding loop keeps `out` and `row_end`
+// in registers and hands them back here for the rarer moves. Writes stay inside the
+// width x height area; the wide stores of the fast paths may run up to 7 pixels ahead of
+// `out` within the current row, onto pixels that later strings overwrite (see clean_ahead).
+struct PixelCursor {
   PixelCursor(uint8_t* pixels, int stride, int width, int height, bool interlaced)
-      : pixels_(pixels), end_(pixels + static_cast<ptrdiff_t>(stride) * height),
-        stride_(stride), height_(height), width_(width), interlaced_(interlaced),
-        row_start_(pixels), row_end_(pixels + width), out_(pixels) {}
+      : pixels(pixels), end(pixels + static_cast<ptrdiff_t>(stride) * height), stride(stride),
+        width(width), height(height), interlaced(interlaced), out(pixels),
+        row_end(pixels + width) {}
+
+  uint8_t* const pixels;
+  const uint8_t* const end;
+  const int stride;
+  const int width;
+  const int height;
+  const bool interlaced;
+  int row = 0;
+  uint8_t* out;
+  uint8_t* row_end;
 
   // Moves to the next row once the current one is full. Call only while pixels are left.
   void enter_row() {
-    if (out_ == row_end_) next_row();
-  }
-  uint32_t offset() const { return static_cast<uint32_t>(out_ - pixels_); }
-  int column() const { return static_cast<int>(out_ - row_start_); }
-  int width() const { return width_; }
-  const uint8_t* at(uint32_t offset) const { return pixels_ + offset; }
-
-  // A string of at most 8 pixels, all in this row: one 8-byte store.
-  bool put_short(uint64_t head, int n) {
-    if (row_end_ - out_ < 8) return false;
-    copy8(out_, &head);
-    out_ += n;
-    return true;
+    if (out == row_end) {
+      row = next_gif_row(row, height, interlaced);
+      out = pixels + static_cast<ptrdiff_t>(row) * stride;
+      row_end = out + width;
+    }
   }
 
-  // A string held whole in one row of the buffer at `offset`, copied 8 bytes at a time when
-  // both the copy's rounded-up length fits this row and its source lies in the buffer.
-  // The source ends at least 8 pixels before this position, or (for the code that repeats
-  // the previous string) starts at least 8 before it, so the forward copy reads every pixel
-  // after it is written.
-  bool put_long(uint32_t offset, int n) {
+  // A string held whole in one row of the buffer at `in`, copied 8 bytes at a time when
+  // the copy's rounded-up length fits this row and its source lies in the buffer. The
+  // source ends before `out`, or (for the code that repeats the previous string) starts
+  // before it; starting at least 8 before it, the forward copy reads every pixel after it
+  // is written.
+  bool put_long(const uint8_t* in, int n) {
     const ptrdiff_t rounded = (n + 7) & ~7;
-    const uint8_t* in = pixels_ + offset;
-    if (row_end_ - out_ < rounded || end_ - in < rounded) return false;
-    for (ptrdiff_t i = 0; i < rounded; i += 8) copy8(out_ + i, in + i);
-    out_ += n;
+    if (row_end - out < rounded || end - in < rounded) return false;
+    if (in < out && out - in < 8) return false;
+    for (ptrdiff_t i = 0; i < rounded; i += 8) copy8(out + i, in + i);
+    out += n;
     return true;
   }
 
@@ -100,10 +115,10 @@ class PixelCursor {
   void put_forward(const uint8_t* in, int n) {
     while (n > 0) {
       enter_row();
-      int k = static_cast<int>(row_end_ - out_);
+      int k = static_cast<int>(row_end - out);
       if (k > n) k = n;
-      for (int i = 0; i < k; ++i) out_[i] = in[i];
-      out_ += k;
+      for (int i = 0; i < k; ++i) out[i] = in[i];
+      out += k;
       in += k;
       n -= k;
     }
@@ -113,11 +128,11 @@ class PixelCursor {
   void put_reversed(const uint8_t* stack, int n) {
     while (n > 0) {
       enter_row();
-      int k = static_cast<int>(row_end_ - out_);
+      int k = static_cast<int>(row_end - out);
       if (k > n) k = n;
       const uint8_t* in = stack + n - 1;
-      for (int i = 0; i < k; ++i) out_[i] = in[-i];
-      out_ += k;
+      for (int i = 0; i < k; ++i) out[i] = in[-i];
+      out += k;
       n -= k;
     }
   }
@@ -125,233 +140,237 @@ class PixelCursor {
   // After a stream that ends before the image is full: the pixels the last wide store ran
   // ahead onto go back to zero, as the caller handed them in.
   void clean_ahead() {
-    ptrdiff_t k = row_end_ - out_;
+    ptrdiff_t k = row_end - out;
     if (k > 7) k = 7;
-    if (k > 0) std::memset(out_, 0, static_cast<size_t>(k));
+    if (k > 0) std::memset(out, 0, static_cast<size_t>(k));
   }
-
- private:
-  void next_row() {
-    row_ = next_gif_row(row_, height_, interlaced_);
-    row_start_ = pixels_ + static_cast<ptrdiff_t>(row_) * stride_;
-    row_end_ = row_start_ + width_;
-    out_ = row_start_;
-  }
-
-  uint8_t* const pixels_;
-  const uint8_t* const end_;
-  const int stride_;
-  const int height_;
-  const int width_;
-  const bool interlaced_;
-  int row_ = 0;
-  uint8_t* row_start_;
-  uint8_t* row_end_;
-  uint8_t* out_;
 };
 
 // Reads one code of `size` bits at `bit`: the little-endian word at byte bit / 8, shifted
 // by bit mod 8 and masked. The load may touch the spare bytes after the data.
-inline uint32_t read_code(const uint8_t* codes, uint64_t bit, int size) {
+inline int read_code(const uint8_t* codes, uint64_t bit, int size) {
   uint32_t word;
   std::memcpy(&word, codes + (bit >> 3), 4);
-  return (word >> (bit & 7)) & ((1u << size) - 1u);
+  return static_cast<int>((word >> (bit & 7)) & ((1u << size) - 1u));
 }
 
-// The code tables and the decoding state between codes.
-struct LzwState {
-  uint16_t* prefix;
-  uint8_t* suffix;
-  uint8_t* stack;
-  StringTable* strings;
-  int clear;
-  int min_code_size;
-  int code_size;
-  int next;
-  int previous;
-  // The previous code's string and where its first pixel went.
-  uint64_t previous_head = 0;
-  int previous_length = 0;
-  uint32_t previous_offset = 0;
-  int previous_column = 0;
-
-  void reset() {
-    code_size = min_code_size + 1;
-    next = clear + 2;
-    previous = clear;
-  }
-
-  // One more table entry; false when the next free code reaches the table's end.
-  bool add_entry(int first) {
-    prefix[next] = static_cast<uint16_t>(previous);
-    suffix[next] = static_cast<uint8_t>(first);
-    if (++next == kLzwTableEntries) return false;
-    if (next >= (1 << code_size) && code_size < 12) ++code_size;
-    return true;
-  }
-
-  // The string of `code` on the stack, last pixel first, through the prefix chain; a code
-  // not yet in the table stands for the previous string plus that string's first pixel,
-  // which goes into slot 0. Returns the depth, or 0 for a chain deeper than the stack.
-  int walk(int code, int* first) const {
-    int current;
-    int depth;
-    if (code < next) {
-      current = code;
-      depth = 0;
-    } else {
-      current = previous;
-      depth = 1;
-    }
-    while (current >= clear + 2) {
-      if (depth > kLzwMaxDepth) return 0;
-      stack[depth++] = suffix[current];
-      current = prefix[current];
-    }
+// The string of a code in the table on the stack, last pixel first, through the prefix
+// chain; `current` starts at the code (or the previous code, with slot 0 kept for the
+// string's last pixel: then depth starts at 1). Returns the depth, or 0 for a chain deeper
+// than the stack (a table that loops). *first is the string's first pixel.
+int walk_chain(const LzwTables& t, int clear, int current, int depth, int* first) {
+  while (current >= clear + 2) {
     if (depth > kLzwMaxDepth) return 0;
-    stack[depth++] = static_cast<uint8_t>(current);
-    if (code >= next) stack[0] = static_cast<uint8_t>(current);
-    *first = current;
-    return depth;
+    t.stack[depth++] = t.suffix[current];
+    current = t.prefix[current];
   }
-};
-
-// One code the way the reference decoder takes it: the string from the prefix chain as
-// the tables stand now, then the new entry. Used for every code after one that is neither
-// in the table nor the next free code, up to the next clear code, since such a code's
-// strings can change as later entries overwrite the ones its chain passes through.
-// Returns the number of pixels written, or -1 on failure.
-int decode_by_walk(LzwState& s, PixelCursor& cursor, int code, int64_t left) {
-  int first;
-  const int depth = s.walk(code, &first);
-  if (depth == 0) return -1;
-  if (s.previous != s.clear && !s.add_entry(first)) return -1;
-  s.previous = code;
-  const int n = depth > left ? static_cast<int>(left) : depth;
-  cursor.put_reversed(s.stack, n);
-  return n;
+  if (depth > kLzwMaxDepth) return 0;
+  t.stack[depth++] = static_cast<uint8_t>(current);
+  *first = current;
+  return depth;
 }
 
-// One code of a well-formed stream: a code in the table or the next free code, after a
-// code that is not the clear code. The new entry is made first (it is the code's own
-// string when the code is the next free one), then the string goes down in one copy:
-// a wide store for up to 8 pixels, an 8-byte copy from the string's earlier place for
-// longer ones, and exact copies near the end of a row. Returns the number of pixels
-// written, or -1 on failure.
-inline int decode_from_table(LzwState& s, PixelCursor& cursor, int code, int64_t left) {
-  StringTable& t = *s.strings;
-  uint64_t head = 0;
-  int length = 0;
-  uint32_t where = kNowhere;
-  if (code < s.next) {
-    head = t.head[code];
-    length = t.length[code];
-    where = t.where[code];
-  }
-  const int first = code < s.next ? static_cast<int>(head & 0xFF)
-                                  : static_cast<int>(s.previous_head & 0xFF);
-  if (s.previous != s.clear) {
-    const int entry = s.next;
-    const int n = s.previous_length;
-    const uint64_t entry_head =
-        n < 8 ? s.previous_head | static_cast<uint64_t>(first) << (8 * n) : s.previous_head;
-    const int entry_length = n + 1;
-    // The previous string and this code's first pixel lie together when both went into
-    // the previous string's row.
-    const uint32_t entry_where =
-        s.previous_column + entry_length <= cursor.width() ? s.previous_offset : kNowhere;
-    if (entry < kLzwStringCodes) {
-      t.head[entry] = entry_head;
-      t.length[entry] = static_cast<uint16_t>(entry_length);
-      t.where[entry] = entry_where;
-    }
-    if (!s.add_entry(first)) return -1;
-    if (code == entry) {
-      head = entry_head;
-      length = entry_length;
-      where = entry_where;
-    }
-  }
-  s.previous = code;
-
-  cursor.enter_row();
-  s.previous_head = head;
-  s.previous_length = length;
-  s.previous_offset = cursor.offset();
-  s.previous_column = cursor.column();
-  // A string cut at the image's end keeps its last n pixels, as the reversed stack does.
+// A string the decoding loop does not store at once: longer than 8 pixels, too close to
+// the row's end for a wide store, or cut at the image's end (keeping its last `left`
+// pixels, as the reversed stack does). `where` is an earlier copy or kNowhere, when the
+// prefix chain gives the pixels. Returns the number of pixels written, or -1 for a chain
+// deeper than the stack; *previous_where is where the string now lies whole, or kNowhere.
+[[gnu::noinline]] int put_string(PixelCursor& c, const LzwTables& t, int clear, int code,
+                                 uint64_t head, int length, uint32_t where, int64_t left,
+                                 uint32_t* previous_where) {
+  const uint8_t* start = c.out;
+  const bool fits = c.row_end - start > length;  // the next string's first pixel as well
+  *previous_where = fits ? static_cast<uint32_t>(start - c.pixels) : kNowhere;
   const int n = length > left ? static_cast<int>(left) : length;
   if (length <= 8) {
-    if (cursor.put_short(head, length)) return length;
     uint8_t bytes[8];
     std::memcpy(bytes, &head, 8);
-    cursor.put_forward(bytes + (length - n), n);
-    return n;
+    c.put_forward(bytes + (length - n), n);
+  } else if (where != kNowhere && n == length) {
+    if (!c.put_long(c.pixels + where, length)) c.put_forward(c.pixels + where, length);
+  } else {
+    // Also the string cut at the image's end: for the repeated previous string its last
+    // pixel would come from the place its first one is about to go.
+    int first;
+    if (walk_chain(t, clear, code, 0, &first) == 0) return -1;
+    c.put_reversed(t.stack, n);
   }
-  if (where != kNowhere) {
-    if (cursor.put_long(where, length)) return length;
-    cursor.put_forward(cursor.at(where) + (length - n), n);
-    return n;
-  }
-  int ignored;
-  const int depth = s.walk(code, &ignored);
-  if (depth == 0) return -1;
-  cursor.put_reversed(s.stack, n);
   return n;
 }
+
+// The decoding state a stretch of codes hands on.
+struct LzwStream {
+  const uint8_t* codes;
+  uint64_t bit_limit;
+  uint64_t bit;
+  int64_t left;  // pixels the image still needs
+};
+
+enum class StretchEnd { kClear, kEndCode, kImageFull, kFailed };
+
+// Codes the way the reference decoder takes them, each string from the prefix chain as
+// the tables stand now, from `code` (read already) up to the next clear code. Used once a
+// code is neither in the table nor the next free code: from then on a string can change
+// as later entries overwrite the ones its chain passes through, so strings kept whole no
+// longer hold.
+[[gnu::noinline]] StretchEnd decode_by_walk(LzwStream& s, PixelCursor& c, const LzwTables& t,
+                                            int min_code_size, int code, int code_size,
+                                            int next, int previous) {
+  const int clear = 1 << min_code_size;
+  for (;;) {
+    int first;
+    const int depth = code < next ? walk_chain(t, clear, code, 0, &first)
+                                  : walk_chain(t, clear, previous, 1, &first);
+    if (depth == 0) return StretchEnd::kFailed;
+    if (code >= next) t.stack[0] = static_cast<uint8_t>(first);
+    if (previous != clear) {
+      t.prefix[next] = static_cast<uint16_t>(previous);
+      t.suffix[next] = static_cast<uint8_t>(first);
+      if (++next == kLzwTableEntries) return StretchEnd::kFailed;
+      if (next >= (1 << code_size) && code_size < 12) ++code_size;
+    }
+    previous = code;
+    const int n = depth > s.left ? static_cast<int>(s.left) : depth;
+    c.put_reversed(t.stack, n);
+    s.left -= n;
+    if (s.left == 0) return StretchEnd::kImageFull;
+
+    if (s.bit + code_size > s.bit_limit) return StretchEnd::kFailed;
+    code = read_code(s.codes, s.bit, code_size);
+    s.bit += code_size;
+    if (code == clear + 1) return StretchEnd::kEndCode;
+    if (code == clear) return StretchEnd::kClear;
+  }
+}
+
+// The result for `bit` code bits consumed. Above 2^31 bits (256 MiB of codes) the count no
+// longer fits; any positive value still reads as success.
+int bits_result(uint64_t bit) { return bit > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(bit); }
 
 }  // namespace
 
+// The loop takes one code at a time. A code in the table, or the next free code after a
+// code other than clear, is the well-formed case: the new entry is made first (the next
+// free code's own string), then the code's string goes down as one 8-byte store of its
+// head when it has at most 8 pixels and the row has room; put_string takes the rest.
 int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int min_code_size,
                  int stride, int width, int height, bool interlaced) {
   if (!codes || !pixels || min_code_size < 0 || min_code_size > kLzwMaxMinCodeSize) return 0;
   if (width <= 0 || height <= 0 || stride < width) return 0;
   ScratchBlock scratch;
-  uint8_t* block = scratch.get();
-  if (!block) return 0;
+  if (!scratch.get()) return 0;
+  const LzwTables t(scratch.get());
+  StringTable& strings = *t.strings;
 
-  LzwState s;
-  s.prefix = reinterpret_cast<uint16_t*>(block + kLzwPrefixOffset);
-  s.suffix = block + kLzwSuffixOffset;
-  s.stack = block + kLzwStackOffset;
-  s.strings = reinterpret_cast<StringTable*>(block + kLzwStringTableOffset);
-  s.clear = 1 << min_code_size;
-  s.min_code_size = min_code_size;
-  s.reset();
-  for (int c = 0; c < s.clear; ++c) {
-    s.strings->head[c] = static_cast<uint8_t>(c);
-    s.strings->length[c] = 1;
+  const int clear = 1 << min_code_size;
+  const int end = clear + 1;
+  for (int c = 0; c < clear; ++c) {
+    strings.head[c] = static_cast<uint8_t>(c);
+    strings.length[c] = 1;
   }
-  const int end = s.clear + 1;
-  const uint64_t bit_limit = static_cast<uint64_t>(code_bytes) * 8;
-  uint64_t bit = 0;
-  const int64_t total = static_cast<int64_t>(width) * height;
-  int64_t written = 0;
-  bool by_walk = false;
-  PixelCursor cursor(pixels, stride, width, height, interlaced);
+  int code_size = min_code_size + 1;
+  int next = clear + 2;
+  int previous = clear;
+  // The previous code's string, and where it lies whole with the pixel after it.
+  uint64_t previous_head = 0;
+  int previous_length = 0;
+  uint32_t previous_where = kNowhere;
 
-  while (written < total) {
-    if (bit + s.code_size > bit_limit) return 0;  // the data ends before the image does
-    const int code = static_cast<int>(read_code(codes, bit, s.code_size));
-    bit += s.code_size;
+  LzwStream s{codes, static_cast<uint64_t>(code_bytes) * 8, 0,
+              static_cast<int64_t>(width) * height};
+  PixelCursor c(pixels, stride, width, height, interlaced);
+  uint8_t* out = c.out;
+  uint8_t* row_end = c.row_end;
+  uint64_t bit = 0;
+  int64_t left = s.left;
+
+  while (left > 0) {
+    if (bit + code_size > s.bit_limit) return 0;  // the data ends before the image does
+    const int code = read_code(codes, bit, code_size);
+    bit += code_size;
     if (code == end) {
-      cursor.clean_ahead();
+      c.out = out;
+      c.row_end = row_end;
+      c.clean_ahead();
       break;
     }
-    if (code == s.clear) {
-      s.reset();
-      by_walk = false;
+    if (code == clear) {
+      code_size = min_code_size + 1;
+      next = clear + 2;
+      previous = clear;
       continue;
     }
-    if (code > s.next || (code == s.next && s.previous == s.clear)) by_walk = true;
-    const int n = by_walk ? decode_by_walk(s, cursor, code, total - written)
-                          : decode_from_table(s, cursor, code, total - written);
-    if (n < 0) return 0;
-    written += n;
+    if (code > next || (code == next && previous == clear)) {
+      s.bit = bit;
+      s.left = left;
+      c.out = out;
+      c.row_end = row_end;
+      const StretchEnd e =
+          decode_by_walk(s, c, t, min_code_size, code, code_size, next, previous);
+      if (e == StretchEnd::kFailed) return 0;
+      if (e == StretchEnd::kEndCode) c.clean_ahead();
+      bit = s.bit;
+      left = s.left;
+      out = c.out;
+      row_end = c.row_end;
+      if (e != StretchEnd::kClear) break;
+      code_size = min_code_size + 1;
+      next = clear + 2;
+      previous = clear;
+      continue;
+    }
+
+    const bool repeat = code == next;  // the previous string plus its first pixel
+    uint64_t head = repeat ? 0 : strings.head[code];
+    int length = repeat ? 0 : strings.length[code];
+    if (previous != clear) {
+      const int first = static_cast<int>((repeat ? previous_head : head) & 0xFF);
+      const int n = previous_length;
+      const uint64_t entry_head =
+          n < 8 ? previous_head | static_cast<uint64_t>(first) << (8 * n) : previous_head;
+      if (next < kLzwStringCodes) {
+        strings.head[next] = entry_head;
+        strings.length[next] = static_cast<uint16_t>(n + 1);
+        strings.where[next] = previous_where;
+      }
+      t.prefix[next] = static_cast<uint16_t>(previous);
+      t.suffix[next] = static_cast<uint8_t>(first);
+      if (repeat) {
+        head = entry_head;
+        length = n + 1;
+      }
+      if (++next == kLzwTableEntries) return 0;
+      if (next >= (1 << code_size) && code_size < 12) ++code_size;
+    }
+    previous = code;
+
+    if (out == row_end) {
+      c.out = out;
+      c.row_end = row_end;
+      c.enter_row();
+      out = c.out;
+      row_end = c.row_end;
+    }
+    if (length <= 8 && row_end - out > 8) {
+      copy8(out, &head);
+      previous_where = static_cast<uint32_t>(out - pixels);
+      out += length;
+      left -= length;
+    } else {
+      c.out = out;
+      c.row_end = row_end;
+      const uint32_t where = repeat ? previous_where : strings.where[code];
+      const int written = put_string(c, t, clear, code, head, length, where, left,
+                                     &previous_where);
+      if (written < 0) return 0;
+      out = c.out;
+      row_end = c.row_end;
+      left -= written;
+    }
+    previous_head = head;
+    previous_length = length;
   }
-  // Above 2^31 bits (256 MiB of codes) the count no longer fits the result; any positive
-  // value still reads as success.
-  return bit > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(bit);
+  return bits_result(bit);
 }
 
 }  // namespace zoruvu

@@ -162,6 +162,18 @@ TEST(GifLzwEquivalence, LongStringsAcrossRowEnds) {
   }
 }
 
+TEST(GifLzwEquivalence, RunsCutAtTheImageEnd) {
+  // A run of one colour codes as a chain of next free codes, each one pixel longer: the
+  // image's end cuts one of them, short or long, at every possible place.
+  for (int pixels = 1; pixels <= 140; ++pixels) {
+    for (int run : {pixels + 1, pixels + 9, 3 * pixels}) {
+      const Image im{2, (pixels + 3) & ~3, pixels, 1, false};
+      expect_same_as_reference(gif_test::lzw_encode(Bytes(static_cast<size_t>(run), 3), 2), im,
+                               "run", run);
+    }
+  }
+}
+
 TEST(GifLzwEquivalence, DamagedStreams) {
   std::mt19937 random(2026);
   for (int run = 0; run < 3000; ++run) {
