@@ -5,7 +5,8 @@
 // cut runs at every border. Every byte of the destination must match, including 32 guard
 // bytes after each row, and the tables end exactly at the end of their allocation, so
 // AddressSanitizer catches any read past them. The seed is printed on failure; a seed on
-// the command line replays one.
+// the command line replays one. Then the blits themselves: with AVX2 (spans) and with the
+// portable kernels (runs) on a fragmented picture, every destination pixel the same.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,6 +22,9 @@
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
 #include "blit/span_rows_avx2.h"
+#include "tests/support/surface_fixture.h"
+#include "zoruvu/effects.h"
+#include "zoruvu/globals.h"
 
 namespace {
 
@@ -221,6 +225,71 @@ TEST(EffectSpans, MaskBitsAcrossWords) {
   EXPECT_EQ(span_bits(mask, 320, 16), 0x03FFu);
   builder.reset(330);
   for (uint64_t w : mask.words) EXPECT_EQ(w, 0u);
+}
+
+// The blits on a fragmented picture (key holes of one to a few pixels) give the same
+// pixels through the span kernels as through the portable run kernels.
+class EffectSpanBlitTest : public test_support::SurfaceTest {
+ protected:
+  void TearDown() override {
+    force_portable_effect_rows(false);
+    Picture = nullptr;
+    DescSurface = nullptr;
+    Param3 = 0;
+    SurfaceTest::TearDown();
+  }
+};
+
+TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
+  if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
+  using test_support::get_pixel;
+  const unsigned seed = seed_from_command_line();
+  struct Blit {
+    const char* name;
+    void (*draw)();
+  } blits[] = {{"vek_Transparent", vek_Transparent}, {"vek_Transparent_rc", vek_Transparent_rc},
+               {"vek_Crystal", vek_Crystal},         {"vek_Crystal_rc", vek_Crystal_rc},
+               {"vek_BlackScale", vek_BlackScale},   {"vek_BlackScale_rc", vek_BlackScale_rc},
+               {"vek_Multiply", vek_Multiply},       {"vek_Multiply_rc", vek_Multiply_rc}};
+  struct Place {
+    int dx, dy;
+    RECT window;
+  } places[] = {{5, 3, {0, 0, 150, 40}}, {-37, -6, {10, 4, 140, 33}}, {60, 20, {3, 0, 97, 40}}};
+  for (const auto& format : test_support::kAllFormats) {
+    use_display(format);
+    std::mt19937 random(seed);
+    std::vector<uint32_t> colours(150 * 40);
+    for (auto& c : colours) c = random() % 5 == 0 ? 0 : (static_cast<uint32_t>(random()) | 1u);
+    tag_vek_Picture* picture = make_picture(150, 40, format, [&](int x, int y) {
+      return y % 9 == 4 ? (static_cast<uint32_t>(x) | 1u) : colours[y * 150 + x];  // some rows solid
+    }, 0);
+    IDirectDrawSurface* dest = make_surface(120, 50, format);
+    auto draw_with = [&](bool portable, const Blit& b, const Place& at) {
+      test_support::fill(dest, [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u + y * 40503u); });
+      force_portable_effect_rows(portable);
+      DescSurface = dest;
+      Picture = picture;
+      DX = at.dx;
+      DY = at.dy;
+      Param1 = 100;
+      Param3 = reinterpret_cast<INT_PTR>(&at.window);
+      b.draw();
+      std::vector<uint32_t> out;
+      for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 120; ++x) out.push_back(get_pixel(dest, x, y));
+      return out;
+    };
+    for (const Blit& b : blits) {
+      for (const Place& at : places) {
+        const auto runs = draw_with(true, b, at);
+        const auto spans = draw_with(false, b, at);
+        ASSERT_EQ(runs, spans) << format.name << " " << b.name << " at " << at.dx << "," << at.dy
+                               << " seed " << seed;
+      }
+    }
+    vek_FreePicture(&picture);
+    dest->Release();
+  }
 }
 
 }  // namespace
