@@ -69,7 +69,7 @@ inline void copy8(uint8_t* out, const void* in) { std::memcpy(out, in, 8); }
 // Where decoded pixels go, in GIF row order. The decoding loop keeps `out` and `row_end`
 // in registers and hands them back here for the rarer moves. Writes stay inside the
 // width x height area; the wide stores of the fast paths may run up to 7 pixels ahead of
-// `out` within the current row, onto pixels that later strings overwrite (see clean_ahead).
+// `out` within the current row, onto pixels that later strings overwrite (see clear_rest).
 struct PixelCursor {
   PixelCursor(uint8_t* pixels, int stride, int width, int height, bool interlaced)
       : pixels(pixels), end(pixels + static_cast<ptrdiff_t>(stride) * height), stride(stride),
@@ -85,6 +85,7 @@ struct PixelCursor {
   int row = 0;
   uint8_t* out;
   uint8_t* row_end;
+  uint32_t string_where = 0;
 
   // Moves to the next row once the current one is full. Call only while pixels are left.
   void enter_row() {
@@ -137,12 +138,15 @@ struct PixelCursor {
     }
   }
 
-  // After a stream that ends before the image is full: the pixels the last wide store ran
-  // ahead onto go back to zero, as the caller handed them in.
-  void clean_ahead() {
-    ptrdiff_t k = row_end - out;
-    if (k > 7) k = 7;
-    if (k > 0) std::memset(out, 0, static_cast<size_t>(k));
+  // After a stream that ends before the image is full: the rest of this row and every
+  // row after it in GIF order become zero, which also clears the pixels the last wide
+  // store ran ahead onto.
+  void clear_rest() {
+    std::memset(out, 0, static_cast<size_t>(row_end - out));
+    for (int r = next_gif_row(row, height, interlaced); r < height;
+         r = next_gif_row(r, height, interlaced)) {
+      std::memset(pixels + static_cast<ptrdiff_t>(r) * stride, 0, static_cast<size_t>(width));
+    }
   }
 };
 
@@ -174,13 +178,13 @@ int walk_chain(const LzwTables& t, int clear, int current, int depth, int* first
 // the row's end for a wide store, or cut at the image's end (keeping its last `left`
 // pixels, as the reversed stack does). `where` is an earlier copy or kNowhere, when the
 // prefix chain gives the pixels. Returns the number of pixels written, or -1 for a chain
-// deeper than the stack; *previous_where is where the string now lies whole, or kNowhere.
+// deeper than the stack; c.string_where becomes where the string now lies whole with the
+// pixel after it, or kNowhere.
 [[gnu::noinline]] int put_string(PixelCursor& c, const LzwTables& t, int clear, int code,
-                                 uint64_t head, int length, uint32_t where, int64_t left,
-                                 uint32_t* previous_where) {
+                                 uint64_t head, int length, uint32_t where, int64_t left) {
   const uint8_t* start = c.out;
   const bool fits = c.row_end - start > length;  // the next string's first pixel as well
-  *previous_where = fits ? static_cast<uint32_t>(start - c.pixels) : kNowhere;
+  c.string_where = fits ? static_cast<uint32_t>(start - c.pixels) : kNowhere;
   const int n = length > left ? static_cast<int>(left) : length;
   if (length <= 8) {
     uint8_t bytes[8];
@@ -291,7 +295,7 @@ int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int m
     if (code == end) {
       c.out = out;
       c.row_end = row_end;
-      c.clean_ahead();
+      c.clear_rest();
       break;
     }
     if (code == clear) {
@@ -308,7 +312,7 @@ int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int m
       const StretchEnd e =
           decode_by_walk(s, c, t, min_code_size, code, code_size, next, previous);
       if (e == StretchEnd::kFailed) return 0;
-      if (e == StretchEnd::kEndCode) c.clean_ahead();
+      if (e == StretchEnd::kEndCode) c.clear_rest();
       bit = s.bit;
       left = s.left;
       out = c.out;
@@ -360,9 +364,9 @@ int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int m
       c.out = out;
       c.row_end = row_end;
       const uint32_t where = repeat ? previous_where : strings.where[code];
-      const int written = put_string(c, t, clear, code, head, length, where, left,
-                                     &previous_where);
+      const int written = put_string(c, t, clear, code, head, length, where, left);
       if (written < 0) return 0;
+      previous_where = c.string_where;
       out = c.out;
       row_end = c.row_end;
       left -= written;

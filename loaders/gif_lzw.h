@@ -67,9 +67,9 @@ constexpr uint64_t lzw_pixel_capacity(size_t code_bytes, int min_code_size) {
 // an image without pixels, a minimum code size above 11, a stride below the width, a
 // string deeper than the stack, the next free code reaching 5120, or code data that ends
 // before the image is complete (nothing beyond `code_bytes` is read as a code). Pixels are
-// written only inside the width x height area. `pixels` comes zero-filled (as every loader
-// allocates it): a stream whose end code comes before the image is full leaves the pixels
-// after the last one decoded zero. After a failure the buffer holds no useful pixels.
+// written only inside the width x height area. When the end code comes before the image is
+// full, the pixels after the last one decoded are set to zero; the stride's padding after
+// each row is never touched. After a failure the buffer holds no useful pixels.
 int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int min_code_size,
                  int stride, int width, int height, bool interlaced);
 

@@ -4,6 +4,7 @@
 
 #include "core/library_state.h"
 #include "loaders/gif_lzw.h"
+#include "zoruvu/win32.h"
 
 namespace zoruvu {
 namespace {
@@ -52,6 +53,22 @@ class ByteReader {
   size_t size_;
   size_t pos_ = 0;
 };
+
+// A LibraryHeap block whose every byte the caller writes before reading: the code data
+// (joined over it) and the pixel buffer (decoded over it, see below) skip the zero fill.
+void* heap_block_to_overwrite(size_t bytes) {
+  if (!LibraryHeap) return nullptr;
+  return HeapAlloc(LibraryHeap, 0, bytes);
+}
+
+// The stride's padding after each row of decoded pixels, zero as in a zeroed buffer.
+void zero_row_padding(uint8_t* indices, int width, int stride, int height) {
+  if (stride == width) return;
+  for (int y = 0; y < height; ++y) {
+    std::memset(indices + static_cast<size_t>(y) * stride + width, 0,
+                static_cast<size_t>(stride - width));
+  }
+}
 
 uint16_t u16_at(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -136,14 +153,17 @@ uint8_t* decode_gif_indices(const GifLayout& layout) {
   const uint64_t pixels = static_cast<uint64_t>(layout.width) * layout.height;
   if (pixels > lzw_pixel_capacity(layout.code_bytes, layout.min_code_size)) return nullptr;
   const int stride = gif_stride(layout.width);
-  uint8_t* indices =
-      static_cast<uint8_t*>(library_alloc(static_cast<size_t>(stride) * layout.height));
-  uint8_t* codes = static_cast<uint8_t*>(library_alloc(layout.code_bytes + kLzwSpareBytes));
+  // The decoder writes every pixel of the image, zero where an early end code leaves it.
+  uint8_t* indices = static_cast<uint8_t*>(
+      heap_block_to_overwrite(static_cast<size_t>(stride) * layout.height));
+  uint8_t* codes =
+      static_cast<uint8_t*>(heap_block_to_overwrite(layout.code_bytes + kLzwSpareBytes));
   bool ok = false;
   if (indices && codes) {
     join_gif_sub_blocks(layout, codes);
     ok = GifLzwDecode(codes, layout.code_bytes, indices, layout.min_code_size, stride,
                       layout.width, layout.height, layout.interlaced) != 0;
+    if (ok) zero_row_padding(indices, layout.width, stride, layout.height);
   }
   library_free(codes);
   if (!ok) {

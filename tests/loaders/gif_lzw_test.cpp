@@ -135,6 +135,27 @@ TEST(GifLzwDecode, EndCodeBeforeTheLastPixelKeepsWhatWasDecoded) {
   EXPECT_EQ(pixels, (Bytes{2, 0, 0, 0}));
 }
 
+TEST(GifLzwDecode, EarlyEndZeroesThePixelsNotDecodedButNotThePadding) {
+  // Width 5 at stride 8, five rows: the stream's 12 pixels fill rows 0 and 4 and two
+  // pixels of row 2 (interlaced order 0, 4, 2, 1, 3) or rows 0, 1 and two of row 2.
+  Bytes image(12);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(1 + i % 3);
+  for (bool interlaced : {false, true}) {
+    Bytes pixels(8 * 5, 0xEE);
+    ASSERT_GT(decode(gif_test::lzw_encode(image, 2), pixels, 2, 8, 5, 5, interlaced), 0);
+    const std::vector<int> order = interlaced ? std::vector<int>{0, 4, 2, 1, 3}
+                                              : std::vector<int>{0, 1, 2, 3, 4};
+    for (int k = 0; k < 5; ++k) {
+      for (int x = 0; x < 8; ++x) {
+        const size_t i = static_cast<size_t>(k) * 5 + x;
+        const int expected = x >= 5 ? 0xEE : i < image.size() ? image[i] : 0;
+        ASSERT_EQ(pixels[order[k] * 8 + x], expected)
+            << "interlaced " << interlaced << " row " << order[k] << " column " << x;
+      }
+    }
+  }
+}
+
 TEST(GifLzwDecode, Failures) {
   const Bytes image(64 * 64, 1);
   const Bytes full = gif_test::lzw_encode(image, 2);
