@@ -162,8 +162,11 @@ void walk_run_spans(const LineRun* lines, uint32_t count, const Placement& at,
     const int64_t span_x = run.X;
     const int64_t limit = std::min(column_end, span_x + kSpanPixels);
     int64_t span_end = span_x + length;
+    // (Most often, as in a solid picture, the next run is on another row.)
+    const bool may_join = i < count && lines[i].Y == run.Y;
     const uint32_t last =
-        gather_span(lines, i, count, run.Y, span_x, limit, &span_end, &cursor, builder);
+        may_join ? gather_span(lines, i, count, run.Y, span_x, limit, &span_end, &cursor, builder)
+                 : i;
     if (last == i) {
       draw(span_x + at.dx, run.Y + at.dy, first, static_cast<int>(length));
       continue;
