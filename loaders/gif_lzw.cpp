@@ -360,10 +360,23 @@ int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int m
       previous_where = static_cast<uint32_t>(out - pixels);
       out += length;
       left -= length;
+      previous_head = head;
+      previous_length = length;
+      continue;
+    }
+    const uint32_t where = repeat ? previous_where : strings.where[code];
+    // 9 to 16 pixels from their earlier place: two 8-byte copies (the source starts at
+    // least 8 pixels before `out`, so the second copy reads what the first one wrote).
+    if (length <= 16 && row_end - out > 16 && where != kNowhere &&
+        c.end - (pixels + where) >= 16) {
+      copy8(out, pixels + where);
+      copy8(out + 8, pixels + where + 8);
+      previous_where = static_cast<uint32_t>(out - pixels);
+      out += length;
+      left -= length;
     } else {
       c.out = out;
       c.row_end = row_end;
-      const uint32_t where = repeat ? previous_where : strings.where[code];
       const int written = put_string(c, t, clear, code, head, length, where, left);
       if (written < 0) return 0;
       previous_where = c.string_where;
