@@ -256,7 +256,8 @@ int bits_result(uint64_t bit) { return bit > 0x7FFFFFFF ? 0x7FFFFFFF : static_ca
 // The loop takes one code at a time. A code in the table, or the next free code after a
 // code other than clear, is the well-formed case: the new entry is made first (the next
 // free code's own string), then the code's string goes down as one 8-byte store of its
-// head when it has at most 8 pixels and the row has room; put_string takes the rest.
+// head when it has at most 8 pixels and the row has room, or as two 8-byte copies from its
+// earlier place when it has 9 to 16; put_string takes the rest.
 int GifLzwDecode(const uint8_t* codes, size_t code_bytes, uint8_t* pixels, int min_code_size,
                  int stride, int width, int height, bool interlaced) {
   if (!codes || !pixels || min_code_size < 0 || min_code_size > kLzwMaxMinCodeSize) return 0;
