@@ -1,10 +1,14 @@
 // The library's own GIF LZW decoder.
 //
-// Codes are packed least significant bit first. The decoder builds each code's string on a
-// small stack (last pixel first) from a prefix and a suffix table, and lays the pixels down
-// row by row at a given stride, in plain or interlaced row order. The tables live in one
-// scratch block per thread, kept in the DecoderTlsIndex slot from a thread's first decode
-// until the thread ends, so decoding allocates nothing after the first image.
+// Codes are packed least significant bit first. The decoder keeps a prefix and a suffix
+// table, and beside them each code's whole string (its first 8 pixels, its length and a
+// place in the image where it already lies), so most strings go down in one or two 8-byte
+// copies; longer ones are copied from that place or built on a small stack (last pixel
+// first) from the prefix chain, and so is every string of a damaged stream whose codes run
+// ahead of the table. Pixels go row by row at a given stride, in plain or interlaced row
+// order. The tables live in one scratch block per thread, kept in the DecoderTlsIndex slot
+// from a thread's first decode until the thread ends, so decoding allocates nothing after
+// the first image.
 #pragma once
 
 #include <cstddef>
