@@ -32,6 +32,24 @@ inline constexpr Format kIndexed8{"8", 8, 0, 0, 0};
 
 using PixelAt = std::function<uint32_t(int x, int y)>;
 
+// The description of an off-screen system-memory surface of w x h pixels in format f.
+inline DDSURFACEDESC offscreen_desc(int w, int h, const Format& f) {
+  DDSURFACEDESC d;
+  std::memset(&d, 0, sizeof d);
+  d.dwSize = sizeof d;
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.dwWidth = static_cast<DWORD>(w);
+  d.dwHeight = static_cast<DWORD>(h);
+  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  d.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+  d.ddpfPixelFormat.dwFlags = f.bits == 8 ? (DDPF_PALETTEINDEXED8 | DDPF_RGB) : DDPF_RGB;
+  d.ddpfPixelFormat.dwRGBBitCount = f.bits;
+  d.ddpfPixelFormat.dwRBitMask = f.red;
+  d.ddpfPixelFormat.dwGBitMask = f.green;
+  d.ddpfPixelFormat.dwBBitMask = f.blue;
+  return d;
+}
+
 // Whole-surface pixel access through Lock.
 inline DDSURFACEDESC lock_surface(IDirectDrawSurface* s) {
   DDSURFACEDESC d;
@@ -152,19 +170,7 @@ class SurfaceTest : public ::testing::Test {
 
   // An off-screen system-memory surface of the given format, zero-filled.
   IDirectDrawSurface* make_surface(int w, int h, const Format& f) {
-    DDSURFACEDESC d;
-    std::memset(&d, 0, sizeof d);
-    d.dwSize = sizeof d;
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    d.dwWidth = static_cast<DWORD>(w);
-    d.dwHeight = static_cast<DWORD>(h);
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    d.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
-    d.ddpfPixelFormat.dwFlags = f.bits == 8 ? (DDPF_PALETTEINDEXED8 | DDPF_RGB) : DDPF_RGB;
-    d.ddpfPixelFormat.dwRGBBitCount = f.bits;
-    d.ddpfPixelFormat.dwRBitMask = f.red;
-    d.ddpfPixelFormat.dwGBitMask = f.green;
-    d.ddpfPixelFormat.dwBBitMask = f.blue;
+    DDSURFACEDESC d = offscreen_desc(w, h, f);
     IDirectDrawSurface* s = nullptr;
     EXPECT_EQ(dd_->CreateSurface(&d, &s, nullptr), DD_OK) << f.name;
     if (!s) return nullptr;
