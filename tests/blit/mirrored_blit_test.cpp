@@ -18,16 +18,8 @@ uint32_t sprite(int x, int y) { return (x + y) % 3 == 0 ? kKey : static_cast<uin
 
 class MirroredBlit : public SurfaceTest {
  protected:
-  tag_vek_Picture* keyed_picture(int w, int h) {
-    tag_vek_Picture* p = make_picture(w, h, kRgb565, sprite);
-    set_source_key(p->Surface, kKey);
-    Picture = p;
-    return p;
-  }
-  IDirectDrawSurface* destination(int w, int h) {
-    DescSurface = make_surface(w, h, kRgb565, [](int, int) { return kBackground; });
-    return DescSurface;
-  }
+  tag_vek_Picture* keyed_picture(int w, int h) { return source_picture(w, h, kRgb565, sprite, kKey); }
+  IDirectDrawSurface* destination(int w, int h) { return destination_surface(w, h, kRgb565, kBackground); }
   static uint32_t copied(int sx, int sy) {
     const uint32_t s = sprite(sx, sy);
     return s == kKey ? kBackground : s;

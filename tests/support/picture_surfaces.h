@@ -196,6 +196,20 @@ class SurfaceTest : public ::testing::Test {
     return p;
   }
 
+  // A picture keyed on `key`, stored in Picture for the blits.
+  tag_vek_Picture* source_picture(int w, int h, const Format& f, const PixelAt& at, DWORD key) {
+    tag_vek_Picture* p = make_picture(w, h, f, at);
+    set_source_key(p->Surface, key);
+    Picture = p;
+    return p;
+  }
+
+  // A destination filled with one pixel value, stored in DescSurface.
+  IDirectDrawSurface* destination_surface(int w, int h, const Format& f, uint32_t background) {
+    DescSurface = make_surface(w, h, f, [=](int, int) { return background; });
+    return DescSurface;
+  }
+
   IDirectDraw* dd_ = nullptr;
   std::vector<IDirectDrawSurface*> surfaces_;
   std::vector<tag_vek_Picture*> pictures_;
