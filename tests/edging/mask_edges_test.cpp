@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/gif_builder.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
 
 namespace {
@@ -116,6 +117,44 @@ TEST_F(MaskEdgesTest, OpaqueMaskRaisesBlackOnly) {
     // Outside the mask black stays black, so colour-keyed copies leave it out.
     EXPECT_EQ(pixel(picture_->Surface, 2, 0), 0u) << f.name;
   }
+}
+
+// Rebuilding frees the old table whatever it holds: a mask that leaves no edge pixel
+// (all opaque, all transparent) still gives the picture a table of its own.
+TEST_F(MaskEdgesTest, RebuildingKeepsNoOldTable) {
+  struct Case {
+    const char* name;
+    Bytes values;
+  } cases[] = {{"all opaque", {255, 255}}, {"all transparent", {0, 0}}, {"one edge pixel", {255, 128}}};
+  for (const Case& c : cases) {
+    const std::string mask = mask_file(2, 1, c.values);
+    for (bool normal : {false, true}) {
+      picture_ = make_picture(2, 1, kRgb565, [](int, int) { return 0x4321u; }, 0x4321);
+      ASSERT_EQ(edging(mask, normal), 1) << c.name;
+      ASSERT_NE(picture_->Edges, nullptr) << c.name;
+      const size_t blocks = library_heap_blocks();
+      for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        ASSERT_EQ(edging(mask, normal), 1) << c.name;
+        EXPECT_EQ(library_heap_blocks(), blocks) << c.name << (normal ? ", weighted" : "")
+                                                 << ", rebuild " << rebuild;
+      }
+      free_picture(picture_);
+    }
+  }
+}
+
+// An empty table goes without a lock (it has no pixel to restore): a build whose lock
+// fails leaves the picture without any table, nothing kept or lost.
+TEST_F(MaskEdgesTest, FailedRebuildOverAnEmptyTableLeavesNoTable) {
+  const std::string mask = mask_file(2, 1, {255, 255});
+  picture_ = make_picture(2, 1, kRgb565, [](int, int) { return 0x4321u; }, 0x4321);
+  ASSERT_EQ(edging(mask, false), 1);
+  const size_t with_table = library_heap_blocks();
+  zp_fail_next(ZP_OP_LOCK, 0, 1);
+  EXPECT_EQ(edging(mask, false), 0);
+  EXPECT_EQ(picture_->Edges, nullptr);
+  EXPECT_EQ(picture_->EdgeCount, 0u);
+  EXPECT_EQ(library_heap_blocks(), with_table - 1);
 }
 
 TEST_F(MaskEdgesTest, ZeroGreenClearsTheMaskArea) {
