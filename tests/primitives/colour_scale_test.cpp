@@ -5,7 +5,7 @@
 #include <random>
 
 #include "primitives/colour_scale.h"
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/primitives.h"
 
 namespace zoruvu_test {

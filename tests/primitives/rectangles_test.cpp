@@ -1,7 +1,7 @@
 // The overlap test and the two rectangle fills.
 #include <gtest/gtest.h>
 
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/primitives.h"
 
 namespace zoruvu_test {
