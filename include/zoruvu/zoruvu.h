@@ -13,3 +13,4 @@
 #include "zoruvu/effects.h"
 #include "zoruvu/primitives.h"
 #include "zoruvu/text.h"
+#include "zoruvu/numbers.h"
