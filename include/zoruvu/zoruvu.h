@@ -12,3 +12,5 @@
 #include "zoruvu/gif.h"
 #include "zoruvu/effects.h"
 #include "zoruvu/primitives.h"
+#include "zoruvu/text.h"
+#include "zoruvu/numbers.h"
