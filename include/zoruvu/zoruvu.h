@@ -11,3 +11,4 @@
 #include "zoruvu/blit.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/effects.h"
+#include "zoruvu/animation.h"
