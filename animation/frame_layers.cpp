@@ -6,8 +6,12 @@
 
 namespace zoruvu {
 
+// A frame of more layers than this could not be allocated in a 32-bit process (24 bytes of
+// header and 24 per layer there, in less than 2 GiB), so no animation has one. The bound
+// also keeps the block size from overflowing.
+constexpr uint32_t kMostLayers = (0x7FFFFFFFu - 24u) / 24u;
+
 size_t frame_block_size(uint32_t layer_count) {
-  constexpr size_t kMostLayers = (SIZE_MAX - sizeof(FrameNode)) / sizeof(FrameLayer);
   if (layer_count > kMostLayers) return 0;
   return sizeof(FrameNode) + static_cast<size_t>(layer_count) * sizeof(FrameLayer);
 }

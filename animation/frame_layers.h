@@ -7,7 +7,7 @@
 
 namespace zoruvu {
 
-// The block size of a frame of `layer_count` layers; 0 when no block can be that large.
+// The block size of a frame of `layer_count` layers; 0 for more layers than any frame has.
 size_t frame_block_size(uint32_t layer_count);
 
 // A zero-filled frame of `layer_count` (at least 1) layers from the library's heap, with its
