@@ -11,4 +11,5 @@
 #include "zoruvu/blit.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/effects.h"
+#include "zoruvu/primitives.h"
 #include "zoruvu/animation.h"

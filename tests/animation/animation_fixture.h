@@ -1,6 +1,7 @@
-// Animation tests: a clean machine whose library heap is a private one for the test, so
-// that every frame and table left behind shows at the end, small keyed pictures, recorded
-// events, and a draw routine that records the parameter block it is called with.
+// Animation tests: a clean machine whose library heap must hold as many blocks at the end
+// of each test as at its start, so that every frame or table left behind shows; small
+// keyed pictures, recorded events, and a draw routine that records the parameter block it
+// is called with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
-#include "core/library_state.h"
-#include "support/picture_surfaces.h"
+#include "support/library_heap.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/animation.h"
 
 // Rectangles compare and print in test expectations (RECT is a global type, so these are
@@ -82,14 +83,7 @@ inline void VEK_CALLBACK on_enter_simple(kavAnimate* a) {
 
 class AnimationTest : public SurfaceTest {
  protected:
-  // Larger than anything a test allocates; an empty heap can give all of it in one block.
-  static constexpr SIZE_T kHeapLimit = 16u << 20;
-
   void SetUp() override {
-    library_heap_ = LibraryHeap;
-    test_heap_ = HeapCreate(0, 0, kHeapLimit);
-    ASSERT_NE(test_heap_, nullptr);
-    LibraryHeap = test_heap_;
     draw_calls().clear();
     entered().clear();
     stops() = 0;
@@ -97,20 +91,13 @@ class AnimationTest : public SurfaceTest {
     ex_stop_hook() = nullptr;
     simple_enter_hook() = nullptr;
     SurfaceTest::SetUp();
+    heap_blocks_ = library_heap_blocks();
   }
 
   void TearDown() override {
     SurfaceTest::TearDown();  // frees the pictures and their tables
-    EXPECT_TRUE(heap_is_empty()) << "frames or tables were left in the library heap";
-    LibraryHeap = library_heap_;
-    HeapDestroy(test_heap_);
-  }
-
-  // True when no block of the test's heap is allocated.
-  bool heap_is_empty() {
-    void* all = HeapAlloc(test_heap_, 0, kHeapLimit);
-    HeapFree(test_heap_, 0, all);
-    return all != nullptr;
+    EXPECT_EQ(library_heap_blocks(), heap_blocks_)
+        << "frames or tables were left in the library heap";
   }
 
   // A w x h 5-6-5 picture, keyed on 0, every pixel `colour`.
@@ -135,8 +122,7 @@ class AnimationTest : public SurfaceTest {
   }
 
  private:
-  HANDLE library_heap_ = nullptr;
-  HANDLE test_heap_ = nullptr;
+  size_t heap_blocks_ = 0;
 };
 
 }  // namespace zoruvu_test
