@@ -14,3 +14,4 @@
 #include "zoruvu/primitives.h"
 #include "zoruvu/text.h"
 #include "zoruvu/numbers.h"
+#include "zoruvu/animation.h"
