@@ -23,8 +23,12 @@ constexpr uint32_t darkest_non_black(uint32_t bits_per_pixel, uint32_t green_mas
 template <class Point>
 class EdgeWorkingTable {
  public:
+  // A count whose bytes would not fit in a size_t (a huge surface on a 32-bit host) gives
+  // no table rather than a short one.
   explicit EdgeWorkingTable(size_t candidates)
-      : points_(static_cast<Point*>(library_alloc(sizeof(Point) * (candidates ? candidates : 1)))) {}
+      : points_(candidates > SIZE_MAX / sizeof(Point)
+                    ? nullptr
+                    : static_cast<Point*>(library_alloc(sizeof(Point) * (candidates ? candidates : 1)))) {}
   ~EdgeWorkingTable() { library_free(points_); }
   EdgeWorkingTable(const EdgeWorkingTable&) = delete;
   EdgeWorkingTable& operator=(const EdgeWorkingTable&) = delete;

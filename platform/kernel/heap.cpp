@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "kernel/faults.h"
+#include "zoruvu_platform/control.h"
 #include "zoruvu_platform/kernel.h"
 
 namespace zp {
@@ -27,6 +28,7 @@ class Heap {
   void* reallocate(void* block, SIZE_T bytes, DWORD flags);
   bool free(void* block);
   SIZE_T size_of(const void* block);
+  size_t block_count();
   void release_all();
 
  private:
@@ -92,6 +94,11 @@ SIZE_T Heap::size_of(const void* block) {
   auto found = blocks_.find(const_cast<void*>(block));
   if (destroyed_ || found == blocks_.end()) return static_cast<SIZE_T>(-1);
   return found->second;
+}
+
+size_t Heap::block_count() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return blocks_.size();
 }
 
 void Heap::release_all() {
@@ -220,6 +227,11 @@ ZP_API SIZE_T WINAPI HeapSize(HANDLE heap, DWORD flags, LPCVOID block) {
   const SIZE_T bytes = found->size_of(block);
   if (bytes == static_cast<SIZE_T>(-1)) SetLastError(ERROR_INVALID_PARAMETER);
   return bytes;
+}
+
+ZP_API long zp_heap_block_count(HANDLE heap) {
+  std::shared_ptr<zp::Heap> found = zp::find_heap(heap);
+  return found ? static_cast<long>(found->block_count()) : -1;
 }
 
 ZP_API HANDLE WINAPI GetProcessHeap(void) {
