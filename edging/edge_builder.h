@@ -28,7 +28,8 @@ class EdgeWorkingTable {
   explicit EdgeWorkingTable(size_t candidates)
       : points_(candidates > SIZE_MAX / sizeof(Point)
                     ? nullptr
-                    : static_cast<Point*>(library_alloc(sizeof(Point) * (candidates ? candidates : 1)))) {}
+                    : static_cast<Point*>(library_alloc(sizeof(Point) * (candidates ? candidates : 1)))),
+        capacity_(candidates) {}
   ~EdgeWorkingTable() { library_free(points_); }
   EdgeWorkingTable(const EdgeWorkingTable&) = delete;
   EdgeWorkingTable& operator=(const EdgeWorkingTable&) = delete;
@@ -36,17 +37,24 @@ class EdgeWorkingTable {
   bool ok() const { return points_ != nullptr; }
   void append(const Point& p) { points_[count_++] = p; }
   uint32_t count() const { return count_; }
+  Point* records() const { return points_; }
 
   // Hands the records to the picture as a block of exactly their size. When that block
   // cannot be had the working table itself becomes the picture's table, so no record of
   // a pixel already cleared is lost.
   void install(tag_vek_Picture& picture) {
-    Point* exact = static_cast<Point*>(library_alloc(sizeof(Point) * (count_ ? count_ : 1)));
-    if (exact) {
-      std::memcpy(exact, points_, sizeof(Point) * count_);
+    Point* exact = nullptr;
+    if (count_ == capacity_) {
+      exact = points_;  // already of exactly the records' size
+      points_ = nullptr;
     } else {
+      exact = static_cast<Point*>(library_alloc(sizeof(Point) * (count_ ? count_ : 1)));
+    }
+    if (exact == nullptr) {
       exact = points_;
       points_ = nullptr;
+    } else if (points_) {
+      std::memcpy(exact, points_, sizeof(Point) * count_);
     }
     picture.Edges = exact;
     picture.EdgeCount = count_;
@@ -54,6 +62,7 @@ class EdgeWorkingTable {
 
  private:
   Point* points_;
+  size_t capacity_;
   uint32_t count_ = 0;
 };
 
