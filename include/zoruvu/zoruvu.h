@@ -10,4 +10,5 @@
 #include "zoruvu/loaders.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/gif.h"
+#include "zoruvu/ole_picture.h"
 #include "zoruvu/effects.h"
