@@ -71,13 +71,15 @@ typedef enum ZpOperation {
   ZP_OP_CREATE_DIB_SECTION,
   ZP_OP_CREATE_FONT,
   ZP_OP_OLE_LOAD_PICTURE,
+  ZP_OP_CREATE_STREAM_ON_HGLOBAL,
   ZP_OP_COUNT
 } ZpOperation;
 
 // The next `count` calls of `op` fail, after `skip` calls that succeed normally. A failing
 // call returns the result its Win32 counterpart gives when it fails (for DirectDraw calls the
 // HRESULT documented for that call: DDERR_OUTOFVIDEOMEMORY for CreateSurface in video memory,
-// DDERR_SURFACEBUSY for Lock and GetDC, DDERR_GENERIC otherwise; NULL or FALSE for the kernel).
+// DDERR_SURFACEBUSY for Lock and GetDC, DDERR_GENERIC otherwise; NULL or FALSE for the kernel;
+// E_OUTOFMEMORY for OleLoadPicture and CreateStreamOnHGlobal).
 ZP_API void zp_fail_next(ZpOperation op, int skip, int count);
 // Cancels pending faults of `op`.
 ZP_API void zp_clear_faults(ZpOperation op);
