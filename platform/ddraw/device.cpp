@@ -9,6 +9,7 @@
 #include "ddraw/palette.h"
 #include "kernel/faults.h"
 #include "kernel/machine.h"
+#include "window/host_window.h"
 #include "zoruvu_platform/user.h"
 
 namespace zp::ddraw {
@@ -100,7 +101,8 @@ ULONG Device::Release() {
 }
 
 void Device::leave_exclusive_mode() {
-  if (exclusive_display_mode_set()) {
+  show_window_exclusive(state_->window, false, true);
+  if (exclusive_display_mode_set() || exclusive_display_mode_suspended()) {
     restore_desktop_mode();
     lose_video_surfaces_locked();
   }
@@ -120,12 +122,16 @@ HRESULT Device::SetCooperativeLevel(HWND window, DWORD flags) {
   if (exclusive) {
     const void* owner = exclusive_owner();
     if (owner && owner != state_.get()) return DDERR_EXCLUSIVEMODEALREADYSET;
+    if (state_->exclusive() && state_->window != window)
+      show_window_exclusive(state_->window, false, true);
     set_exclusive_owner(state_.get());
   } else if (state_->exclusive()) {
     leave_exclusive_mode();
   }
   state_->window = window;
   state_->cooperative_flags = flags;
+  // Exclusive mode shows the display on the whole screen, through the device's window.
+  if (exclusive) show_window_exclusive(window, true, !(flags & DDSCL_NOWINDOWCHANGES));
   return DD_OK;
 }
 
@@ -153,7 +159,7 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bits_per_pixel) 
 HRESULT Device::RestoreDisplayMode() {
   std::lock_guard<std::recursive_mutex> lock(display_mutex());
   if (!state_->exclusive()) return DDERR_NOEXCLUSIVEMODE;
-  if (exclusive_display_mode_set()) {
+  if (exclusive_display_mode_set() || exclusive_display_mode_suspended()) {
     restore_desktop_mode();
     lose_video_surfaces_locked();
   }

@@ -12,6 +12,7 @@ namespace {
 
 struct DisplayState {
   bool exclusive_mode_set = false;
+  bool exclusive_mode_suspended = false;  // exclusive_mode is kept for the switch back
   DisplayMode exclusive_mode;
   const void* exclusive_owner = nullptr;
   std::vector<Surface*> surfaces;
@@ -48,10 +49,29 @@ DisplayMode current_display_mode() {
 
 void set_exclusive_display_mode(const DisplayMode& mode) {
   state().exclusive_mode_set = true;
+  state().exclusive_mode_suspended = false;
   state().exclusive_mode = mode;
 }
 
-void restore_desktop_mode() { state().exclusive_mode_set = false; }
+void restore_desktop_mode() {
+  state().exclusive_mode_set = false;
+  state().exclusive_mode_suspended = false;
+}
+
+void suspend_exclusive_display_mode() {
+  if (!state().exclusive_mode_set) return;
+  state().exclusive_mode_set = false;
+  state().exclusive_mode_suspended = true;
+  lose_video_surfaces_locked();
+}
+
+void resume_exclusive_display_mode() {
+  if (!state().exclusive_mode_suspended) return;
+  state().exclusive_mode_suspended = false;
+  state().exclusive_mode_set = true;
+}
+
+bool exclusive_display_mode_suspended() { return state().exclusive_mode_suspended; }
 
 bool exclusive_display_mode_set() { return state().exclusive_mode_set; }
 
@@ -92,6 +112,13 @@ void lose_video_surfaces_locked() {
   }
 }
 
+void present_palette_change(const Palette* palette) {
+  std::lock_guard<std::recursive_mutex> lock(display_mutex());
+  for (Surface* surface : state().surfaces) {
+    if (surface->shows_palette(palette)) surface->present_whole();
+  }
+}
+
 }  // namespace zp::ddraw
 
 extern "C" ZP_API void zp_lose_video_surfaces(void) {
@@ -106,6 +133,7 @@ namespace {
 void reset_display() {
   std::lock_guard<std::recursive_mutex> lock(display_mutex());
   state().exclusive_mode_set = false;
+  state().exclusive_mode_suspended = false;
   state().exclusive_owner = nullptr;
 }
 

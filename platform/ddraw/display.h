@@ -14,6 +14,7 @@
 
 namespace zp::ddraw {
 
+class Palette;
 class Surface;
 
 struct DisplayMode {
@@ -33,6 +34,13 @@ void set_exclusive_display_mode(const DisplayMode& mode);
 void restore_desktop_mode();
 bool exclusive_display_mode_set();
 
+// The user switching away from the exclusive-mode program: the desktop comes back, every
+// video-memory surface is lost, and they cannot be restored until the program is switched
+// back to, which sets its mode again. Nothing happens outside an exclusive display mode.
+void suspend_exclusive_display_mode();
+void resume_exclusive_display_mode();
+bool exclusive_display_mode_suspended();
+
 // The device that holds exclusive mode (an opaque owner pointer), or null.
 const void* exclusive_owner();
 void set_exclusive_owner(const void* owner);
@@ -48,5 +56,7 @@ void register_surface(Surface* surface);
 void unregister_surface(Surface* surface);
 // Marks every video-memory surface lost.
 void lose_video_surfaces_locked();
+// The screen shows new colours: every front buffer that shows `palette` presents again.
+void present_palette_change(const Palette* palette);
 
 }  // namespace zp::ddraw

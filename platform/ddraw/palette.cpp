@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ddraw/display.h"
+
 namespace zp::ddraw {
 
 Palette::Palette(DWORD caps, const PALETTEENTRY* entries) : caps_(caps) {
@@ -48,6 +50,7 @@ HRESULT Palette::SetEntries(DWORD, DWORD start, DWORD count, LPPALETTEENTRY entr
   if (!entries || start > entries_.size() || count > entries_.size() - start)
     return DDERR_INVALIDPARAMS;
   std::memcpy(entries_.data() + start, entries, sizeof(PALETTEENTRY) * count);
+  present_palette_change(this);  // a primary's palette changes the screen at once
   return DD_OK;
 }
 

@@ -249,11 +249,14 @@ HRESULT Surface::IsLost() { return lost() ? DDERR_SURFACELOST : DD_OK; }
 
 // Gives a lost surface its memory back; the pixels are whatever the memory holds. A flip
 // chain is restored as a whole. A primary surface made for another display mode cannot be
-// restored (DDERR_WRONGMODE): it has to be made again.
+// restored (DDERR_WRONGMODE): it has to be made again. While the user has switched away
+// from the exclusive-mode program, video memory belongs to the desktop
+// (DDERR_NOEXCLUSIVEMODE until the program is switched back to).
 HRESULT Surface::Restore() {
   if (should_fail(ZP_OP_RESTORE)) return DDERR_GENERIC;
   std::lock_guard<std::recursive_mutex> lock(display_mutex());
   if (!lost()) return DD_OK;
+  if (in_video_memory() && exclusive_display_mode_suspended()) return DDERR_NOEXCLUSIVEMODE;
   if (caps_ & (DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP)) {
     const DisplayMode mode = current_display_mode();
     if (mode.width != created_mode_.width || mode.height != created_mode_.height ||
@@ -338,6 +341,7 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
     for (int i = 0; i < 256; ++i) dc_palette_[static_cast<size_t>(i)] = default_palette_rgb(i);
   }
   bump_generation();
+  if (is_front_buffer() && !lost()) present_whole();
   return DD_OK;
 }
 

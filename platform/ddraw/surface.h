@@ -142,6 +142,13 @@ class Surface final : public IDirectDrawSurface {
   // Flips a chain until the front shows the buffer it had at creation, which is the one
   // GDI draws on (IDirectDraw::FlipToGDISurface). Call with display_mutex held.
   void flip_to_gdi_buffer();
+  // A front buffer shows `changed` (surface coordinates) anew: after a blit, a flip, the end
+  // of a lock or DC, and a palette change (surface_blt.cpp).
+  void present(const RECT& changed);
+  void present_whole() { present(RECT{0, 0, width_, height_}); }
+  bool shows_palette(const Palette* palette) const {
+    return is_front_buffer() && palette_ == palette && !lost();
+  }
 
  private:
   Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
@@ -166,7 +173,6 @@ class Surface final : public IDirectDrawSurface {
                      const KeyTest& key);
   KeyTest key_test(const DDCOLORKEY& key) const;
   void rotate_chain();
-  void present();
 
   std::atomic<ULONG> refs_{1};
   std::shared_ptr<DeviceState> device_;
@@ -181,6 +187,7 @@ class Surface final : public IDirectDrawSurface {
 
   Access access_ = Access::kFree;
   BYTE* lock_bits_ = nullptr;
+  RECT lock_rect_{0, 0, 0, 0};
   bool lock_read_only_ = false;  // DDLOCK_READONLY: the holder promised not to write
   HDC dc_ = nullptr;
 

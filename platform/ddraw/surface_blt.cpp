@@ -214,7 +214,10 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE source_surface,
   }
   const HRESULT result = copy_rect(static_cast<LONG>(x), static_cast<LONG>(y), *source, from,
                                    (flags & DDBLTFAST_SRCCOLORKEY) ? &key : nullptr);
-  if (result == DD_OK && is_front_buffer()) present();
+  if (result == DD_OK && is_front_buffer()) {
+    const LONG left = static_cast<LONG>(x), top = static_cast<LONG>(y);
+    present(RECT{left, top, left + rect_width(from), top + rect_height(from)});
+  }
   return result;
 }
 
@@ -266,7 +269,7 @@ HRESULT Surface::Blt(LPRECT dest_rect, LPDIRECTDRAWSURFACE source_surface, LPREC
       result = stretch_rect(dest, clips, *source, from, key_used);
     }
   }
-  if (result == DD_OK && is_front_buffer()) present();
+  if (result == DD_OK && is_front_buffer()) present(dest);
   return result;
 }
 
@@ -304,7 +307,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE target_surface, DWORD) {
   } else {
     rotate_chain();
   }
-  present();
+  present(RECT{0, 0, width_, height_});
   return DD_OK;
 }
 
@@ -315,8 +318,8 @@ void Surface::flip_to_gdi_buffer() {
 }
 
 // Exclusive mode shows the whole screen in the device's window; windowed, the window shows
-// the part of the screen under its client area.
-void Surface::present() {
+// the part of the screen under its client area. `changed` is where the pixels are new.
+void Surface::present(const RECT& changed) {
   HWND window = nullptr;
   if (clipper_) clipper_->GetHWnd(&window);
   bool exclusive;
@@ -328,7 +331,7 @@ void Surface::present() {
   RECT area{0, 0, width_, height_};
   RECT client;
   if (window && !exclusive && window_screen_rect(window, &client)) area = client;
-  if (!present_to_window(window, pixel_memory(), area) && window)
+  if (!present_to_window(window, pixel_memory(), area, &changed) && window)
     present_to_window(nullptr, pixel_memory(), RECT{0, 0, width_, height_});
 }
 

@@ -1,7 +1,8 @@
 // Direct access to a surface's memory: Lock/Unlock, and GetDC/ReleaseDC, which hand the
 // memory to GDI. While either is out the surface is busy: it refuses a second Lock, GetDC
 // and blits. Both may change the pixels, so both bump the content generation, except a lock
-// taken with DDLOCK_READONLY, whose holder promises not to write.
+// taken with DDLOCK_READONLY, whose holder promises not to write; and a front buffer shows
+// what was written when the access ends.
 #include "ddraw/surface.h"
 #include "kernel/faults.h"
 
@@ -28,6 +29,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE) {
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = lock_bits_;
   access_ = Access::kLocked;
+  lock_rect_ = rect ? *rect : RECT{0, 0, width_, height_};
   lock_read_only_ = (flags & DDLOCK_READONLY) != 0;
   if (!lock_read_only_) bump_generation();
   return DD_OK;
@@ -39,8 +41,12 @@ HRESULT Surface::Unlock(LPVOID surface_data) {
   if (surface_data && surface_data != lock_bits_) return DDERR_INVALIDPARAMS;
   access_ = Access::kFree;
   lock_bits_ = nullptr;
-  if (!lock_read_only_) bump_generation();
+  const bool written = !lock_read_only_;
   lock_read_only_ = false;
+  if (written) {
+    bump_generation();
+    if (is_front_buffer()) present(lock_rect_);
+  }
   return DD_OK;
 }
 
@@ -66,6 +72,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
   dc_ = nullptr;
   access_ = Access::kFree;
   bump_generation();
+  if (is_front_buffer()) present(RECT{0, 0, width_, height_});
   return DD_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zp {
@@ -24,6 +25,14 @@ constexpr CodePageName kNames[] = {
     {28597, "ISO-8859-7"}, {28605, "ISO-8859-15"}, {51949, "EUC-KR"}, {54936, "GB18030"},
     {65001, "UTF-8"},
 };
+
+// The length of the UTF-8 sequence that `lead` starts (1 for a stray byte).
+size_t utf8_sequence_length(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
 
 // ASCII passes through; everything else becomes U+FFFD.
 std::string ascii_only(const char* text, size_t length) {
@@ -72,6 +81,42 @@ std::string ansi_to_utf8(const char* text, size_t length, UINT code_page) {
   iconv(converter, nullptr, nullptr, &to, &to_left);
   out.append(buffer, static_cast<size_t>(to - buffer));
   iconv_close(converter);
+  return out;
+}
+
+std::string utf8_to_ansi(const char* text, size_t length, UINT code_page) {
+  if (!text || length == 0) return std::string();
+  const char* name = iconv_name_of_code_page(code_page);
+  iconv_t converter = name ? iconv_open(name, "UTF-8") : reinterpret_cast<iconv_t>(-1);
+  std::string out;
+  size_t at = 0;
+  while (at < length) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const size_t sequence = std::min(utf8_sequence_length(lead), length - at);
+    if (lead < 0x80 && converter == reinterpret_cast<iconv_t>(-1)) {
+      out.push_back(static_cast<char>(lead));
+      at += 1;
+      continue;
+    }
+    // One character at a time, so that one without a byte in the code page costs only
+    // itself.
+    char buffer[8];
+    char* in = const_cast<char*>(text + at);
+    size_t in_left = sequence;
+    char* to = buffer;
+    size_t to_left = sizeof buffer;
+    const bool converted = converter != reinterpret_cast<iconv_t>(-1) &&
+                           iconv(converter, &in, &in_left, &to, &to_left) != static_cast<size_t>(-1) &&
+                           in_left == 0;
+    if (converted) {
+      out.append(buffer, static_cast<size_t>(to - buffer));
+    } else {
+      out.push_back('?');
+      if (converter != reinterpret_cast<iconv_t>(-1)) iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    at += sequence;
+  }
+  if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
   return out;
 }
 

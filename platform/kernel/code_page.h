@@ -1,4 +1,4 @@
-// Decoding ANSI text of a Windows code page to UTF-8, through iconv.
+// ANSI text of a Windows code page to UTF-8 and back, through iconv.
 #pragma once
 
 #include <string>
@@ -14,5 +14,10 @@ const char* iconv_name_of_code_page(UINT code_page);
 // Decodes `length` bytes of `text` in `code_page` to UTF-8. Bytes that are not valid in the
 // code page, and an unknown code page's non-ASCII bytes, become U+FFFD.
 std::string ansi_to_utf8(const char* text, size_t length, UINT code_page);
+
+// Encodes `length` bytes of UTF-8 `text` in `code_page`. Characters the code page has no
+// byte for, invalid sequences, and an unknown code page's non-ASCII characters become '?',
+// as Win32's default character.
+std::string utf8_to_ansi(const char* text, size_t length, UINT code_page);
 
 }  // namespace zp

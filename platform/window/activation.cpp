@@ -2,6 +2,7 @@
 // active window is always the foreground window too.
 #include <mutex>
 
+#include "window/display_switch.h"
 #include "window/window_table.h"
 
 namespace zp {
@@ -32,6 +33,22 @@ void activate_window(HWND window) {
   std::lock_guard<std::mutex> lock(window_mutex());
   if (!find_window(window)) return;
   g_activation.foreground = g_activation.active = g_activation.focus = window;
+}
+
+void window_switched_to(HWND window) {
+  activate_window(window);
+  display_window_switched_to(window);
+  post_message(window, WM_ACTIVATEAPP, TRUE, 0);
+  post_message(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+  post_message(window, WM_SETFOCUS, 0, 0);
+}
+
+void window_switched_away(HWND window, bool minimised) {
+  forget_activation(window);
+  display_window_switched_away(window);
+  post_message(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimised ? 1 : 0), 0);
+  post_message(window, WM_ACTIVATEAPP, FALSE, 0);
+  post_message(window, WM_KILLFOCUS, 0, 0);
 }
 
 }  // namespace zp

@@ -1,5 +1,6 @@
 #include "window/host_window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -11,26 +12,44 @@
 namespace zp {
 namespace {
 
+constexpr ZpWindowConfig kDefaultWindowConfig{ZP_SCALE_AUTO, 1, FALSE, ZP_RENDERER_AUTO};
+constexpr int kLargestWindowScale = 16;
+
 std::atomic<int> g_backend{ZP_WINDOW_HEADLESS};
 std::atomic<long> g_desktop_frames{0};
+
+struct WindowSettings {
+  std::mutex mutex;
+  ZpWindowConfig config = kDefaultWindowConfig;
+};
+
+WindowSettings& settings() {
+  static auto* instance = new WindowSettings;
+  return *instance;
+}
 
 void reset_presentation() {
   g_backend.store(ZP_WINDOW_HEADLESS);
   g_desktop_frames.store(0);
+  {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().config = kDefaultWindowConfig;
+  }
   std::lock_guard<std::mutex> lock(window_mutex());
   for (WindowRecord* record : all_windows()) record->presented_frames = 0;
 }
 
 const bool g_reset_registered = (add_reset_hook(reset_presentation), true);
 
-// `area` cut to the memory's bounds.
-RECT clip_to_memory(const PixelMemory& screen, const RECT& area) {
-  RECT clipped = area;
-  if (clipped.left < 0) clipped.left = 0;
-  if (clipped.top < 0) clipped.top = 0;
-  if (clipped.right > screen.width) clipped.right = screen.width;
-  if (clipped.bottom > screen.height) clipped.bottom = screen.height;
-  return clipped;
+RECT intersection(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+bool valid_config(const ZpWindowConfig& config) {
+  return config.scaling >= ZP_SCALE_AUTO && config.scaling <= ZP_SCALE_ASPECT &&
+         config.window_scale >= 1 && config.window_scale <= kLargestWindowScale &&
+         config.renderer >= ZP_RENDERER_AUTO && config.renderer <= ZP_RENDERER_SOFTWARE;
 }
 
 }  // namespace
@@ -39,7 +58,13 @@ ZpWindowBackend current_window_backend() {
   return static_cast<ZpWindowBackend>(g_backend.load());
 }
 
-bool present_to_window(HWND window, const PixelMemory& screen, const RECT& area) {
+ZpWindowConfig current_window_config() {
+  std::lock_guard<std::mutex> lock(settings().mutex);
+  return settings().config;
+}
+
+bool present_to_window(HWND window, const PixelMemory& screen, const RECT& area,
+                       const RECT* changed) {
   if (!window) {
     g_desktop_frames.fetch_add(1);
     return true;
@@ -48,11 +73,13 @@ bool present_to_window(HWND window, const PixelMemory& screen, const RECT& area)
   WindowRecord* record = find_window(window);
   if (!record) return false;
   ++record->presented_frames;
-  if (record->host && screen.bits) {
-    const RECT clipped = clip_to_memory(screen, area);
-    if (clipped.left < clipped.right && clipped.top < clipped.bottom) {
-      present_host_window(record->host, screen, clipped);
-    }
+  if (record->host && screen.bits && area.left < area.right && area.top < area.bottom) {
+    // Only pixels that the screen memory has and the window shows are taken.
+    const RECT memory{0, 0, screen.width, screen.height};
+    const RECT fresh = intersection(intersection(changed ? *changed : area, area), memory);
+    const RECT empty{area.left, area.top, area.left, area.top};
+    const bool any = fresh.left < fresh.right && fresh.top < fresh.bottom;
+    present_host_window(record->host, screen, area, any ? fresh : empty);
   }
   return true;
 }
@@ -62,6 +89,13 @@ long presented_frame_count(HWND window) {
   std::lock_guard<std::mutex> lock(window_mutex());
   WindowRecord* record = find_window(window);
   return record ? record->presented_frames : 0;
+}
+
+void show_window_exclusive(HWND window, bool exclusive, bool minimise_when_left) {
+  std::lock_guard<std::mutex> lock(window_mutex());
+  WindowRecord* record = find_window(window);
+  if (record && record->host)
+    set_host_window_exclusive(record->host, exclusive, minimise_when_left);
 }
 
 }  // namespace zp
@@ -76,5 +110,16 @@ ZP_API BOOL zp_set_window_backend(ZpWindowBackend backend) {
 }
 
 ZP_API long zp_presented_frames(HWND window) { return zp::presented_frame_count(window); }
+
+ZP_API void zp_get_window_config(ZpWindowConfig* config) {
+  if (config) *config = zp::current_window_config();
+}
+
+ZP_API BOOL zp_set_window_config(const ZpWindowConfig* config) {
+  if (!config || !zp::valid_config(*config)) return FALSE;
+  std::lock_guard<std::mutex> lock(zp::settings().mutex);
+  zp::settings().config = *config;
+  return TRUE;
+}
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "kernel/machine.h"
 #include "kernel/sync_objects.h"
 #include "kernel/wait_sources.h"
+#include "window/input_state.h"
 #include "window/sdl_window.h"
 #include "window/window_table.h"
 
@@ -17,10 +18,15 @@ namespace {
 
 const HWND kThreadMessages = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
 
+struct Entry {
+  MSG message;
+  bool input;  // real input: GetKeyState follows it when it is taken
+};
+
 struct Queue {
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<MSG> messages;
+  std::deque<Entry> messages;
 };
 
 Queue& queue() {
@@ -46,10 +52,10 @@ bool matches(const MSG& message, HWND window, UINT first, UINT last) {
   return message.message >= first && message.message <= last;
 }
 
-void push(const MSG& message) {
+void push(const MSG& message, bool input) {
   {
     std::lock_guard<std::mutex> lock(queue().mutex);
-    queue().messages.push_back(message);
+    queue().messages.push_back(Entry{message, input});
   }
   queue().changed.notify_all();
   wake_waiters_after_change();
@@ -62,12 +68,24 @@ void clear_queue() {
 
 const bool g_reset_registered = (add_reset_hook(clear_queue), true);
 
+// Messages of host windows go to the queue; switches between programs are handled at once
+// (without window locks: they reach the display).
 void pump_host_input() {
   for (const HostInput& input : [] {
          std::lock_guard<std::mutex> lock(window_mutex());
          return take_host_input();
        }()) {
-    post_message(input.window, input.message, input.wparam, input.lparam);
+    switch (input.kind) {
+      case HostInput::Kind::kMessage:
+        post_input_message(input.window, input.message, input.wparam, input.lparam);
+        break;
+      case HostInput::Kind::kFocusGained:
+        window_switched_to(input.window);
+        break;
+      case HostInput::Kind::kFocusLost:
+        window_switched_away(input.window, false);
+        break;
+    }
   }
 }
 
@@ -77,43 +95,70 @@ bool valid_filter(HWND window) {
   return find_window(window) != nullptr;
 }
 
-// Takes (or copies) the first matching message; false when there is none.
-bool take_message(MSG* out, HWND window, UINT first, UINT last, bool remove) {
-  std::lock_guard<std::mutex> lock(queue().mutex);
+// Takes (or copies) the first matching message, with the queue locked; false when there
+// is none. A taken input message moves GetKeyState on.
+bool take_message_locked(MSG* out, HWND window, UINT first, UINT last, bool remove) {
   auto& messages = queue().messages;
   for (auto it = messages.begin(); it != messages.end(); ++it) {
-    if (!matches(*it, window, first, last)) continue;
-    *out = *it;
-    if (remove) messages.erase(it);
+    if (!matches(it->message, window, first, last)) continue;
+    *out = it->message;
+    if (!remove) return true;
+    const bool input = it->input;
+    messages.erase(it);
+    if (input) note_input_message_taken(*out);
     return true;
   }
   return false;
 }
 
-}  // namespace
+bool take_message(MSG* out, HWND window, UINT first, UINT last, bool remove) {
+  std::lock_guard<std::mutex> lock(queue().mutex);
+  return take_message_locked(out, window, first, last, remove);
+}
 
-void post_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   MSG entry{};
   entry.hwnd = window;
   entry.message = message;
   entry.wParam = wparam;
   entry.lParam = lparam;
   entry.time = GetTickCount();
-  push(entry);
+  entry.pt = cursor_position();
+  return entry;
+}
+
+// What a key typed into a host window gives besides its text (which comes on its own, from
+// the window's text input): the control characters.
+WPARAM control_character_of(WPARAM key) {
+  if (key == VK_RETURN) return '\r';
+  if (key == VK_ESCAPE || key == VK_BACK || key == VK_TAB) return key;
+  if (key >= 'A' && key <= 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0)
+    return key - 'A' + 1;  // Ctrl+A is 1, ...
+  return 0;
+}
+
+}  // namespace
+
+void post_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  push(make_message(window, message, wparam, lparam), false);
+}
+
+void post_input_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  push(make_message(window, message, wparam, lparam), true);
 }
 
 void drop_queued_messages(HWND window) {
   std::lock_guard<std::mutex> lock(queue().mutex);
   auto& messages = queue().messages;
   for (auto it = messages.begin(); it != messages.end();) {
-    it = it->hwnd == window ? messages.erase(it) : it + 1;
+    it = it->message.hwnd == window ? messages.erase(it) : it + 1;
   }
 }
 
 bool queued_message_matches(DWORD wake_mask) {
   std::lock_guard<std::mutex> lock(queue().mutex);
-  for (const MSG& message : queue().messages) {
-    if (wake_bits_of(message.message) & wake_mask) return true;
+  for (const Entry& entry : queue().messages) {
+    if (wake_bits_of(entry.message.message) & wake_mask) return true;
   }
   return false;
 }
@@ -131,14 +176,14 @@ extern "C" {
 
 ZP_API void zp_post_input(HWND window) {
   if (window && !IsWindow(window)) return;
-  zp::post_message(window, WM_MOUSEMOVE, 0, 0);
+  zp::post_input_message(window, WM_MOUSEMOVE, 0, 0);
 }
 
 ZP_API int zp_pending_input(HWND window) {
   std::lock_guard<std::mutex> lock(zp::queue().mutex);
   int count = 0;
-  for (const MSG& message : zp::queue().messages) {
-    if (message.hwnd == window) ++count;
+  for (const zp::Entry& entry : zp::queue().messages) {
+    if (entry.message.hwnd == window) ++count;
   }
   return count;
 }
@@ -171,11 +216,7 @@ ZP_API BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last
     const bool polling = zp::host_input_needs_polling();
     if (polling) zp::pump_host_input();
     std::unique_lock<std::mutex> lock(zp::queue().mutex);
-    auto& messages = zp::queue().messages;
-    for (auto it = messages.begin(); it != messages.end(); ++it) {
-      if (!zp::matches(*it, window, first, last)) continue;
-      *message = *it;
-      messages.erase(it);
+    if (zp::take_message_locked(message, window, first, last, true)) {
       return message->message == WM_QUIT ? FALSE : TRUE;
     }
     if (polling) {
@@ -195,7 +236,8 @@ ZP_API BOOL WINAPI TranslateMessage(const MSG* message) {
   if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
     const WPARAM key = message->wParam;
     WPARAM typed = 0;
-    if (key >= 'A' && key <= 'Z') typed = key - 'A' + 'a';  // no shift state is kept
+    if (zp::shown_by_host_window(message->hwnd)) typed = zp::control_character_of(key);
+    else if (key >= 'A' && key <= 'Z') typed = key - 'A' + 'a';  // no shift state is kept
     else if ((key >= '0' && key <= '9') || key == VK_SPACE) typed = key;
     else if (key == VK_RETURN) typed = '\r';
     else if (key == VK_ESCAPE || key == VK_BACK || key == VK_TAB) typed = key;

@@ -132,9 +132,4 @@ ZP_API HCURSOR WINAPI SetCursor(HCURSOR cursor) {
   return current.exchange(cursor);
 }
 
-ZP_API int WINAPI ShowCursor(BOOL show) {
-  static std::atomic<int> display_count{0};
-  return display_count.fetch_add(show ? 1 : -1) + (show ? 1 : -1);
-}
-
 }  // extern "C"

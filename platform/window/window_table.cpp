@@ -84,6 +84,12 @@ HWND top_level_of(HWND window) {
 
 const std::vector<WindowRecord*>& all_windows() { return table().iteration; }
 
+bool shown_by_host_window(HWND window) {
+  std::lock_guard<std::mutex> lock(window_mutex());
+  const WindowRecord* record = find_window(top_level_of(window));
+  return record && record->host;
+}
+
 WNDPROC window_procedure(HWND window) {
   std::lock_guard<std::mutex> lock(window_mutex());
   WindowRecord* record = find_window(window);

@@ -52,11 +52,22 @@ WNDPROC window_procedure(HWND window);
 void forget_activation(HWND window);
 // Makes `window` foreground, active and focused (a shown or created top-level window).
 void activate_window(HWND window);
+// The user switched to the window's program, or away from it (minimising it when
+// `minimised`): activation, the display (display_switch.h), and the messages a program
+// gets: WM_ACTIVATEAPP, WM_ACTIVATE and WM_SETFOCUS or WM_KILLFOCUS. Takes the locks itself.
+void window_switched_to(HWND window);
+void window_switched_away(HWND window, bool minimised);
 
 // Queue bookkeeping (message_queue.cpp): drops the window's queued messages.
 void drop_queued_messages(HWND window);
-// Posts a message from the platform itself (host input, WM_CHAR).
+// Posts a message from the platform itself (WM_CHAR, activation).
 void post_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Posts a message of real input (host windows, zp_post_input): when it leaves the queue,
+// GetKeyState answers as of it.
+void post_input_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Takes the lock itself: whether the window's top-level window is shown by a host window,
+// whose typed text comes as WM_CHAR of its own.
+bool shown_by_host_window(HWND window);
 
 // With window_mutex held: every window record, oldest first.
 const std::vector<WindowRecord*>& all_windows();

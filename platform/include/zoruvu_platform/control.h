@@ -121,6 +121,43 @@ ZP_API BOOL zp_set_window_backend(ZpWindowBackend backend);
 // presented without a window.
 ZP_API long zp_presented_frames(HWND window);
 
+/// How a game's display fills a window or the screen. Every rule samples the nearest pixel,
+/// keeps the display's aspect and centres it on black borders.
+typedef enum ZpScaling {
+  ZP_SCALE_AUTO,     ///< ZP_SCALE_INTEGER when a whole multiple of 2 or more fits, else
+                     ///< ZP_SCALE_ASPECT; the default
+  ZP_SCALE_INTEGER,  ///< the largest whole multiple that fits (ZP_SCALE_ASPECT when not even
+                     ///< 1 fits)
+  ZP_SCALE_ASPECT    ///< the largest scale that fits, whole or not
+} ZpScaling;
+
+/// Which SDL2 renderer shows the windows.
+typedef enum ZpRenderer {
+  ZP_RENDERER_AUTO,     ///< the machine's GPU renderer, SDL2's software renderer without one
+  ZP_RENDERER_SOFTWARE  ///< always SDL2's software renderer
+} ZpRenderer;
+
+/// How SDL2 windows show the game. Exclusive mode shows the display full screen (a window
+/// covering the desktop) by `scaling`; windowed, the client area is shown `window_scale`
+/// times its size in the screen's pixels (a HiDPI desktop does not scale it again), and
+/// when the user resizes the window the client area fills it by `scaling`. The game's
+/// coordinates never change: mouse positions are mapped back through the scale and the
+/// borders.
+typedef struct ZpWindowConfig {
+  ZpScaling scaling;    ///< default ZP_SCALE_AUTO
+  int window_scale;     ///< 1 to 16; default 1
+  BOOL vsync;           ///< presents wait for the screen's refresh where the renderer can;
+                        ///< default FALSE
+  ZpRenderer renderer;  ///< default ZP_RENDERER_AUTO
+} ZpWindowConfig;
+
+/// Fills *config with the current window settings; does nothing for a null pointer.
+ZP_API void zp_get_window_config(ZpWindowConfig* config);
+/// Applies *config: `scaling` from the next presented frame on, the rest to windows created
+/// from now on. Returns FALSE, and changes nothing, for a null pointer or a value out of
+/// range. zp_reset puts the defaults back.
+ZP_API BOOL zp_set_window_config(const ZpWindowConfig* config);
+
 // ---- Message boxes -----------------------------------------------------------------------
 
 // MessageBoxA writes its caption and text to standard error and records them here,

@@ -106,6 +106,10 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
+#define WM_XBUTTONDOWN 0x020B
+#define WM_XBUTTONUP 0x020C
+#define WM_XBUTTONDBLCLK 0x020D
+#define WM_MOUSEHWHEEL 0x020E
 #define WM_MOUSELAST 0x020E
 #define WM_USER 0x0400
 #define WM_APP 0x8000
@@ -115,16 +119,42 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+#define MK_XBUTTON1 0x0020
+#define MK_XBUTTON2 0x0040
 
+#define XBUTTON1 0x0001
+#define XBUTTON2 0x0002
+#define WHEEL_DELTA 120
+
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define GET_X_LPARAM(lp) ((int)(SHORT)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(SHORT)HIWORD(lp))
+#define GET_KEYSTATE_WPARAM(wp) (LOWORD(wp))
+#define GET_WHEEL_DELTA_WPARAM(wp) ((SHORT)HIWORD(wp))
+#define GET_XBUTTON_WPARAM(wp) (HIWORD(wp))
+
+// WM_ACTIVATE's low word of wparam.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+// Virtual keys. Letters and digits are their upper-case ASCII codes ('A'..'Z', '0'..'9').
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
+#define VK_CANCEL 0x03
+#define VK_MBUTTON 0x04
+#define VK_XBUTTON1 0x05
+#define VK_XBUTTON2 0x06
 #define VK_BACK 0x08
 #define VK_TAB 0x09
+#define VK_CLEAR 0x0C
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_MENU 0x12
 #define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_PRIOR 0x21
@@ -135,9 +165,84 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_SELECT 0x29
+#define VK_PRINT 0x2A
+#define VK_EXECUTE 0x2B
+#define VK_SNAPSHOT 0x2C
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_HELP 0x2F
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_SLEEP 0x5F
+#define VK_NUMPAD0 0x60
+#define VK_NUMPAD1 0x61
+#define VK_NUMPAD2 0x62
+#define VK_NUMPAD3 0x63
+#define VK_NUMPAD4 0x64
+#define VK_NUMPAD5 0x65
+#define VK_NUMPAD6 0x66
+#define VK_NUMPAD7 0x67
+#define VK_NUMPAD8 0x68
+#define VK_NUMPAD9 0x69
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
 #define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
+#define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+#define VK_F13 0x7C
+#define VK_F14 0x7D
+#define VK_F15 0x7E
+#define VK_F16 0x7F
+#define VK_F17 0x80
+#define VK_F18 0x81
+#define VK_F19 0x82
+#define VK_F20 0x83
+#define VK_F21 0x84
+#define VK_F22 0x85
+#define VK_F23 0x86
+#define VK_F24 0x87
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
+#define VK_LSHIFT 0xA0
+#define VK_RSHIFT 0xA1
+#define VK_LCONTROL 0xA2
+#define VK_RCONTROL 0xA3
+#define VK_LMENU 0xA4
+#define VK_RMENU 0xA5
+#define VK_VOLUME_MUTE 0xAD
+#define VK_VOLUME_DOWN 0xAE
+#define VK_VOLUME_UP 0xAF
+#define VK_MEDIA_NEXT_TRACK 0xB0
+#define VK_MEDIA_PREV_TRACK 0xB1
+#define VK_MEDIA_STOP 0xB2
+#define VK_MEDIA_PLAY_PAUSE 0xB3
+#define VK_OEM_1 0xBA       // ';:' on a US keyboard
+#define VK_OEM_PLUS 0xBB    // '=+'
+#define VK_OEM_COMMA 0xBC   // ',<'
+#define VK_OEM_MINUS 0xBD   // '-_'
+#define VK_OEM_PERIOD 0xBE  // '.>'
+#define VK_OEM_2 0xBF       // '/?'
+#define VK_OEM_3 0xC0       // '`~'
+#define VK_OEM_4 0xDB       // '[{'
+#define VK_OEM_5 0xDC       // '\|'
+#define VK_OEM_6 0xDD       // ']}'
+#define VK_OEM_7 0xDE       // quote
+#define VK_OEM_102 0xE2     // the extra key beside the left shift of 102-key keyboards
 
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
@@ -169,6 +274,37 @@ ZP_API LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPA
 ZP_API void WINAPI PostQuitMessage(int exit_code);
 // WM_CLOSE destroys the window; every other message gives 0.
 ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// ---- Keyboard and mouse state ------------------------------------------------------------
+//
+// Windows shown through the SDL2 backend (control.h) deliver real input: WM_MOUSEMOVE,
+// button, wheel, key and WM_CHAR messages in the game's coordinates, whatever the window's
+// scale. Keyboard messages carry the Win32 key data in lparam: the repeat count in bits
+// 0-15, the keyboard scan code in bits 16-23, bit 24 for extended keys, bit 29 while Alt
+// is down, bit 30 when the key was already down and bit 31 on release. Keys pressed with
+// Alt (and without Ctrl), Alt itself and F10 come as WM_SYSKEYDOWN/WM_SYSKEYUP.
+
+/// The key's state now, from the input the host windows received.
+/// @param key a virtual key (VK_*, 'A'..'Z', '0'..'9'); VK_SHIFT, VK_CONTROL and VK_MENU
+///        stand for either side, VK_LSHIFT ... VK_RMENU for one.
+/// @return 0x8000 set while the key or mouse button is down; 0 for anything else,
+///         including keys out of range.
+ZP_API SHORT WINAPI GetAsyncKeyState(int key);
+/// The key's state as of the last keyboard or mouse message taken from the queue
+/// (PeekMessageA with PM_REMOVE, GetMessageA), so that a window procedure sees the state
+/// that goes with the message it handles. Only real input changes it, not posted messages.
+/// @param key a virtual key, as for GetAsyncKeyState.
+/// @return the high bit (the result is negative) while down; bit 0 toggles at every press
+///         (caps lock, num lock and scroll lock read it as their light); 0 for keys out of
+///         range.
+ZP_API SHORT WINAPI GetKeyState(int key);
+/// Writes the cursor's position in screen coordinates: where the pointer last was over a
+/// host window, mapped into the game's coordinates and kept inside the shown area
+/// (pointers over black borders land on the nearest edge pixel). (0, 0) before any
+/// pointer input.
+/// @param point receives the position.
+/// @return TRUE; FALSE with ERROR_NOACCESS for a null pointer.
+ZP_API BOOL WINAPI GetCursorPos(LPPOINT point);
 
 // ---- Waits with window input -------------------------------------------------------------
 
@@ -251,7 +387,9 @@ ZP_API BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance);
 ZP_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 ZP_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 ZP_API HCURSOR WINAPI SetCursor(HCURSOR cursor);
-// Returns the new display count, as Win32 does.
+/// Raises (show TRUE) or lowers the cursor's display count; the pointer is shown over host
+/// windows while the count is 0 or more.
+/// @return the new display count, as Win32 does.
 ZP_API int WINAPI ShowCursor(BOOL show);
 
 // ---- Windows -----------------------------------------------------------------------------

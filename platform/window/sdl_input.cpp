@@ -1,0 +1,239 @@
+// SDL2 events of host windows as Win32 input: pointer positions mapped back through the
+// window's scale and borders into the game's coordinates, keys with their Win32 key data,
+// typed text as WM_CHAR in the ANSI code page, closing, and the user switching between
+// programs. The input state (keys, buttons, the cursor) follows as events are taken.
+#include <cmath>
+#include <string>
+
+#include "kernel/code_page.h"
+#include "kernel/machine.h"
+#include "window/input_state.h"
+#include "window/sdl_key_map.h"
+#include "window/sdl_host.h"
+#include "window/sdl_window.h"
+#include "window/window_backend.h"
+
+namespace zp {
+namespace {
+
+using Inputs = std::vector<HostInput>;
+
+constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
+
+HostInput message(HWND window, UINT kind, WPARAM wparam, LPARAM lparam) {
+  HostInput input;
+  input.window = window;
+  input.message = kind;
+  input.wparam = wparam;
+  input.lparam = lparam;
+  return input;
+}
+
+LPARAM point_lparam(POINT point) {
+  return static_cast<LPARAM>(
+      static_cast<DWORD>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y))));
+}
+
+// MK_* flags: the buttons and the shift and control keys held now.
+WORD mouse_key_flags() {
+  WORD flags = 0;
+  if (key_down_now(VK_LBUTTON)) flags |= MK_LBUTTON;
+  if (key_down_now(VK_RBUTTON)) flags |= MK_RBUTTON;
+  if (key_down_now(VK_MBUTTON)) flags |= MK_MBUTTON;
+  if (key_down_now(VK_XBUTTON1)) flags |= MK_XBUTTON1;
+  if (key_down_now(VK_XBUTTON2)) flags |= MK_XBUTTON2;
+  if (key_down_now(VK_SHIFT)) flags |= MK_SHIFT;
+  if (key_down_now(VK_CONTROL)) flags |= MK_CONTROL;
+  return flags;
+}
+
+struct PointerPlace {
+  POINT screen;
+  POINT client;
+};
+
+// Where a pointer at (x, y) of the SDL2 window is for the game: the game pixel under it in
+// the display as drawn now (the borders land on the nearest edge pixel), in screen and in
+// client coordinates.
+PointerPlace place_of(const WindowRecord& record, int x, int y) {
+  const HostWindow& host = *record.host;
+  const Extent game{host.shown.right - host.shown.left, host.shown.bottom - host.shown.top};
+  Extent window, output;
+  SDL_GetWindowSize(host.window, &window.width, &window.height);
+  SDL_GetRendererOutputSize(SDL_GetRenderer(host.window), &output.width, &output.height);
+  const Viewport viewport = fit_display(game, output, current_window_config().scaling);
+  const POINT pixel = game_pixel_at(x, y, window, output, viewport, game);
+  const POINT screen{host.shown.left + pixel.x, host.shown.top + pixel.y};
+  const POINT origin = client_origin(record);
+  return {screen, POINT{screen.x - origin.x, screen.y - origin.y}};
+}
+
+void pointer_moved(const SDL_MouseMotionEvent& motion, Inputs* out) {
+  WindowRecord* record = record_of_sdl_window(motion.windowID);
+  if (!record) return;
+  const PointerPlace place = place_of(*record, motion.x, motion.y);
+  note_cursor_input(place.screen);
+  out->push_back(message(record->handle, WM_MOUSEMOVE, mouse_key_flags(),
+                         point_lparam(place.client)));
+}
+
+void button_changed(const SDL_MouseButtonEvent& button, Inputs* out) {
+  WindowRecord* record = record_of_sdl_window(button.windowID);
+  if (!record) return;
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  UINT kind;
+  int key;
+  WORD x_button = 0;
+  switch (button.button) {
+    case SDL_BUTTON_LEFT: kind = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; key = VK_LBUTTON; break;
+    case SDL_BUTTON_RIGHT: kind = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; key = VK_RBUTTON; break;
+    case SDL_BUTTON_MIDDLE: kind = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; key = VK_MBUTTON; break;
+    case SDL_BUTTON_X1:
+    case SDL_BUTTON_X2:
+      kind = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+      key = button.button == SDL_BUTTON_X1 ? VK_XBUTTON1 : VK_XBUTTON2;
+      x_button = button.button == SDL_BUTTON_X1 ? XBUTTON1 : XBUTTON2;
+      break;
+    default: return;
+  }
+  const PointerPlace place = place_of(*record, button.x, button.y);
+  note_cursor_input(place.screen);
+  note_key_input(key, down);
+  out->push_back(message(record->handle, kind, MAKEWPARAM(mouse_key_flags(), x_button),
+                         point_lparam(place.client)));
+}
+
+// Wheel messages carry the cursor's screen position and WHEEL_DELTA per notch, positive
+// away from the user (vertical) or to the right (horizontal).
+void wheel_turned(const SDL_MouseWheelEvent& wheel, Inputs* out) {
+  WindowRecord* record = record_of_sdl_window(wheel.windowID);
+  if (!record) return;
+  const int flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  const auto notches = [](int whole, float precise) {
+    return precise != 0.0f ? static_cast<int>(std::lround(precise * WHEEL_DELTA))
+                           : whole * WHEEL_DELTA;
+  };
+  const int vertical = flip * notches(wheel.y, wheel.preciseY);
+  const int horizontal = flip * notches(wheel.x, wheel.preciseX);
+  const LPARAM at = point_lparam(cursor_position());
+  if (vertical) {
+    out->push_back(message(record->handle, WM_MOUSEWHEEL,
+                           MAKEWPARAM(mouse_key_flags(), static_cast<WORD>(vertical)), at));
+  }
+  if (horizontal) {
+    out->push_back(message(record->handle, WM_MOUSEHWHEEL,
+                           MAKEWPARAM(mouse_key_flags(), static_cast<WORD>(horizontal)), at));
+  }
+}
+
+// Win32 counts key repeats that the program has not taken yet into one message.
+bool add_to_repeat(const HostInput& repeat, Inputs* out) {
+  if (out->empty() || !(repeat.lparam & kKeyWasDown)) return false;
+  HostInput& last = out->back();
+  if (last.kind != HostInput::Kind::kMessage || last.window != repeat.window ||
+      last.message != repeat.message || last.wparam != repeat.wparam ||
+      (last.lparam & ~LPARAM{0xFFFF}) != (repeat.lparam & ~LPARAM{0xFFFF}) ||
+      (last.lparam & 0xFFFF) == 0xFFFF)
+    return false;
+  ++last.lparam;
+  return true;
+}
+
+void key_changed(const SDL_KeyboardEvent& key, Inputs* out) {
+  WindowRecord* record = record_of_sdl_window(key.windowID);
+  if (!record) return;
+  const KeyInfo info = key_info_of(key.keysym);
+  if (!info.virtual_key) return;
+  const bool down = key.type == SDL_KEYDOWN;
+  const bool was_down = note_key_input(info.state_key, down);
+  // Alt counts as held while it goes up; keys typed with Alt, and F10, are system keys
+  // (unless Ctrl is held too, as for AltGr).
+  const bool alt = info.virtual_key == VK_MENU ? down || was_down : key_down_now(VK_MENU);
+  const bool system = (alt && !key_down_now(VK_CONTROL)) || info.virtual_key == VK_F10;
+  const UINT kind = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  LPARAM data = 1 | LPARAM{info.scan_code} << 16;
+  if (info.extended) data |= LPARAM{1} << 24;
+  if (alt) data |= LPARAM{1} << 29;
+  if (!down || was_down) data |= kKeyWasDown;
+  if (!down) data |= static_cast<LPARAM>(DWORD{1} << 31);
+  const HostInput input = message(record->handle, kind, static_cast<WPARAM>(info.virtual_key), data);
+  if (!add_to_repeat(input, out)) out->push_back(input);
+}
+
+void text_typed(const SDL_TextInputEvent& text, Inputs* out) {
+  WindowRecord* record = record_of_sdl_window(text.windowID);
+  if (!record) return;
+  const std::string ansi = utf8_to_ansi(text.text, std::char_traits<char>::length(text.text),
+                                        machine_config().ansi_code_page);
+  for (const char byte : ansi) {
+    out->push_back(message(record->handle, WM_CHAR,
+                           static_cast<WPARAM>(static_cast<unsigned char>(byte)), 1));
+  }
+}
+
+// The user switched to or away from the window. Leaving a full-screen exclusive window
+// minimises it (unless the program asked for no window changes); coming back restores it.
+void focus_changed(WindowRecord& record, bool gained, Inputs* out) {
+  HostWindow& host = *record.host;
+  if (host.focused == gained) return;
+  host.focused = gained;
+  if (host.exclusive && host.minimise_when_left) {
+    if (gained) {
+      SDL_RestoreWindow(host.window);
+      SDL_SetWindowFullscreen(host.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_MinimizeWindow(host.window);
+    }
+  }
+  if (!gained) release_all_input();
+  HostInput input;
+  input.kind = gained ? HostInput::Kind::kFocusGained : HostInput::Kind::kFocusLost;
+  input.window = record.handle;
+  out->push_back(input);
+}
+
+void window_changed(const SDL_WindowEvent& change, Inputs* out) {
+  WindowRecord* record = record_of_sdl_window(change.windowID);
+  if (!record) return;
+  switch (change.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      out->push_back(message(record->handle, WM_CLOSE, 0, 0));
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focus_changed(*record, change.event == SDL_WINDOWEVENT_FOCUS_GAINED, out);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      record->host->presenter->redraw(current_window_config().scaling);
+      break;
+    default:
+      break;
+  }
+}
+
+void translate(const SDL_Event& event, Inputs* out) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: window_changed(event.window, out); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: key_changed(event.key, out); break;
+    case SDL_TEXTINPUT: text_typed(event.text, out); break;
+    case SDL_MOUSEMOTION: pointer_moved(event.motion, out); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: button_changed(event.button, out); break;
+    case SDL_MOUSEWHEEL: wheel_turned(event.wheel, out); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::vector<HostInput> take_host_input() {
+  Inputs input;
+  if (!any_host_window_open()) return input;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) translate(event, &input);
+  return input;
+}
+
+}  // namespace zp
