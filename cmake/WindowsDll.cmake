@@ -36,3 +36,8 @@ add_custom_command(TARGET zoruvu POST_BUILD
   BYPRODUCTS ${CMAKE_CURRENT_BINARY_DIR}/ZORUVU.def
   COMMENT "Import library of ZORUVU.dll with the decorated import names"
   VERBATIM)
+
+if(ZORUVU_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()
