@@ -59,8 +59,8 @@ class ZORUVU_API tag_vek_Picture {
   uint32_t* BlackScaleTable;    // three weights per non-transparent pixel
   uint32_t* MultiplyTable;      // three weights per non-transparent pixel
 
-  VEKAPI tag_vek_Picture();
-  VEKAPI ~tag_vek_Picture();
+  VEK_THISCALL tag_vek_Picture();
+  VEK_THISCALL ~tag_vek_Picture();
 
   // Colour keys and colours.
   void VEKAPI SetColorkey(int x, int y);
