@@ -1,7 +1,7 @@
 // Direct access to a surface's memory: Lock/Unlock, and GetDC/ReleaseDC, which hand the
 // memory to GDI. While either is out the surface is busy: it refuses a second Lock, GetDC
-// and blits. Both may change the pixels, so both bump the content generation, except a lock
-// taken with DDLOCK_READONLY, whose holder promises not to write.
+// and blits. Both hand out write access (Surface::begin_write), except a lock taken with
+// DDLOCK_READONLY, whose holder promises not to write.
 #include "ddraw/surface.h"
 #include "kernel/faults.h"
 
@@ -24,12 +24,11 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE) {
     y = rect->top;
   }
   fill_desc(desc);
-  lock_bits_ = view().at(x, y);
+  lock_read_only_ = (flags & DDLOCK_READONLY) != 0;
+  lock_bits_ = (lock_read_only_ ? read_view() : begin_write()).at(x, y);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = lock_bits_;
   access_ = Access::kLocked;
-  lock_read_only_ = (flags & DDLOCK_READONLY) != 0;
-  if (!lock_read_only_) bump_generation();
   return DD_OK;
 }
 
@@ -39,7 +38,7 @@ HRESULT Surface::Unlock(LPVOID surface_data) {
   if (surface_data && surface_data != lock_bits_) return DDERR_INVALIDPARAMS;
   access_ = Access::kFree;
   lock_bits_ = nullptr;
-  if (!lock_read_only_) bump_generation();
+  if (!lock_read_only_) end_write();
   lock_read_only_ = false;
   return DD_OK;
 }
@@ -50,11 +49,14 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (lost()) return DDERR_SURFACELOST;
   if (access_ == Access::kDc) return DDERR_DCALREADYCREATED;
   if (access_ == Access::kLocked) return DDERR_SURFACEBUSY;
+  begin_write();
   HDC made = create_surface_dc(pixel_memory());
-  if (!made) return DDERR_CANTCREATEDC;
+  if (!made) {
+    end_write();
+    return DDERR_CANTCREATEDC;
+  }
   access_ = Access::kDc;
   dc_ = made;
-  bump_generation();
   *dc = made;
   return DD_OK;
 }
@@ -65,7 +67,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
   release_surface_dc(dc_);
   dc_ = nullptr;
   access_ = Access::kFree;
-  bump_generation();
+  end_write();
   return DD_OK;
 }
 
