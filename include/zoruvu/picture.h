@@ -144,7 +144,6 @@ class ZORUVU_API tag_vek_Picture {
   /// none; sets no colour key.
   /// @return 1 on success; 0 in the failures of EdgingAlpha2 (it allocates nothing).
   int VEKAPI FillAlpha0(tag_vek_Picture* mask, DWORD pixel);
-  int VEKAPI EdgingAlpha_Import(POINT* points, unsigned char* coverage, DWORD count);
 
   /// Fades a band of `width` pixels along the outline: every opaque pixel whose chessboard
   /// distance k to the transparent area or to the outside of the picture is at most `width`
