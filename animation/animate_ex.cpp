@@ -10,9 +10,11 @@
 using namespace zoruvu;
 
 // One allocator for every object, whichever module wrote the `new` or the `delete`.
-void* kavAnimateEx::operator new(size_t size) noexcept { return ::operator new(size, std::nothrow); }
+void* VEKAPI kavAnimateEx::operator new(size_t size) noexcept {
+  return ::operator new(size, std::nothrow);
+}
 
-void kavAnimateEx::operator delete(void* object) noexcept { ::operator delete(object); }
+void VEKAPI kavAnimateEx::operator delete(void* object) noexcept { ::operator delete(object); }
 
 VEK_THISCALL kavAnimateEx::kavAnimateEx(IDirectDrawSurface* target)
     : Enabled(1),

@@ -108,9 +108,9 @@ class ZORUVU_API kavAnimateEx {
   /// `delete` the copies CopyEzAnimateEx makes, and the library the objects a host made,
   /// whatever runtime each was built with. No exception: a failed allocation makes the
   /// `new` expression give null (the constructor does not run).
-  static void* operator new(size_t size) noexcept;
+  static void* VEKAPI operator new(size_t size) noexcept;
   /// Gives the memory of an object made with `new` back to the library; null is ignored.
-  static void operator delete(void* object) noexcept;
+  static void VEKAPI operator delete(void* object) noexcept;
   kavAnimateEx(const kavAnimateEx&) = delete;             // copies are made by CopyEzAnimateEx
   kavAnimateEx& operator=(const kavAnimateEx&) = delete;
 
