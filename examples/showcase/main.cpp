@@ -21,6 +21,7 @@ std::vector<showcase::Scene> all_scenes() {
       showcase::sprites_scene(),
       showcase::effects_scene(),
       showcase::primitives_scene(),
+      showcase::animation_scene(),
   };
 }
 
