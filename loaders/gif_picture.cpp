@@ -4,6 +4,7 @@
 
 #include "loaders/gif_stream.h"
 #include "loaders/heap_buffer.h"
+#include "loaders/image_surfaces.h"
 #include "loaders/loader_steps.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/globals.h"
@@ -58,8 +59,8 @@ void fill_dib(const GifLayout& gif, const RGBQUAD* global_palette, GifDib* dib) 
   }
 }
 
-// A new surface holding the first image of `size` bytes of GIF data; null when the data
-// holds no decodable image, a buffer cannot be allocated or DirectDraw or GDI refuse.
+}  // namespace
+
 IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
                                    GifLayout* gif) {
   HeapBuffer<RGBQUAD> global_palette(sizeof(RGBQUAD) * kPaletteEntries);
@@ -87,6 +88,8 @@ IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
   surface->ReleaseDC(dc);
   return surface;
 }
+
+namespace {
 
 void adopt_surface(tag_vek_Picture& picture, IDirectDrawSurface* surface, const GifLayout& gif) {
   picture.Surface = surface;
