@@ -157,6 +157,19 @@ class ZORUVU_API tag_vek_Picture {
   /// working buffer cannot be allocated (its pixels are then unchanged).
   void VEKAPI EdgingMute(DWORD width);
 
+  /// Derives the edge table from the picture's own outline: every opaque pixel on the
+  /// picture's border or with a transparent pixel among its eight neighbours becomes an edge
+  /// point with its own colour, and its Alpha is worked out from the horizontal and vertical
+  /// runs of the outline around it (ramps toward the steps of the staircase, shading of runs
+  /// closed or open at both ends from the neighbouring steps, fixed values for short runs),
+  /// then limited so that adding its colour saturates no channel. The edge pixels are then
+  /// set to the surface's source colour key. The old table is undone first; a second call
+  /// rebuilds the same table. Sets no colour key and reads no parameter block. The picture is
+  /// left without a table (its pixels unchanged) when there is no surface, the old table
+  /// cannot be undone, the surface has no source colour key, will not lock, has fewer than
+  /// 16 bits per pixel or a working table cannot be allocated.
+  void VEKAPI EdgingAmend();
+
   /// Paints every edge point in one colour (a COLORREF; its top byte is ignored) onto
   /// `surface` with the picture's top-left corner at (x, y), to show where the edges are.
   /// Points outside the surface are left out; nothing is drawn when it will not lock or its
