@@ -28,4 +28,29 @@ ZORUVU_API HRESULT VEKAPI vek_Approach(IDirectDrawSurface* dest_surface,
                                        IDirectDrawSurface* src_surface, DWORD colour,
                                        DWORD amount);
 
+/// @brief Draws one step of the reticulate transition: the source revealed as a net of
+/// growing cells.
+///
+/// `src_rect` (left, top, right, bottom; W, H its size) of `src_surface` is cut into
+/// `columns` x `rows` cells, cell edges at left + (k W) / columns and top + (k H) / rows
+/// (unsigned). With the margins mW = W step / total_steps and mH = H step / total_steps
+/// (unsigned) and the centre cx = left + W / 2, cy = top + H / 2, a cell is visible when
+/// its centre (xm, ym) lies in cx - mH <= xm < cx + mH and cy - mW <= ym < cy + mW; it is
+/// drawn at full size when also right - mW <= xm < left + mW and bottom - mH <= ym <
+/// top + mH, and otherwise shrunk about its centre by s = size x (distance from the
+/// full-size edge) / (width of the band between the zones), signed and truncating. Each
+/// visible cell is one Blt (stretching when shrunk) from its source cell to the same place
+/// shifted by (dest_x - left, dest_y - top), with DDBLT_WAIT, plus DDBLT_KEYSRC when
+/// `use_color_key` is nonzero. Cells outside the zone, and rectangles that DirectDraw
+/// refuses (outside a surface without a clipper), draw nothing; Blt results are not
+/// examined.
+///
+/// Step 0 draws nothing; at step = total_steps every visible cell is at full size, and
+/// steps past it keep widening the visible zone. Nothing is drawn when `rows`, `columns` or
+/// `total_steps` is 0 or a surface or the rectangle is missing. Keeps no state.
+ZORUVU_API void VEKAPI vek_ShowReticulate(IDirectDrawSurface* dest_surface, int dest_x,
+                                          int dest_y, IDirectDrawSurface* src_surface,
+                                          const RECT* src_rect, DWORD columns, DWORD rows,
+                                          DWORD total_steps, DWORD step, BOOL use_color_key);
+
 }  // extern "C"
