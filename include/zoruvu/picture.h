@@ -144,6 +144,16 @@ class ZORUVU_API tag_vek_Picture {
   /// none; sets no colour key.
   /// @return 1 on success; 0 in the failures of EdgingAlpha2 (it allocates nothing).
   int VEKAPI FillAlpha0(tag_vek_Picture* mask, DWORD pixel);
+  /// Builds the edge table from an import list: `count` positions in picture coordinates,
+  /// each with one coverage byte a, replayed in the list's order. a = 255 keeps the pixel
+  /// (exact black is raised to the darkest non-black value); any other a records the pixel
+  /// as an edge point with Alpha = 256 - a and its own colour, and clears it to 0. Positions
+  /// off the surface are passed over. The old table is undone first and the source colour
+  /// key set to 0. Reads no parameter block.
+  /// @return 1 on success; 0 without a surface, with a null list or coverage for a non-zero
+  ///         count, when the old table cannot be undone, the surface will not lock or the
+  ///         working table cannot be allocated.
+  int VEKAPI EdgingAlpha_Import(POINT* points, unsigned char* coverage, DWORD count);
 
   /// Fades a band of `width` pixels along the outline: every opaque pixel whose chessboard
   /// distance k to the transparent area or to the outside of the picture is at most `width`
