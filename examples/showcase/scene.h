@@ -27,6 +27,7 @@ Scene color_bars_scene();
 Scene plasma_scene();
 Scene sprites_scene();
 Scene effects_scene();
+Scene pictures_scene();
 // Where the sprite scene saves its bitmaps and its snapshot of the back surface.
 void set_snapshot_folder(const char* folder);
 
