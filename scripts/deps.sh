@@ -3,6 +3,11 @@
 
 ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
   libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsdl2-dev fonts-dejavu-core fonts-arphic-uming fonts-liberation)
+# What a program using the library needs at run time (the libzoruvu package depends on them):
+# FreeType and fontconfig for text, libpng, libjpeg-turbo and giflib for OLE pictures, pixman
+# for regions, SDL2 for windows.
+ZORUVU_RUNTIME_PACKAGES=(libfreetype6 libfontconfig1 libpng16-16 libjpeg62-turbo libgif7
+  libpixman-1-0 libsdl2-2.0-0)
 ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 dpkg-dev file)
 ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev libsdl2-ttf-dev libsdl2-gfx-dev)
 

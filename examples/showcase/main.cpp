@@ -22,6 +22,7 @@ std::vector<showcase::Scene> all_scenes() {
       showcase::effects_scene(),
       showcase::primitives_scene(),
       showcase::animation_scene(),
+      showcase::pictures_scene(),
   };
 }
 

@@ -30,6 +30,7 @@ Scene sprites_scene();
 Scene effects_scene();
 Scene primitives_scene();
 Scene animation_scene();
+Scene pictures_scene();
 // Where the sprite scene saves its bitmaps and its snapshot of the back surface.
 void set_snapshot_folder(const char* folder);
 
