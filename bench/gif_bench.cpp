@@ -16,7 +16,7 @@
 
 #include "loaders/gif_lzw.h"
 #include "loaders/gif_stream.h"
-#include "tests/loaders/gif_builder.h"
+#include "tests/support/gif_builder.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/globals.h"
 

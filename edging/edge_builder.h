@@ -1,6 +1,7 @@
-// What every edge-table builder shares: the darkest non-black value that opaque black
-// pixels are raised to (so colour-keyed copies with key 0 keep them), and the working
-// table that collects records in row order and becomes the picture's exact-size table.
+// What every edge-table builder shares: dropping the old table first (old_edge_table.h), the
+// darkest non-black value that opaque black pixels are raised to (so colour-keyed copies
+// with key 0 keep them), and the working table that collects records in row order and
+// becomes the picture's exact-size table.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 #include "core/library_state.h"
 #include "core/pixel_format.h"
+#include "edging/old_edge_table.h"
 #include "zoruvu/picture.h"
 
 namespace zoruvu {

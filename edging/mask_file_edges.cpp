@@ -142,10 +142,7 @@ bool read_mask_file(const char* path, HeapBuffer<uint8_t>* data, size_t* size,
 
 int edging_from_mask_file(tag_vek_Picture& picture, const char* path, EdgeColours colours) {
   if (!picture.Surface) return 0;
-  if (picture.EdgeCount != 0) picture.UnEdgingScan();
-  // An edge table that could not be undone (its surface would not lock) stays; building
-  // over it would lose it and the pixels it holds.
-  if (picture.EdgeCount != 0) return 0;
+  if (!drop_old_edge_table(picture)) return 0;
   DDCOLORKEY black{0, 0};
   picture.Surface->SetColorKey(DDCKEY_SRCBLT, &black);
   HeapBuffer<uint8_t> data;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Paints the showcase's GIF pictures: a glowing lantern and its edge mask.
+"""Paints the pictures of the showcase and the examples: a glowing lantern and its edge mask
+(GIF), and a small rocket on a magenta background (24-bit BMP).
 
 The lantern is drawn over black with its soft border already darkened by its coverage, as the
 library's mask-file edges expect; the mask file's palette green gives each pixel's coverage.
@@ -74,6 +75,40 @@ def write_gif(path, width, height, palette, indices):
         f.write(data)
 
 
+def write_bmp(path, width, height, pixel):
+    """A 24-bit bottom-up Windows bitmap; pixel(x, y) gives (r, g, b)."""
+    stride = (width * 3 + 3) & ~3
+    rows = bytearray()
+    for y in reversed(range(height)):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        rows += row + b"\0" * (stride - len(row))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + rows)
+
+
+def rocket(x, y):
+    """A rocket pointing right, 64 x 40, on magenta (the key, taken from the top-left pixel)."""
+    cy = 19.5
+    dy = abs(y - cy)
+    if 34 <= x <= 40 and dy <= 3 and (x - 37) ** 2 + (y - cy) ** 2 <= 9:
+        return (90, 170, 230)
+    if 8 <= x <= 50 and dy <= 7 - max(0, x - 44):
+        stripe = 26 <= x <= 30
+        return (200, 40, 40) if stripe else (225, 225, 235)
+    if 51 <= x <= 60 and dy <= (60 - x) * 0.6:
+        return (200, 40, 40)
+    if 4 <= x <= 18 and 7 < dy <= 7 + (18 - x) * 0.8:
+        return (40, 70, 170)
+    if 0 <= x < 8 and dy <= 4 - x * 0.3:
+        return (255, 170 + 10 * (x % 3), 30)
+    return (255, 0, 255)
+
+
 def lantern(x, y):
     """Colour (0..255 each) and coverage (0..1) of the lantern at pixel (x, y)."""
     cx, cy = 47.5, 47.5
@@ -113,6 +148,7 @@ def main():
     here = os.path.join(os.path.dirname(__file__), "..", "examples", "assets")
     write_gif(os.path.join(here, "lantern.gif"), size, size, palette, indices)
     write_gif(os.path.join(here, "lantern_mask.gif"), size, size, grey, mask)
+    write_bmp(os.path.join(here, "rocket.bmp"), 64, 40, rocket)
 
 
 if __name__ == "__main__":

@@ -11,3 +11,7 @@
 #include "zoruvu/blit.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/effects.h"
+#include "zoruvu/primitives.h"
+#include "zoruvu/text.h"
+#include "zoruvu/numbers.h"
+#include "zoruvu/animation.h"

@@ -1,9 +1,10 @@
-// Private heaps. A heap keeps the address and size of every block it gave out, so that
-// HeapFree and HeapSize can tell its own blocks from anything else and HeapDestroy can free
-// whatever is still allocated. Each heap has its own lock; the handle is the heap's address,
+// Private heaps. A heap keeps the address and size of every block it gave out, in address
+// order, so that HeapFree and HeapSize can tell its own blocks from anything else, HeapWalk
+// can step through them and HeapDestroy can free whatever is still allocated. Each heap has its own lock; the handle is the heap's address,
 // looked up in a registry so that a destroyed or foreign handle fails instead of crashing.
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -27,6 +28,8 @@ class Heap {
   void* reallocate(void* block, SIZE_T bytes, DWORD flags);
   bool free(void* block);
   SIZE_T size_of(const void* block);
+  // The first block above `after` (the lowest when `after` is null); false when none is.
+  bool next_block(const void* after, void** block, SIZE_T* bytes);
   void release_all();
 
  private:
@@ -38,7 +41,7 @@ class Heap {
   }
 
   std::mutex mutex_;
-  std::unordered_map<void*, SIZE_T> blocks_;
+  std::map<void*, SIZE_T> blocks_;
   SIZE_T total_ = 0;
   const SIZE_T maximum_size_;  // 0: growable
   bool destroyed_ = false;
@@ -92,6 +95,16 @@ SIZE_T Heap::size_of(const void* block) {
   auto found = blocks_.find(const_cast<void*>(block));
   if (destroyed_ || found == blocks_.end()) return static_cast<SIZE_T>(-1);
   return found->second;
+}
+
+bool Heap::next_block(const void* after, void** block, SIZE_T* bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (destroyed_) return false;
+  auto next = after ? blocks_.upper_bound(const_cast<void*>(after)) : blocks_.begin();
+  if (next == blocks_.end()) return false;
+  *block = next->first;
+  *bytes = next->second;
+  return true;
 }
 
 void Heap::release_all() {
@@ -220,6 +233,29 @@ ZP_API SIZE_T WINAPI HeapSize(HANDLE heap, DWORD flags, LPCVOID block) {
   const SIZE_T bytes = found->size_of(block);
   if (bytes == static_cast<SIZE_T>(-1)) SetLastError(ERROR_INVALID_PARAMETER);
   return bytes;
+}
+
+ZP_API BOOL WINAPI HeapWalk(HANDLE heap, LPPROCESS_HEAP_ENTRY entry) {
+  std::shared_ptr<zp::Heap> found = zp::find_heap(heap);
+  if (!found) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!entry) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  void* block = nullptr;
+  SIZE_T bytes = 0;
+  if (!found->next_block(entry->lpData, &block, &bytes)) {
+    SetLastError(ERROR_NO_MORE_ITEMS);
+    return FALSE;
+  }
+  std::memset(entry, 0, sizeof *entry);
+  entry->lpData = block;
+  entry->cbData = static_cast<DWORD>(bytes);
+  entry->wFlags = PROCESS_HEAP_ENTRY_BUSY;
+  return TRUE;
 }
 
 ZP_API HANDLE WINAPI GetProcessHeap(void) {

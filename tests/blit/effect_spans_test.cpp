@@ -22,7 +22,7 @@
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
 #include "blit/span_rows_avx2.h"
-#include "tests/support/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/effects.h"
 #include "zoruvu/globals.h"
 
@@ -229,20 +229,17 @@ TEST(EffectSpans, MaskBitsAcrossWords) {
 
 // The blits on a fragmented picture (key holes of one to a few pixels) give the same
 // pixels through the span kernels as through the portable run kernels.
-class EffectSpanBlitTest : public test_support::SurfaceTest {
+class EffectSpanBlitTest : public zoruvu_test::SurfaceTest {
  protected:
   void TearDown() override {
     force_portable_effect_rows(false);
-    Picture = nullptr;
-    DescSurface = nullptr;
-    Param3 = 0;
     SurfaceTest::TearDown();
   }
 };
 
 TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  using test_support::get_pixel;
+  using zoruvu_test::pixel;
   const unsigned seed = seed_from_command_line();
   struct Blit {
     const char* name;
@@ -255,8 +252,8 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
     int dx, dy;
     RECT window;
   } places[] = {{5, 3, {0, 0, 150, 40}}, {-37, -6, {10, 4, 140, 33}}, {60, 20, {3, 0, 97, 40}}};
-  for (const auto& format : test_support::kAllFormats) {
-    use_display(format);
+  for (const auto& format : zoruvu_test::kAllFormats) {
+    open_display(format);
     std::mt19937 random(seed);
     std::vector<uint32_t> colours(150 * 40);
     for (auto& c : colours) c = random() % 5 == 0 ? 0 : (static_cast<uint32_t>(random()) | 1u);
@@ -265,7 +262,7 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
     }, 0);
     IDirectDrawSurface* dest = make_surface(120, 50, format);
     auto draw_with = [&](bool portable, const Blit& b, const Place& at) {
-      test_support::fill(dest, [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u + y * 40503u); });
+      zoruvu_test::fill(dest, [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u + y * 40503u); });
       force_portable_effect_rows(portable);
       DescSurface = dest;
       Picture = picture;
@@ -276,7 +273,7 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
       b.draw();
       std::vector<uint32_t> out;
       for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 120; ++x) out.push_back(get_pixel(dest, x, y));
+        for (int x = 0; x < 120; ++x) out.push_back(pixel(dest, x, y));
       return out;
     };
     for (const Blit& b : blits) {
@@ -287,8 +284,7 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
                                << " seed " << seed;
       }
     }
-    vek_FreePicture(&picture);
-    dest->Release();
+    free_picture(picture);
   }
 }
 

@@ -2,33 +2,23 @@
 // tables, the tables they build on first use, and the run walk of both forms.
 #include <gtest/gtest.h>
 
-#include "tests/support/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/effects.h"
 
 namespace {
 
-using namespace test_support;
+using namespace zoruvu_test;
 
 class LightingTest : public SurfaceTest {
  protected:
-  void TearDown() override {
-    vek_FreePicture(&picture_);
-    if (dest_) dest_->Release();
-    Picture = nullptr;
-    DescSurface = nullptr;
-    Param3 = 0;
-    SurfaceTest::TearDown();
-  }
   // One picture pixel p (keyed on `key`) drawn over one destination pixel d.
-  uint32_t blend(void (*blit)(), const PixelFormatCase& f, uint32_t d, uint32_t p, uint32_t key) {
-    vek_FreePicture(&picture_);
-    if (dest_) dest_->Release();
+  uint32_t blend(void (*blit)(), const Format& f, uint32_t d, uint32_t p, uint32_t key) {
     picture_ = make_picture(2, 1, f, [&](int x, int) { return x == 0 ? p : key; }, key);
     dest_ = make_surface(1, 1, f);
     set_pixel(dest_, 0, 0, d);
     place(0, 0);
     blit();
-    return get_pixel(dest_, 0, 0) & ((f.bits == 32) ? 0xFFFFFFFFu : (1u << f.bits) - 1u);
+    return pixel(dest_, 0, 0) & ((f.bits == 32) ? 0xFFFFFFFFu : (1u << f.bits) - 1u);
   }
   void place(int dx, int dy) {
     DescSurface = dest_;
@@ -42,7 +32,7 @@ class LightingTest : public SurfaceTest {
 
 TEST_F(LightingTest, WorkedExamples) {
   struct Row {
-    const PixelFormatCase* format;
+    const Format* format;
     uint32_t d, p, crystal, black_scale, multiply;
   } rows[] = {
       // p = 0x7800: fractions 123, 0, 0, so crystal weight 133; red of the crystal blend:
@@ -52,8 +42,8 @@ TEST_F(LightingTest, WorkedExamples) {
       {&kRgb565, 0xFFFF, 0x7BEF, 0xF7FE, 0xFFFF, 0x73CE},
       {&kRgb565, 0x001F, 0xF800, 0xF800, 0xF81F, 0x0000},
       {&kRgb565, 0x7BEF, 0x7BEF, 0xB5D6, 0xB5D6, 0x39E7},
-      {&kRgb32, 0x808080, 0x804020, 0xC08060, 0xC0A090, 0x402010},
-      {&kRgb24, 0x808080, 0x804020, 0xC08060, 0xC0A090, 0x402010},
+      {&kXrgb8888, 0x808080, 0x804020, 0xC08060, 0xC0A090, 0x402010},
+      {&kRgb888, 0x808080, 0x804020, 0xC08060, 0xC0A090, 0x402010},
       // Multiply with pure black (the key being another colour) gives black.
       {&kRgb565, 0xFFFF, 0x0000, 0xFFFF, 0xFFFF, 0x0000},
   };
@@ -93,22 +83,22 @@ TEST_F(LightingTest, RunsOverTheLeftBorderKeepLaterWeights) {
   fill(dest_, [](int, int) { return 0x07E0u; });
   place(-4, 0);
   vek_Crystal();
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0x07E0u);
-  EXPECT_EQ(get_pixel(dest_, 1, 1), 0x001Fu);  // pure blue: crystal weight 0 replaces
-  EXPECT_EQ(get_pixel(dest_, 3, 1), 0x001Fu);
-  EXPECT_EQ(get_pixel(dest_, 4, 1), 0x07E0u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0x07E0u);
+  EXPECT_EQ(pixel(dest_, 1, 1), 0x001Fu);  // pure blue: crystal weight 0 replaces
+  EXPECT_EQ(pixel(dest_, 3, 1), 0x001Fu);
+  EXPECT_EQ(pixel(dest_, 4, 1), 0x07E0u);
 }
 
 TEST_F(LightingTest, MultiplyRectangleOverTheRightHalf) {
-  picture_ = make_picture(8, 2, kRgb32, [](int, int) { return 0x808080u; }, 0);
-  dest_ = make_surface(8, 2, kRgb32);
+  picture_ = make_picture(8, 2, kXrgb8888, [](int, int) { return 0x808080u; }, 0);
+  dest_ = make_surface(8, 2, kXrgb8888);
   fill(dest_, [](int, int) { return 0xFFFFFFu; });
   const RECT right_half{4, 0, 8, 2};
   Param3 = reinterpret_cast<INT_PTR>(&right_half);
   place(4, 0);
   vek_Multiply_rc();
   for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(get_pixel(dest_, x, 1), x < 4 ? 0xFFFFFFu : 0x7F7F7Fu) << x;
+    EXPECT_EQ(pixel(dest_, x, 1), x < 4 ? 0xFFFFFFu : 0x7F7F7Fu) << x;
   }
   // The rectangle forms need their rectangle.
   Param3 = 0;
@@ -116,20 +106,20 @@ TEST_F(LightingTest, MultiplyRectangleOverTheRightHalf) {
   vek_Crystal_rc();
   vek_BlackScale_rc();
   vek_Multiply_rc();
-  EXPECT_EQ(get_pixel(dest_, 5, 0), 0xFFFFFFu);
+  EXPECT_EQ(pixel(dest_, 5, 0), 0xFFFFFFu);
 }
 
 TEST_F(LightingTest, RectangleFormsWalkOnlyTheirRows) {
-  picture_ = make_picture(4, 4, kRgb24, [](int, int y) { return 0x101010u * (y + 1); }, 0);
-  dest_ = make_surface(4, 4, kRgb24);
+  picture_ = make_picture(4, 4, kRgb888, [](int, int y) { return 0x101010u * (y + 1); }, 0);
+  dest_ = make_surface(4, 4, kRgb888);
   const RECT middle{0, 1, 4, 3};
   Param3 = reinterpret_cast<INT_PTR>(&middle);
   place(0, 0);
   vek_BlackScale_rc();
   // Over black the black-scale blend is the picture's colour itself.
-  EXPECT_EQ(get_pixel(dest_, 2, 0) & 0xFFFFFF, 0x202020u);
-  EXPECT_EQ(get_pixel(dest_, 2, 1) & 0xFFFFFF, 0x303030u);
-  EXPECT_EQ(get_pixel(dest_, 2, 2) & 0xFFFFFF, 0u);
+  EXPECT_EQ(pixel(dest_, 2, 0) & 0xFFFFFF, 0x202020u);
+  EXPECT_EQ(pixel(dest_, 2, 1) & 0xFFFFFF, 0x303030u);
+  EXPECT_EQ(pixel(dest_, 2, 2) & 0xFFFFFF, 0u);
 }
 
 TEST_F(LightingTest, GrownPictureGetsAFullSizeTableAfterReLineScan) {
@@ -142,23 +132,23 @@ TEST_F(LightingTest, GrownPictureGetsAFullSizeTableAfterReLineScan) {
   picture_->ReLineScan();
   vek_BlackScale();
   EXPECT_EQ(picture_->PixelCount, 4u);
-  EXPECT_EQ(get_pixel(dest_, 3, 0), 0xFFFFu);
+  EXPECT_EQ(pixel(dest_, 3, 0), 0xFFFFu);
 }
 
 TEST_F(LightingTest, FailuresDrawNothing) {
-  picture_ = make_picture(2, 1, kRgb32, [](int, int) { return 0x808080u; }, 0);
-  dest_ = make_surface(2, 1, kRgb32);
+  picture_ = make_picture(2, 1, kXrgb8888, [](int, int) { return 0x808080u; }, 0);
+  dest_ = make_surface(2, 1, kXrgb8888);
   place(0, 0);
   zp_fail_next(ZP_OP_HEAP_ALLOC, 2, 1);  // runs and colours made, the crystal table not
   vek_Crystal();
   EXPECT_EQ(picture_->CrystalTable, nullptr);
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0u);
   zp_clear_faults(ZP_OP_HEAP_ALLOC);
   zp_fail_next(ZP_OP_LOCK, 0, 1);  // the destination's lock (the picture is scanned)
   vek_Multiply();
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0u);
   vek_Crystal();  // tries the table again
-  EXPECT_EQ(get_pixel(dest_, 1, 0), 0x808080u);
+  EXPECT_EQ(pixel(dest_, 1, 0), 0x808080u);
 }
 
 }  // namespace

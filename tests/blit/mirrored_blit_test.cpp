@@ -6,7 +6,7 @@
 
 #include "blit/mirrored_copy.h"
 #include "support/edge_tables.h"
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {
@@ -178,9 +178,8 @@ TEST_F(MirroredBlit, FallsBackToColumnsWhereTheLockedCopyCannotMatch) {
 TEST_F(MirroredBlit, GetReflexSurfaceMirrorsColumnsAndCopiesTheKey) {
   IDirectDrawSurface* source = make_surface(3, 2, kRgb565, [](int x, int y) { return static_cast<uint32_t>(0x100 * y + x + 1); });
   set_source_key(source, 0x0042);
-  IDirectDrawSurface* mirrored = vek_GetReflexSurface(source, DDSCAPS_SYSTEMMEMORY);
+  IDirectDrawSurface* mirrored = keep(vek_GetReflexSurface(source, DDSCAPS_SYSTEMMEMORY));
   ASSERT_NE(mirrored, nullptr);
-  surfaces_.push_back(mirrored);
   for (int y = 0; y < 2; ++y) {
     EXPECT_EQ(pixel(mirrored, 2, y), pixel(source, 0, y));
     EXPECT_EQ(pixel(mirrored, 1, y), pixel(source, 1, y));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/edge_tables.h"
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {
@@ -138,7 +138,7 @@ TEST_F(PlainBlit, LostPictureSurfaceIsRestoredAndCopiedAgain) {
   auto* p = new tag_vek_Picture();
   p->Surface = s;
   p->Rect = RECT{0, 0, 4, 4};
-  pictures_.push_back(p);
+  keep(p);
   Picture = p;
   destination(8, 8);
   zp_lose_video_surfaces();

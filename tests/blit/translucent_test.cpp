@@ -5,12 +5,12 @@
 #include "blit/translucent_blend.h"
 #include "core/library_state.h"
 #include "core/pixel_format.h"
-#include "tests/support/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/effects.h"
 
 namespace {
 
-using namespace test_support;
+using namespace zoruvu_test;
 using zoruvu::EdgeMasks;
 
 constexpr EdgeMasks kMasks565{0xF800, 0x07E0, 0x001F};
@@ -85,14 +85,6 @@ TEST(TranslucentBlend, EveryPixelAtTheEndWeights) {
 
 class TranslucentBlitTest : public SurfaceTest {
  protected:
-  void TearDown() override {
-    vek_FreePicture(&picture_);
-    if (dest_) dest_->Release();
-    Picture = nullptr;
-    DescSurface = nullptr;
-    Param3 = 0;
-    SurfaceTest::TearDown();
-  }
   void draw(int dx, int dy, int t) {
     DescSurface = dest_;
     Picture = picture_;
@@ -119,30 +111,30 @@ class TranslucentBlitTest : public SurfaceTest {
 uint32_t column_colour(int x, int) { return x < 50 ? static_cast<uint32_t>(x + 1) : 0; }
 
 TEST_F(TranslucentBlitTest, PictureFarLeftDrawsNothing) {
-  picture_ = make_picture(200, 3, kRgb32, column_colour, 0);
-  dest_ = make_surface(64, 8, kRgb32);
+  picture_ = make_picture(200, 3, kXrgb8888, column_colour, 0);
+  dest_ = make_surface(64, 8, kXrgb8888);
   fill(dest_, [](int, int) { return 0xABCDEFu; });
   draw(-100, 0, 0);
-  for (int x = 0; x < 64; ++x) ASSERT_EQ(get_pixel(dest_, x, 0), 0xABCDEFu) << x;
+  for (int x = 0; x < 64; ++x) ASSERT_EQ(pixel(dest_, x, 0), 0xABCDEFu) << x;
   EXPECT_EQ(picture_->LineCount, 3u);  // scanned on first use
 }
 
 TEST_F(TranslucentBlitTest, RunsCutAtBothBordersKeepTheirOwnEntries) {
-  picture_ = make_picture(200, 3, kRgb32, column_colour, 0);
-  dest_ = make_surface(30, 8, kRgb32);
+  picture_ = make_picture(200, 3, kXrgb8888, column_colour, 0);
+  dest_ = make_surface(30, 8, kXrgb8888);
   draw(-10, 2, 0);  // every run straddles column 0 and runs past column 29
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 30; ++x) ASSERT_EQ(get_pixel(dest_, x, y + 2), uint32_t(x + 11)) << x << "," << y;
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(pixel(dest_, x, y + 2), uint32_t(x + 11)) << x << "," << y;
   }
-  EXPECT_EQ(get_pixel(dest_, 0, 1), 0u);
-  EXPECT_EQ(get_pixel(dest_, 0, 5), 0u);
+  EXPECT_EQ(pixel(dest_, 0, 1), 0u);
+  EXPECT_EQ(pixel(dest_, 0, 5), 0u);
 }
 
 TEST_F(TranslucentBlitTest, RowsAboveAndBelowAreLeftOut) {
   picture_ = make_picture(4, 6, kRgb565, [](int x, int y) { return uint32_t(y * 4 + x + 1); }, 0);
   dest_ = make_surface(4, 3, kRgb565);
   draw(0, -2, 0);
-  for (int y = 0; y < 3; ++y) EXPECT_EQ(get_pixel(dest_, 0, y), uint32_t((y + 2) * 4 + 1)) << y;
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(pixel(dest_, 0, y), uint32_t((y + 2) * 4 + 1)) << y;
 }
 
 TEST_F(TranslucentBlitTest, RectangleFormPlacesItsCorner) {
@@ -150,10 +142,10 @@ TEST_F(TranslucentBlitTest, RectangleFormPlacesItsCorner) {
   dest_ = make_surface(40, 40, kRgb565);
   const RECT r{10, 10, 20, 20};
   draw_rc(r, 0, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 0, 0), uint32_t(10 * 64 + 11));
-  EXPECT_EQ(get_pixel(dest_, 9, 9), uint32_t(19 * 64 + 20));
-  EXPECT_EQ(get_pixel(dest_, 10, 0), 0u);  // column 20 of the picture is not drawn
-  EXPECT_EQ(get_pixel(dest_, 0, 10), 0u);  // nor is row 20
+  EXPECT_EQ(pixel(dest_, 0, 0), uint32_t(10 * 64 + 11));
+  EXPECT_EQ(pixel(dest_, 9, 9), uint32_t(19 * 64 + 20));
+  EXPECT_EQ(pixel(dest_, 10, 0), 0u);  // column 20 of the picture is not drawn
+  EXPECT_EQ(pixel(dest_, 0, 10), 0u);  // nor is row 20
 }
 
 TEST_F(TranslucentBlitTest, HalfWeightsAndEndWeights) {
@@ -161,11 +153,11 @@ TEST_F(TranslucentBlitTest, HalfWeightsAndEndWeights) {
   dest_ = make_surface(2, 1, kRgb565);
   fill(dest_, [](int, int) { return 0x07E0u; });
   draw(0, 0, 256);
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0x07E0u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0x07E0u);
   draw(0, 0, 128);
-  EXPECT_EQ(get_pixel(dest_, 1, 0), 0x7BEFu);  // (0x07E0 * 128) >> 8 = 0x03F0 -> 0x03E0, ...
+  EXPECT_EQ(pixel(dest_, 1, 0), 0x7BEFu);  // (0x07E0 * 128) >> 8 = 0x03F0 -> 0x03E0, ...
   draw(0, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 1, 0), 0xF81Fu);
+  EXPECT_EQ(pixel(dest_, 1, 0), 0xF81Fu);
 }
 
 TEST_F(TranslucentBlitTest, FiveFiveFiveDestinationUsesFiveFiveFiveMasks) {
@@ -174,11 +166,11 @@ TEST_F(TranslucentBlitTest, FiveFiveFiveDestinationUsesFiveFiveFiveMasks) {
   picture_ = make_picture(1, 1, kRgb565, [](int, int) { return 0xF800u; }, 0x07E0);
   dest_ = make_surface(1, 1, kRgb555);
   draw(0, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0x7800u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0x7800u);
   set_pixel(dest_, 0, 0, 0);
   const RECT r{0, 0, 1, 1};
   draw_rc(r, 0, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0x7800u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0x7800u);
 }
 
 TEST_F(TranslucentBlitTest, EdgePointsAreBlendedWhateverParam1) {
@@ -191,20 +183,20 @@ TEST_F(TranslucentBlitTest, EdgePointsAreBlendedWhateverParam1) {
   dest_ = make_surface(3, 2, kRgb565);
   fill(dest_, [](int, int) { return 0xC618u; });
   draw(0, 0, 128);
-  EXPECT_EQ(get_pixel(dest_, 1, 0), 0x9CF3u);
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0xC618u);
+  EXPECT_EQ(pixel(dest_, 1, 0), 0x9CF3u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0xC618u);
   fill(dest_, [](int, int) { return 0xC618u; });
   const RECT r{1, 0, 2, 3};
   draw_rc(r, 1, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 1, 0), 0x7BCFu);
+  EXPECT_EQ(pixel(dest_, 1, 0), 0x7BCFu);
 }
 
 TEST_F(TranslucentBlitTest, BadInputDrawsNothing) {
-  picture_ = make_picture(2, 2, kRgb24, [](int, int) { return 0x102030u; }, 0);
-  dest_ = make_surface(2, 2, kRgb24);
+  picture_ = make_picture(2, 2, kRgb888, [](int, int) { return 0x102030u; }, 0);
+  dest_ = make_surface(2, 2, kRgb888);
   zp_fail_next(ZP_OP_LOCK, 1, 1);  // the picture's scan works, the destination's lock fails
   draw(0, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0u);
   DescSurface = dest_;
   Picture = nullptr;
   vek_Transparent();
@@ -214,9 +206,9 @@ TEST_F(TranslucentBlitTest, BadInputDrawsNothing) {
   Picture = picture_;
   Param3 = 0;
   vek_Transparent_rc();
-  EXPECT_EQ(get_pixel(dest_, 0, 0), 0u);
+  EXPECT_EQ(pixel(dest_, 0, 0), 0u);
   draw(0, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 1, 1), 0x102030u);
+  EXPECT_EQ(pixel(dest_, 1, 1), 0x102030u);
   Picture = nullptr;
 }
 
@@ -224,9 +216,9 @@ TEST_F(TranslucentBlitTest, SixteenBitPictureOnThirtyTwoBitDestinationReadsSixte
   // The tables are in the picture's format and used as they are, with the entry size of
   // the picture: red 0xF800 under the 32-bit red mask is 0, green 0x07E0 gives 0x0700.
   picture_ = make_picture(40, 1, kRgb565, [](int, int) { return 0xFFFFu; }, 0);
-  dest_ = make_surface(40, 1, kRgb32);
+  dest_ = make_surface(40, 1, kXrgb8888);
   draw(0, 0, 0);
-  EXPECT_EQ(get_pixel(dest_, 39, 0), 0x071Fu);
+  EXPECT_EQ(pixel(dest_, 39, 0), 0x071Fu);
 }
 
 }  // namespace

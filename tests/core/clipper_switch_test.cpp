@@ -1,7 +1,7 @@
 // vek_ClipperEnable both ways, in each mode, and when there is nothing to switch.
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
-namespace core_test {
+namespace zoruvu_test {
 namespace {
 
 class ClipperSwitchTest : public DisplayTest {
@@ -46,11 +46,11 @@ TEST_F(ClipperSwitchTest, WindowedWithoutClipperCopiesToTheCorner) {
   ASSERT_EQ(vek_ModeNormal(window_, 64, 48, FALSE), 0);
   vek_ClipperEnable(window_, FALSE);
   EXPECT_EQ(vek_Flip, &vek_Flip_BLT);
-  fill_surface(BackSurface, pattern_pixel);
+  fill(BackSurface, pattern_pixel);
   ASSERT_EQ(vek_Flip(), DD_OK);
   for (int y = 0; y < 48; y += 5) {
     for (int x = 0; x < 64; x += 3) {
-      ASSERT_EQ(read_pixel(PrimarySurface, x, y), read_pixel(BackSurface, x, y));
+      ASSERT_EQ(pixel(PrimarySurface, x, y), pixel(BackSurface, x, y));
     }
   }
 }
@@ -92,4 +92,4 @@ TEST_F(ClipperSwitchTest, WithoutPrimarySurface) {
 }
 
 }  // namespace
-}  // namespace core_test
+}  // namespace zoruvu_test

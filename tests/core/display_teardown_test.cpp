@@ -1,8 +1,8 @@
 // vek_ResetMode between modes and vek_DxDrawCleanup at the end.
 #include "core/library_state.h"
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
-namespace core_test {
+namespace zoruvu_test {
 namespace {
 
 using DisplayTeardownTest = DisplayTest;
@@ -91,4 +91,4 @@ TEST_F(DisplayTeardownTest, CreateSurfaceInTheDisplayFormat) {
 }
 
 }  // namespace
-}  // namespace core_test
+}  // namespace zoruvu_test

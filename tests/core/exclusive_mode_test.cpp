@@ -2,9 +2,9 @@
 // BackSurface placement and every result code.
 #include "core/exclusive_mode.h"
 #include "core/library_state.h"
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
-namespace core_test {
+namespace zoruvu_test {
 namespace {
 
 constexpr uint64_t kFrame640x480x16 = 640 * 480 * 2;  // 614400
@@ -213,4 +213,4 @@ TEST_F(ExclusiveModeTest, FailedCallIsResetByTheNext) {
 }
 
 }  // namespace
-}  // namespace core_test
+}  // namespace zoruvu_test

@@ -1,9 +1,9 @@
 // The present routines: what reaches the primary surface in each mode, loss recovery and
 // its result, and a present routine left without its surfaces.
 #include "core/library_state.h"
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
-namespace core_test {
+namespace zoruvu_test {
 namespace {
 
 class PresentTest : public DisplayTest {
@@ -13,8 +13,8 @@ class PresentTest : public DisplayTest {
   void expect_back_surface_at(int left, int top, int scale, int width, int height) {
     for (int y = 0; y < height * scale; y += 7) {
       for (int x = 0; x < width * scale; x += 5) {
-        ASSERT_EQ(read_pixel(PrimarySurface, left + x, top + y),
-                  read_pixel(BackSurface, x / scale, y / scale))
+        ASSERT_EQ(pixel(PrimarySurface, left + x, top + y),
+                  pixel(BackSurface, x / scale, y / scale))
             << "at " << x << ", " << y;
       }
     }
@@ -31,7 +31,7 @@ TEST_F(PresentTest, NothingToPresentBeforeAnyMode) {
 
 TEST_F(PresentTest, ExclusiveWithoutChainCopiesToTheCorner) {
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 0, FALSE), 0);
-  fill_surface(BackSurface, pattern_pixel);
+  fill(BackSurface, pattern_pixel);
   EXPECT_EQ(vek_Flip(), DD_OK);
   expect_back_surface_at(0, 0, 1, 320, 240);
 }
@@ -40,7 +40,7 @@ TEST_F(PresentTest, ExclusiveWithChainFlipsEachFrame) {
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 2, FALSE), 0);
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
-    fill_surface(BackSurface, frame % 2 ? inverse_pattern : pattern_pixel);
+    fill(BackSurface, frame % 2 ? inverse_pattern : pattern_pixel);
     const long flips = zp_call_count(ZP_OP_FLIP);
     EXPECT_EQ(vek_Flip(), DD_OK);
     EXPECT_EQ(zp_call_count(ZP_OP_FLIP), flips + 1);
@@ -64,20 +64,20 @@ TEST_F(PresentTest, WindowedStretchesIntoDisplayClippedToTheWindow) {
   Display = {100, 50, 0, 0};
   ASSERT_EQ(vek_ModeNormal(window, 160, 120, FALSE), 0);
   // Everything outside the window keeps this.
-  fill_surface(PrimarySurface, [](int, int) { return 0x123456u; });
-  fill_surface(BackSurface, pattern_pixel);
+  fill(PrimarySurface, [](int, int) { return 0x123456u; });
+  fill(BackSurface, pattern_pixel);
 
   // Unscaled first; then the host stretches Display to three times the size, beyond the
   // 400 x 300 window.
   EXPECT_EQ(vek_Flip(), DD_OK);
   expect_back_surface_at(100, 50, 1, 160, 120);
-  fill_surface(BackSurface, inverse_pattern);
+  fill(BackSurface, inverse_pattern);
   Display = {100, 50, 100 + 480, 50 + 360};
   EXPECT_EQ(vek_Flip(), DD_OK);
   expect_back_surface_at(100, 50, 3, 133, 100);
-  EXPECT_EQ(read_pixel(PrimarySurface, 100 + 450, 50 + 100) & 0xFFFFFF, 0x123456u);
-  EXPECT_EQ(read_pixel(PrimarySurface, 100 + 10, 50 + 320) & 0xFFFFFF, 0x123456u);
-  EXPECT_EQ(read_pixel(PrimarySurface, 99, 49) & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(pixel(PrimarySurface, 100 + 450, 50 + 100) & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(pixel(PrimarySurface, 100 + 10, 50 + 320) & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(pixel(PrimarySurface, 99, 49) & 0xFFFFFF, 0x123456u);
   DestroyWindow(window);
 }
 
@@ -108,7 +108,7 @@ TEST_F(PresentTest, LossRecoveryAndItsResult) {
                            ? vek_ModeNormal(window_, 160, 120, c.back_surface_in_video_memory)
                            : vek_ModeExclusive(window_, 160, 120, 0, c.back_surface_in_video_memory);
       ASSERT_EQ(code, 0);
-      fill_surface(BackSurface, pattern_pixel);
+      fill(BackSurface, pattern_pixel);
       zp_lose_video_surfaces();
       if (c.failing_restore >= 0) zp_fail_next(ZP_OP_RESTORE, c.failing_restore, 1);
       const long restores = zp_call_count(ZP_OP_RESTORE);
@@ -118,7 +118,7 @@ TEST_F(PresentTest, LossRecoveryAndItsResult) {
         EXPECT_EQ(PrimarySurface->IsLost(), DD_OK);
         EXPECT_EQ(BackSurface->IsLost(), DD_OK);
         // The next frame is shown again.
-        fill_surface(BackSurface, pattern_pixel);
+        fill(BackSurface, pattern_pixel);
         EXPECT_EQ(vek_Flip(), DD_OK);
         const int left = mode.windowed ? Display.left : 0;
         const int top = mode.windowed ? Display.top : 0;
@@ -136,7 +136,7 @@ TEST_F(PresentTest, LossRecoveryOverTheChain) {
   EXPECT_EQ(PrimarySurface->IsLost(), DD_OK);
   EXPECT_EQ(AttachedBackBuffer->IsLost(), DD_OK);
   EXPECT_EQ(BackSurface->IsLost(), DD_OK);
-  fill_surface(BackSurface, pattern_pixel);
+  fill(BackSurface, pattern_pixel);
   EXPECT_EQ(vek_Flip(), DD_OK);
   expect_back_surface_at(0, 0, 1, 160, 120);
 
@@ -171,4 +171,4 @@ TEST_F(PresentTest, MissingSurfacesGiveAnErrorInsteadOfACrash) {
 }
 
 }  // namespace
-}  // namespace core_test
+}  // namespace zoruvu_test

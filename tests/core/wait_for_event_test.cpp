@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
-namespace core_test {
+namespace zoruvu_test {
 namespace {
 
 int last_signalled = -1;
@@ -146,4 +146,4 @@ TEST_F(WaitForEventTest, FailureIsPassedThrough) {
 }
 
 }  // namespace
-}  // namespace core_test
+}  // namespace zoruvu_test

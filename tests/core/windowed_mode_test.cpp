@@ -1,9 +1,9 @@
 // Windowed mode: Display from the host's left and top, the clipper on the window, and
 // every result code.
 #include "core/library_state.h"
-#include "display_fixture.h"
+#include "support/display_fixture.h"
 
-namespace core_test {
+namespace zoruvu_test {
 namespace {
 
 using WindowedModeTest = DisplayTest;
@@ -121,4 +121,4 @@ TEST_F(WindowedModeTest, SwitchingModesReusesTheDevice) {
 }
 
 }  // namespace
-}  // namespace core_test
+}  // namespace zoruvu_test

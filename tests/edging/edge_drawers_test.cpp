@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/edge_tables.h"
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/loaders/gif_builder.h"
-#include "tests/support/surface_fixture.h"
+#include "support/gif_builder.h"
+#include "support/library_heap.h"
+#include "support/surface_fixture.h"
 
 namespace {
 
 using gif_test::Bytes;
 using gif_test::GifWriter;
-using namespace test_support;
+using namespace zoruvu_test;
 
 // A palette whose entry i has green i (red and blue are ignored by the reader).
 Bytes green_palette() {
@@ -28,20 +29,7 @@ Bytes green_palette() {
 
 class MaskEdgesTest : public SurfaceTest {
  protected:
-  void TearDown() override {
-    vek_FreePicture(&picture_);
-    for (const std::string& f : files_) std::remove(f.c_str());
-    SurfaceTest::TearDown();
-  }
-  std::string write_file(const Bytes& data) {
-    std::string name = ::testing::TempDir() + "mask_" + unique_name() + "_" +
-                       std::to_string(files_.size()) + ".gif";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
-    files_.push_back(name);
-    return name;
-  }
+  std::string write_file(const Bytes& data) { return files_.write(data, ".gif"); }
   // A w x h mask whose pixel values are given row by row, green palette, 8-bit codes.
   std::string mask_file(int w, int h, const Bytes& values, bool interlaced = false) {
     const Bytes stored = interlaced ? gif_test::interlace_rows(values, w, h) : values;
@@ -59,32 +47,24 @@ class MaskEdgesTest : public SurfaceTest {
   }
 
   tag_vek_Picture* picture_ = nullptr;
-  // Tests of one program may run in parallel processes: each file carries its test's name.
-  static std::string unique_name() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "_" + info->name();
-  }
-
-  std::vector<std::string> files_;
 };
 
 TEST_F(MaskEdgesTest, HalfCoverageAtEveryDepth) {
   struct Case {
-    const PixelFormatCase* format;
+    const Format* format;
     uint32_t alpha;
-  } cases[] = {{&kRgb565, 129}, {&kRgb555, 129}, {&kRgb24, 128}, {&kRgb32, 128}};
+  } cases[] = {{&kRgb565, 129}, {&kRgb555, 129}, {&kRgb888, 128}, {&kXrgb8888, 128}};
   const std::string mask = mask_file(3, 1, {255, 128, 0});
   for (const Case& c : cases) {
-    vek_FreePicture(&picture_);
     picture_ = make_picture(3, 1, *c.format, [](int, int) { return 0x4321u; }, 0x4321);
     ASSERT_EQ(edging(mask, false), 1) << c.format->name;
     ASSERT_EQ(picture_->EdgeCount, 1u) << c.format->name;
     const uint32_t alpha = c.format->bits == 16 ? points<EdgePoint16>()[0].Alpha
                                                 : points<EdgePoint32>()[0].Alpha;
     EXPECT_EQ(alpha, c.alpha) << c.format->name;
-    EXPECT_EQ(get_pixel(picture_->Surface, 0, 0) & 0xFFFF, 0x4321u) << c.format->name;
-    EXPECT_EQ(get_pixel(picture_->Surface, 1, 0) & 0xFFFFFF, 0u) << c.format->name;
-    EXPECT_EQ(get_pixel(picture_->Surface, 2, 0) & 0xFFFFFF, 0u) << c.format->name;
+    EXPECT_EQ(pixel(picture_->Surface, 0, 0) & 0xFFFF, 0x4321u) << c.format->name;
+    EXPECT_EQ(pixel(picture_->Surface, 1, 0) & 0xFFFFFF, 0u) << c.format->name;
+    EXPECT_EQ(pixel(picture_->Surface, 2, 0) & 0xFFFFFF, 0u) << c.format->name;
     DDCOLORKEY key{1, 1};
     picture_->Surface->GetColorKey(DDCKEY_SRCBLT, &key);
     EXPECT_EQ(key.dwColorSpaceLowValue, 0u) << c.format->name;
@@ -96,8 +76,7 @@ TEST_F(MaskEdgesTest, SixteenBitWeightsKeepOnlyWhatGreenHolds) {
   Bytes values;
   for (int a = 1; a < 255; ++a) values.push_back(static_cast<uint8_t>(a));
   const std::string mask = mask_file(254, 1, values);
-  for (const PixelFormatCase* f : {&kRgb565, &kRgb555}) {
-    vek_FreePicture(&picture_);
+  for (const Format* f : {&kRgb565, &kRgb555}) {
     picture_ = make_picture(254, 1, *f, [](int, int) { return 0x1111u; }, 0);
     ASSERT_EQ(edging(mask, false), 1);
     const auto e = points<EdgePoint16>();
@@ -111,7 +90,7 @@ TEST_F(MaskEdgesTest, SixteenBitWeightsKeepOnlyWhatGreenHolds) {
 
 TEST_F(MaskEdgesTest, StoredAndWeightedColours) {
   const std::string mask = mask_file(1, 1, {128});
-  picture_ = make_picture(1, 1, kRgb32, [](int, int) { return 0x00FF8040u; }, 0);
+  picture_ = make_picture(1, 1, kXrgb8888, [](int, int) { return 0x00FF8040u; }, 0);
   ASSERT_EQ(edging(mask, true), 1);
   auto e = points<EdgePoint32>();
   ASSERT_EQ(e.size(), 1u);
@@ -127,46 +106,83 @@ TEST_F(MaskEdgesTest, StoredAndWeightedColours) {
 
 TEST_F(MaskEdgesTest, OpaqueMaskRaisesBlackOnly) {
   const std::string mask = mask_file(2, 1, {255, 255});
-  for (const PixelFormatCase& f : kAllFormats) {
-    vek_FreePicture(&picture_);
+  for (const Format& f : kAllFormats) {
     picture_ = make_picture(3, 1, f, [](int x, int) { return x == 1 ? 0x0821u : 0u; }, 0x0821);
     ASSERT_EQ(edging(mask, false), 1) << f.name;
     EXPECT_EQ(picture_->EdgeCount, 0u) << f.name;
     EXPECT_NE(picture_->Edges, nullptr) << f.name;
     const uint32_t raised = f.bits == 16 ? (f.green == 0x07E0 ? 0x0821u : 0x0421u) : 0x010101u;
-    EXPECT_EQ(get_pixel(picture_->Surface, 0, 0), raised) << f.name;
-    EXPECT_EQ(get_pixel(picture_->Surface, 1, 0), 0x0821u) << f.name;
+    EXPECT_EQ(pixel(picture_->Surface, 0, 0), raised) << f.name;
+    EXPECT_EQ(pixel(picture_->Surface, 1, 0), 0x0821u) << f.name;
     // Outside the mask black stays black, so colour-keyed copies leave it out.
-    EXPECT_EQ(get_pixel(picture_->Surface, 2, 0), 0u) << f.name;
+    EXPECT_EQ(pixel(picture_->Surface, 2, 0), 0u) << f.name;
   }
+}
+
+// Rebuilding frees the old table whatever it holds: a mask that leaves no edge pixel
+// (all opaque, all transparent) still gives the picture a table of its own.
+TEST_F(MaskEdgesTest, RebuildingKeepsNoOldTable) {
+  struct Case {
+    const char* name;
+    Bytes values;
+  } cases[] = {{"all opaque", {255, 255}}, {"all transparent", {0, 0}}, {"one edge pixel", {255, 128}}};
+  for (const Case& c : cases) {
+    const std::string mask = mask_file(2, 1, c.values);
+    for (bool normal : {false, true}) {
+      picture_ = make_picture(2, 1, kRgb565, [](int, int) { return 0x4321u; }, 0x4321);
+      ASSERT_EQ(edging(mask, normal), 1) << c.name;
+      ASSERT_NE(picture_->Edges, nullptr) << c.name;
+      const size_t blocks = library_heap_blocks();
+      for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        ASSERT_EQ(edging(mask, normal), 1) << c.name;
+        EXPECT_EQ(library_heap_blocks(), blocks) << c.name << (normal ? ", weighted" : "")
+                                                 << ", rebuild " << rebuild;
+      }
+      free_picture(picture_);
+    }
+  }
+}
+
+// An empty table goes without a lock (it has no pixel to restore): a build whose lock
+// fails leaves the picture without any table, nothing kept or lost.
+TEST_F(MaskEdgesTest, FailedRebuildOverAnEmptyTableLeavesNoTable) {
+  const std::string mask = mask_file(2, 1, {255, 255});
+  picture_ = make_picture(2, 1, kRgb565, [](int, int) { return 0x4321u; }, 0x4321);
+  ASSERT_EQ(edging(mask, false), 1);
+  const size_t with_table = library_heap_blocks();
+  zp_fail_next(ZP_OP_LOCK, 0, 1);
+  EXPECT_EQ(edging(mask, false), 0);
+  EXPECT_EQ(picture_->Edges, nullptr);
+  EXPECT_EQ(picture_->EdgeCount, 0u);
+  EXPECT_EQ(library_heap_blocks(), with_table - 1);
 }
 
 TEST_F(MaskEdgesTest, ZeroGreenClearsTheMaskArea) {
   const std::string mask = mask_file(2, 2, {0, 0, 0, 0});
-  picture_ = make_picture(2, 3, kRgb24, [](int, int) { return 0x123456u; }, 0x123456);
+  picture_ = make_picture(2, 3, kRgb888, [](int, int) { return 0x123456u; }, 0x123456);
   ASSERT_EQ(edging(mask, false), 1);
   EXPECT_EQ(picture_->EdgeCount, 0u);
-  EXPECT_EQ(get_pixel(picture_->Surface, 1, 1) & 0xFFFFFF, 0u);
-  EXPECT_EQ(get_pixel(picture_->Surface, 1, 2) & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(pixel(picture_->Surface, 1, 1) & 0xFFFFFF, 0u);
+  EXPECT_EQ(pixel(picture_->Surface, 1, 2) & 0xFFFFFF, 0x123456u);
 }
 
 TEST_F(MaskEdgesTest, WithoutColourTablesIndicesAreGreyLevels) {
   const std::string mask =
       write_file(GifWriter(3, 1, {}, 8).comment("mask").graphic_control(2).image(3, 1, {255, 100, 0}, 8).data());
-  picture_ = make_picture(3, 1, kRgb32, [](int, int) { return 0x808080u; }, 0);
+  picture_ = make_picture(3, 1, kXrgb8888, [](int, int) { return 0x808080u; }, 0);
   ASSERT_EQ(edging(mask, false), 1);
   const auto e = points<EdgePoint32>();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].X, 1);
   EXPECT_EQ(e[0].Alpha, 156);
-  EXPECT_EQ(get_pixel(picture_->Surface, 0, 0), 0x808080u);
+  EXPECT_EQ(pixel(picture_->Surface, 0, 0), 0x808080u);
 }
 
 TEST_F(MaskEdgesTest, LocalTableOverridesOnlyItsEntries) {
   Bytes local = {0, 255, 0, 0, 10, 0};  // entry 0 opaque, entry 1 green 10
   const std::string mask = write_file(
       GifWriter(3, 1, green_palette()).image(3, 1, {0, 1, 200}, 8, false, local).data());
-  picture_ = make_picture(3, 1, kRgb32, [](int, int) { return 0x808080u; }, 0);
+  picture_ = make_picture(3, 1, kXrgb8888, [](int, int) { return 0x808080u; }, 0);
   ASSERT_EQ(edging(mask, false), 1);
   const auto e = points<EdgePoint32>();
   ASSERT_EQ(e.size(), 2u);
@@ -178,7 +194,6 @@ TEST_F(MaskEdgesTest, InterlacedMaskGivesTheSameTableInRowOrder) {
   Bytes values(7 * 9);
   for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>((i * 37) % 256);
   auto build = [&](bool interlaced) {
-    vek_FreePicture(&picture_);
     picture_ = make_picture(7, 9, kRgb565, [](int x, int y) { return uint32_t(x * 2048 + y); }, 1);
     EXPECT_EQ(edging(mask_file(7, 9, values, interlaced), false), 1);
     return points<EdgePoint16>();
@@ -217,17 +232,16 @@ TEST_F(MaskEdgesTest, FailuresLeaveThePixelsUnchanged) {
   };
   for (const Case& c : cases) {
     for (bool normal : {false, true}) {
-      vek_FreePicture(&picture_);
-      picture_ = make_picture(2, 1, kRgb32, [](int, int) { return 0x102030u; }, 0x102030);
+        picture_ = make_picture(2, 1, kXrgb8888, [](int, int) { return 0x102030u; }, 0x102030);
       EXPECT_EQ(edging(c.path, normal), 0) << c.name;
       EXPECT_EQ(picture_->EdgeCount, 0u) << c.name;
-      EXPECT_EQ(get_pixel(picture_->Surface, 0, 0), 0x102030u) << c.name;
+      EXPECT_EQ(pixel(picture_->Surface, 0, 0), 0x102030u) << c.name;
     }
   }
   const std::string path = write_file(good);
   zp_fail_next(ZP_OP_LOCK, 0, 1);
   EXPECT_EQ(edging(path, false), 0);
-  EXPECT_EQ(get_pixel(picture_->Surface, 0, 0), 0x102030u);
+  EXPECT_EQ(pixel(picture_->Surface, 0, 0), 0x102030u);
   tag_vek_Picture empty;
   std::vector<char> p(path.begin(), path.end());
   p.push_back(0);

@@ -30,3 +30,12 @@ separate_arguments(sflags UNIX_COMMAND "${flags}")
 string(REPLACE "-DCMAKE_CXX_FLAGS=" "" sflags "${sflags}")
 run(c++ -std=c++20 ${sflags} ${HOST_DIR}/host.cpp -o ${WORK_DIR}/host_pc ${pc})
 run(${WORK_DIR}/host_pc)
+
+# Each standalone example, built on its own against the installed package, as a user who
+# copied its folder would.
+foreach(example ${EXAMPLES})
+  run(${CMAKE_COMMAND} -S ${EXAMPLES_DIR}/${example} -B ${WORK_DIR}/${example}
+    -DCMAKE_PREFIX_PATH=${PREFIX} ${flags})
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/${example})
+  run(${WORK_DIR}/${example}/${example} ${EXAMPLES_DIR}/assets ${WORK_DIR}/${example}.bmp)
+endforeach()

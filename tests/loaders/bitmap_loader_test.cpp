@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "bmp_builder.h"
-#include "support/picture_surfaces.h"
+#include "support/bmp_builder.h"
+#include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {
@@ -25,13 +25,7 @@ std::vector<uint8_t> small_rgb24(int stored_height = 3) {
                    {0x00FF00, 0x0000FF, 0x00FF00, 0x0000FF}});
 }
 
-class BitmapLoading : public SurfaceTest {
- protected:
-  tag_vek_Picture* keep(tag_vek_Picture* p) {
-    if (p) pictures_.push_back(p);
-    return p;
-  }
-};
+class BitmapLoading : public SurfaceTest {};
 
 TEST_F(BitmapLoading, PictureHasSizeRectAndTopLeftKey) {
   const auto file = small_rgb24();
@@ -113,21 +107,19 @@ TEST_F(BitmapLoading, FailureRows) {
   DxDraw = dd_;
 
   // The file's buffer cannot be allocated: an empty picture.
-  const std::string path = bmp_test::write_temp("alloc.bmp", file);
+  const std::string path = files_.write(file, ".bmp");
   zp_fail_next(ZP_OP_HEAP_ALLOC, 0, 1);
   p = keep(vek_LoadBitmap(path.c_str(), kCaps));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Surface, nullptr);
-  std::filesystem::remove(path);
 }
 
 TEST_F(BitmapLoading, LoadBitmapReadsTheFile) {
-  const std::string path = bmp_test::write_temp("small.bmp", small_rgb24());
+  const std::string path = files_.write(small_rgb24(), ".bmp");
   tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
   ASSERT_NE(p->Surface, nullptr);
   EXPECT_EQ(p->Rect.right, 4);
   EXPECT_EQ(pixel(p->Surface, 1, 0), 0x07E0u);
-  std::filesystem::remove(path);
 }
 
 // Every shortened copy of a file asks for bytes the file does not hold: each gives an
@@ -140,7 +132,7 @@ TEST_F(BitmapLoading, TruncatedFilesGiveEmptyPicturesWithoutReadingPastTheData) 
   for (const auto* file : {&rgb, &pal}) {
     for (size_t size = 0; size < file->size(); ++size) {
       const std::vector<uint8_t> cut(file->begin(), file->begin() + static_cast<ptrdiff_t>(size));
-      const std::string path = bmp_test::write_temp("cut.bmp", cut);
+      const std::string path = files_.write(cut, ".bmp");
       tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
       ASSERT_NE(p, nullptr) << size;
       EXPECT_EQ(p->Surface, nullptr) << "file cut to " << size << " of " << file->size();
@@ -173,11 +165,10 @@ TEST_F(BitmapLoading, MalformedHeadersGiveEmptyPictures) {
     auto file = small_rgb24();
     if (c.width == 4) bmp_test::put32(file, c.at, c.value);
     else bmp_test::put16(file, c.at, static_cast<uint16_t>(c.value));
-    const std::string path = bmp_test::write_temp("bad.bmp", file);
+    const std::string path = files_.write(file, ".bmp");
     tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
     ASSERT_NE(p, nullptr) << c.name;
     EXPECT_EQ(p->Surface, nullptr) << c.name;
-    std::filesystem::remove(path);
   }
   // RLE data longer than the file: refused; within the file: drawn.
   auto rle = make_bmp(2, 1, 8, {{0, 0}}, {0x000000, 0xFFFFFF});
@@ -185,14 +176,13 @@ TEST_F(BitmapLoading, MalformedHeadersGiveEmptyPictures) {
   for (uint8_t b : {2, 1, 0, 1}) rle.push_back(b);  // two pixels of index 1, end of bitmap
   bmp_test::put32(rle, 30, BI_RLE8);
   bmp_test::put32(rle, 34, 40);
-  std::string path = bmp_test::write_temp("rle.bmp", rle);
+  std::string path = files_.write(rle, ".bmp");
   EXPECT_EQ(keep(vek_LoadBitmap(path.c_str(), kCaps))->Surface, nullptr);
   bmp_test::put32(rle, 34, 4);
-  path = bmp_test::write_temp("rle.bmp", rle);
+  path = files_.write(rle, ".bmp");
   tag_vek_Picture* p = keep(vek_LoadBitmap(path.c_str(), kCaps));
   ASSERT_NE(p->Surface, nullptr);
   EXPECT_EQ(pixel(p->Surface, 1, 0), 0xFFFFu);
-  std::filesystem::remove(path);
 }
 
 // Without a size only the header's own consistency can be checked; what it cannot
@@ -287,7 +277,7 @@ TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
       ASSERT_NE(p, nullptr) << name;
       ASSERT_NE(p->Surface, nullptr) << name << " at " << display->name;
       ++loaded;
-      const auto file = bmp_test::read_file(entry.path().string());
+      const auto file = read_file(entry.path().string());
       int32_t w, h;
       uint32_t header;
       std::memcpy(&header, &file[14], 4);
@@ -314,8 +304,6 @@ TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
       }
     }
     EXPECT_GT(loaded, 20);
-    for (tag_vek_Picture* p : pictures_) vek_FreePicture(&p);
-    pictures_.clear();
   }
 }
 

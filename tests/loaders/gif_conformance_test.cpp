@@ -11,13 +11,13 @@
 #include <string>
 
 #include "loaders/gif_stream.h"
-#include "tests/support/surface_fixture.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/gif.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace test_support;
+using namespace zoruvu_test;
 
 std::string trim(std::string s) {
   const auto hash = s.find('#');
@@ -46,17 +46,12 @@ std::map<std::string, std::string> read_conf(const fs::path& path) {
   return out;
 }
 
-std::vector<uint8_t> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 class GifConformanceTest : public SurfaceTest {};
 
 TEST_F(GifConformanceTest, FirstImagesMatchTheSuite) {
   const fs::path dir = fs::path(ZORUVU_TESTDATA_DIR) / "gif";
   if (!fs::exists(dir)) GTEST_SKIP() << "GIF conformance files not found at " << dir;
-  use_display(kRgb32);
+  open_display(kXrgb8888);
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".conf") continue;
@@ -66,8 +61,8 @@ TEST_F(GifConformanceTest, FirstImagesMatchTheSuite) {
     if (frames.empty()) continue;  // the suite expects no frame (plain text only)
     const std::string first = frames.substr(0, frames.find(','));
     if (!conf.count(first + ".pixels")) continue;
-    const auto gif = read_bytes(dir / conf.at("config.input"));
-    const auto rgba = read_bytes(dir / conf.at(first + ".pixels"));
+    const auto gif = read_file((dir / conf.at("config.input")).string());
+    const auto rgba = read_file((dir / conf.at(first + ".pixels")).string());
     const int canvas_width = std::stoi(conf.at("config.width"));
 
     zoruvu::GifLayout layout;
@@ -85,7 +80,7 @@ TEST_F(GifConformanceTest, FirstImagesMatchTheSuite) {
         const size_t at = (static_cast<size_t>(top + y) * canvas_width + left + x) * 4;
         if (at + 3 >= rgba.size() || rgba[at + 3] == 0) continue;
         const uint32_t expected = rgba[at] << 16 | rgba[at + 1] << 8 | rgba[at + 2];
-        const uint32_t got = get_pixel(picture->Surface, x, y) & 0xFFFFFF;
+        const uint32_t got = pixel(picture->Surface, x, y) & 0xFFFFFF;
         if (got != expected && mismatches++ < 3) {
           ADD_FAILURE() << name << " at " << x << "," << y << ": got " << std::hex << got
                         << ", expected " << expected;

@@ -7,15 +7,15 @@
 #include <string>
 #include <thread>
 
-#include "tests/loaders/gif_builder.h"
-#include "tests/support/surface_fixture.h"
+#include "support/gif_builder.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/gif.h"
 
 namespace {
 
 using gif_test::Bytes;
 using gif_test::GifWriter;
-using namespace test_support;
+using namespace zoruvu_test;
 
 const Bytes kFourColours = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 
@@ -23,48 +23,19 @@ class GifLoaderTest : public SurfaceTest {
  protected:
   void SetUp() override {
     SurfaceTest::SetUp();
-    use_display(kRgb32);
-  }
-  void TearDown() override {
-    for (tag_vek_Picture*& p : pictures_) vek_FreePicture(&p);
-    for (const std::string& f : files_) std::remove(f.c_str());
-    SurfaceTest::TearDown();
+    open_display(kXrgb8888);
   }
 
   tag_vek_Picture* from_data(const Bytes& data) {
     return keep(GifDataToPicture(data.data(), static_cast<DWORD>(data.size()), 0));
   }
-  tag_vek_Picture* keep(tag_vek_Picture* p) {
-    if (p) pictures_.push_back(p);
-    return p;
-  }
   std::string write_file(const Bytes& data, const char* prefix = "") {
-    std::string name = ::testing::TempDir() + "gif_loader_" + unique_name() + "_" +
-                       std::to_string(files_.size()) + ".gif";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(prefix, 1, std::strlen(prefix), f);
-    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
-    files_.push_back(name);
-    return name;
+    return files_.write(data, ".gif", prefix);
   }
   static uint32_t rgb(const tag_vek_Picture* p, int x, int y) {
-    return get_pixel(p->Surface, x, y) & 0xFFFFFF;
+    return pixel(p->Surface, x, y) & 0xFFFFFF;
   }
-  static uint32_t key_of(const tag_vek_Picture* p) {
-    DDCOLORKEY key{0xDEAD, 0xDEAD};
-    p->Surface->GetColorKey(DDCKEY_SRCBLT, &key);
-    return key.dwColorSpaceLowValue;
-  }
-
-  std::vector<tag_vek_Picture*> pictures_;
-  // Tests of one program may run in parallel processes: each file carries its test's name.
-  static std::string unique_name() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "_" + info->name();
-  }
-
-  std::vector<std::string> files_;
+  static uint32_t key_of(const tag_vek_Picture* p) { return source_key(p->Surface).dwColorSpaceLowValue; }
 };
 
 Bytes two_by_two() { return GifWriter(2, 2, kFourColours).image(2, 2, {0, 1, 2, 3}, 2).trailer().data(); }
@@ -82,11 +53,11 @@ TEST_F(GifLoaderTest, GlobalTableColoursAndTopLeftKey) {
 }
 
 TEST_F(GifLoaderTest, SixteenBitDisplayGetsConvertedColours) {
-  use_display(kRgb565);
+  open_display(kRgb565);
   tag_vek_Picture* p = from_data(two_by_two());
   ASSERT_TRUE(p && p->Surface);
-  EXPECT_EQ(get_pixel(p->Surface, 0, 0) & 0xFFFF, 0xF800u);
-  EXPECT_EQ(get_pixel(p->Surface, 1, 1) & 0xFFFF, 0xFFFFu);
+  EXPECT_EQ(pixel(p->Surface, 0, 0) & 0xFFFF, 0xF800u);
+  EXPECT_EQ(pixel(p->Surface, 1, 1) & 0xFFFF, 0xFFFFu);
   EXPECT_EQ(key_of(p), 0xF800u);
 }
 
@@ -227,8 +198,7 @@ TEST_F(GifLoaderTest, MissingFileAndMissingDirectDraw) {
   EXPECT_EQ(vek_LoadQEXGif(missing.c_str(), 0), nullptr);
 
   const std::string present = write_file(two_by_two());
-  DxDraw->Release();
-  DxDraw = nullptr;
+  close_display();
   EXPECT_EQ(vek_LoadGif(present.c_str(), 0), nullptr);
   EXPECT_EQ(vek_LoadQEXGif(present.c_str(), 0), nullptr);
 }
@@ -270,7 +240,7 @@ TEST_F(GifLoaderTest, EveryHeapFailureIsHandled) {
   for (int skip = 0; skip < 12; ++skip) {
     zp_fail_next(ZP_OP_HEAP_ALLOC, skip, 1);
     tag_vek_Picture* p = GifDataToPicture(gif.data(), static_cast<DWORD>(gif.size()), 0);
-    if (p) EXPECT_EQ(get_pixel(p->Surface, 1, 0) & 0xFFFFFF, 0x00FF00u) << "skip " << skip;
+    if (p) EXPECT_EQ(pixel(p->Surface, 1, 0) & 0xFFFFFF, 0x00FF00u) << "skip " << skip;
     vek_FreePicture(&p);
     zp_clear_faults(ZP_OP_HEAP_ALLOC);
   }

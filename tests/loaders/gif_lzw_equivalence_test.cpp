@@ -13,7 +13,7 @@
 
 #include "core/library_state.h"
 #include "loaders/gif_lzw.h"
-#include "tests/loaders/gif_builder.h"
+#include "support/gif_builder.h"
 #include "zoruvu/win32.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "loaders/gif_lzw.h"
-#include "tests/loaders/gif_builder.h"
+#include "support/gif_builder.h"
 
 namespace {
 

@@ -4,23 +4,19 @@
 
 #include <filesystem>
 
-#include "bmp_builder.h"
-#include "support/picture_surfaces.h"
+#include "support/bmp_builder.h"
+#include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {
 
 class Snapshot : public SurfaceTest {
  protected:
-  std::string path_ = bmp_test::temp_path("snapshot.bmp");
-  void TearDown() override {
-    std::filesystem::remove(path_);
-    SurfaceTest::TearDown();
-  }
+  std::string path_ = files_.path(".bmp");
   std::vector<uint8_t> save(IDirectDrawSurface* s, RECT* r, HRESULT expected = DD_OK) {
     std::filesystem::remove(path_);
     EXPECT_EQ(vek_SurfaceToBitmap(s, r, path_.c_str()), expected);
-    return bmp_test::read_file(path_);
+    return read_file(path_);
   }
 };
 

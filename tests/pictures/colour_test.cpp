@@ -1,7 +1,7 @@
 // Colour conversions (vek_GetColor, GetRGB) and the two ways of setting a colour key.
 #include <gtest/gtest.h>
 
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {

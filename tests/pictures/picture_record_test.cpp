@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "core/library_state.h"
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {
@@ -61,8 +61,9 @@ class PictureLife : public SurfaceTest {};
 // (Under AddressSanitizer a table left behind would show as a leak of LibraryHeap only at
 // unload, so the surface's reference count and the region are checked directly.)
 TEST_F(PictureLife, FreeReleasesSurfaceRegionAndTables) {
-  IDirectDrawSurface* s = make_surface(4, 4, kRgb565);
-  surfaces_.pop_back();
+  DDSURFACEDESC desc = offscreen_desc(4, 4, kRgb565);
+  IDirectDrawSurface* s = nullptr;
+  ASSERT_EQ(dd_->CreateSurface(&desc, &s, nullptr), DD_OK);
   s->AddRef();  // keep one reference of our own to watch the picture's go
   auto* picture = new tag_vek_Picture();
   picture->Surface = s;

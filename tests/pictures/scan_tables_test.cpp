@@ -1,10 +1,11 @@
 // The run, colour and weight tables of a picture.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "pictures/weight_tables.h"
-#include "tests/support/surface_fixture.h"
+#include "support/surface_fixture.h"
 
 // Found by argument lookup, so it lives beside LineRun.
 inline bool operator==(const LineRun& a, const LineRun& b) {
@@ -13,7 +14,7 @@ inline bool operator==(const LineRun& a, const LineRun& b) {
 
 namespace {
 
-using namespace test_support;
+using namespace zoruvu_test;
 using zoruvu::ChannelWeights;
 
 TEST(WeightTables, WorkedExamples) {
@@ -57,12 +58,8 @@ TEST(WeightTables, WorkedExamples) {
 
 class ScanTest : public SurfaceTest {
  protected:
-  void TearDown() override {
-    vek_FreePicture(&picture_);
-    SurfaceTest::TearDown();
-  }
   // A picture drawn from rows of characters: '.' is the key, 'a'..'z' opaque colours.
-  tag_vek_Picture* picture_from(const std::vector<const char*>& rows, const PixelFormatCase& f,
+  tag_vek_Picture* picture_from(const std::vector<const char*>& rows, const Format& f,
                                 uint32_t key, uint32_t (*colour)(char)) {
     const int w = static_cast<int>(std::strlen(rows[0]));
     const int h = static_cast<int>(rows.size());
@@ -80,8 +77,7 @@ class ScanTest : public SurfaceTest {
 uint32_t colour565(char c) { return 0x0821u * static_cast<uint32_t>(c - 'a' + 1); }
 
 TEST_F(ScanTest, RunsRowByRowInEveryFormat) {
-  for (const PixelFormatCase& f : kAllFormats) {
-    vek_FreePicture(&picture_);
+  for (const Format& f : kAllFormats) {
     picture_from({"ab.c.", "....d", "ee..."}, f, 0, colour565);
     picture_->LineScan();
     ASSERT_EQ(picture_->LineCount, 4u) << f.name;
@@ -123,7 +119,7 @@ TEST_F(ScanTest, WorkedExampleEntryAt565) {
 }
 
 TEST_F(ScanTest, AllKeyPixelsGiveEmptyTables) {
-  picture_from({"...", "..."}, kRgb32, 0x123456, colour565);
+  picture_from({"...", "..."}, kXrgb8888, 0x123456, colour565);
   picture_->LineScan();
   EXPECT_EQ(picture_->LineCount, 0u);
   EXPECT_EQ(picture_->PixelCount, 0u);
@@ -131,7 +127,7 @@ TEST_F(ScanTest, AllKeyPixelsGiveEmptyTables) {
 }
 
 TEST_F(ScanTest, BitsOutsideTheMasksDoNotMakeAPixelOpaque) {
-  picture_from({"a.a"}, kRgb32, 0x000010, [](char) { return 0xFF000010u; });
+  picture_from({"a.a"}, kXrgb8888, 0x000010, [](char) { return 0xFF000010u; });
   picture_->LineScan();
   EXPECT_EQ(picture_->PixelCount, 0u);
 }
@@ -157,7 +153,7 @@ TEST_F(ScanTest, FailedLockLeavesTablesEmpty) {
 }
 
 TEST_F(ScanTest, FailedAllocationsLeaveThePictureUnscanned) {
-  picture_from({"ab.c"}, kRgb24, 0, colour565);
+  picture_from({"ab.c"}, kRgb888, 0, colour565);
   for (int skip = 0; skip < 2; ++skip) {
     zp_fail_next(ZP_OP_HEAP_ALLOC, skip, 1);
     picture_->LineScan();
@@ -188,7 +184,7 @@ TEST_F(ScanTest, ReLineScanRebuildsRunsAndCrystalOnly) {
 TEST_F(ScanTest, LineScanDropsWeightTablesThatNoLongerFit) {
   // Weight tables are indexed like the colour table: once the opaque area grew they would
   // be read beyond their end by the next lighting blit.
-  picture_from({"a.", ".."}, kRgb32, 0, colour565);
+  picture_from({"a.", ".."}, kXrgb8888, 0, colour565);
   picture_->LineScan();
   picture_->CrystalScan();
   set_pixel(picture_->Surface, 1, 0, 0x808080);

@@ -2,6 +2,7 @@
 // still allocated, faults on demand and use from several threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -43,6 +44,39 @@ TEST_F(HeapTest, ZeroMemoryGivesZeroedBlocksOfTheAskedSize) {
   EXPECT_NE(empty, nullptr);
   EXPECT_EQ(HeapSize(heap, 0, empty), 0u);
   EXPECT_TRUE(HeapDestroy(heap));
+}
+
+// The walk visits each allocated block once, in address order, with its size, and ends
+// with ERROR_NO_MORE_ITEMS; freed blocks are no longer visited.
+TEST_F(HeapTest, WalkVisitsEveryAllocatedBlockOnce) {
+  HANDLE heap = HeapCreate(0, 0, 0);
+  ASSERT_NE(heap, nullptr);
+  auto walk = [&] {
+    std::vector<std::pair<void*, DWORD>> seen;
+    PROCESS_HEAP_ENTRY entry;
+    std::memset(&entry, 0, sizeof entry);
+    while (HeapWalk(heap, &entry)) {
+      EXPECT_EQ(entry.wFlags, PROCESS_HEAP_ENTRY_BUSY);
+      seen.emplace_back(entry.lpData, entry.cbData);
+    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+    return seen;
+  };
+  EXPECT_TRUE(walk().empty());
+  std::vector<std::pair<void*, DWORD>> blocks;
+  for (DWORD bytes : {24u, 0u, 300u, 7u}) blocks.emplace_back(HeapAlloc(heap, 0, bytes), bytes);
+  std::sort(blocks.begin(), blocks.end());
+  EXPECT_EQ(walk(), blocks);
+  ASSERT_TRUE(HeapFree(heap, 0, blocks[1].first));
+  blocks.erase(blocks.begin() + 1);
+  EXPECT_EQ(walk(), blocks);
+
+  PROCESS_HEAP_ENTRY entry;
+  std::memset(&entry, 0, sizeof entry);
+  EXPECT_TRUE(HeapDestroy(heap));
+  SetLastError(0);
+  EXPECT_FALSE(HeapWalk(heap, &entry));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 // Run under AddressSanitizer: a block left behind would be reported as a leak.

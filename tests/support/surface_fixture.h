@@ -1,91 +1,68 @@
-// Surfaces and pictures for tests of the pixel code: a DirectDraw object in DxDraw whose
-// display format a test chooses, off-screen surfaces in any supported format, and direct
-// access to their pixels.
+// The fixture of the library's tests: a clean emulated machine and parameter block around
+// each test, a DirectDraw object in DxDraw whose display has the asked-for format, surfaces
+// of any format, pictures made from a pixel function, and temporary files. Everything made
+// here is released, freed or removed at TearDown.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <zoruvu_platform/control.h>
 
-#include <cstdint>
-#include <cstring>
-#include <functional>
+#include <string>
+#include <vector>
 
-#include "support/picture_surfaces.h"
+#include "support/formats.h"
+#include "support/surface_pixels.h"
+#include "support/temp_files.h"
+#include "zoruvu/blit.h"
 #include "zoruvu/globals.h"
+#include "zoruvu/loaders.h"
 #include "zoruvu/picture.h"
-#include "zoruvu/win32.h"
 
-namespace test_support {
+namespace zoruvu_test {
 
-// The formats and pixel helpers are the library tests' shared ones.
-using PixelFormatCase = zoruvu_test::Format;
-inline constexpr PixelFormatCase kRgb565 = zoruvu_test::kRgb565;
-inline constexpr PixelFormatCase kRgb555 = zoruvu_test::kRgb555;
-inline constexpr PixelFormatCase kRgb24 = zoruvu_test::kRgb888;
-inline constexpr PixelFormatCase kRgb32 = zoruvu_test::kXrgb8888;
-inline constexpr PixelFormatCase kAllFormats[] = {kRgb565, kRgb555, kRgb24, kRgb32};
-
-inline DDSURFACEDESC describe(IDirectDrawSurface* surface) {
-  DDSURFACEDESC desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  surface->GetSurfaceDesc(&desc);
-  return desc;
-}
-
-inline uint32_t get_pixel(IDirectDrawSurface* surface, int x, int y) {
-  return zoruvu_test::pixel(surface, x, y);
-}
-using zoruvu_test::fill;
-using zoruvu_test::set_pixel;
-
-inline void set_key(IDirectDrawSurface* surface, uint32_t key) {
-  zoruvu_test::set_source_key(surface, key);
-}
+// Puts the parameter block into a known state.
+void clear_parameter_block();
 
 class SurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override { zp_reset(); }
-  void TearDown() override {
-    if (DxDraw) DxDraw->Release();
-    DxDraw = nullptr;
-    zp_reset();
-  }
+  // A fresh machine, a clear parameter block and a 5-6-5 display.
+  void SetUp() override;
+  void TearDown() override;
 
-  // A DirectDraw object in DxDraw whose display (and so every loaded picture) has the
-  // given format.
-  void use_display(const PixelFormatCase& f) {
-    ZpDisplayConfig config;
-    zp_get_display_config(&config);
-    config.desktop_depth = f.bits;
-    config.rgb555 = f.green == 0x03E0;
-    zp_set_display_config(&config);
-    if (DxDraw) DxDraw->Release();
-    DxDraw = nullptr;
-    ASSERT_EQ(DirectDrawCreate(nullptr, &DxDraw, nullptr), DD_OK);
-    ASSERT_EQ(DxDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  }
+  // A DirectDraw object in DxDraw on a desktop of the given format; loaded pictures take
+  // this format.
+  void open_display(const Format& f);
+  // Releases the DirectDraw object; DxDraw is null afterwards.
+  void close_display();
 
-  // An off-screen system-memory surface of the given format; the display is 32-bit unless
-  // use_display chose another.
-  IDirectDrawSurface* make_surface(int w, int h, const PixelFormatCase& f) {
-    if (!DxDraw) use_display(kRgb32);
-    DDSURFACEDESC desc = zoruvu_test::offscreen_desc(w, h, f);
-    IDirectDrawSurface* surface = nullptr;
-    EXPECT_EQ(DxDraw->CreateSurface(&desc, &surface, nullptr), DD_OK) << f.name;
-    return surface;
-  }
+  // An off-screen system-memory surface of the given format, zero-filled (or filled from
+  // `at`), released at TearDown.
+  IDirectDrawSurface* make_surface(int w, int h, const Format& f);
+  IDirectDrawSurface* make_surface(int w, int h, const Format& f, const PixelAt& at);
 
-  // A picture of w x h pixels given by `pixel`, keyed on `key`.
-  tag_vek_Picture* make_picture(int w, int h, const PixelFormatCase& f,
-                                const std::function<uint32_t(int, int)>& pixel, uint32_t key) {
-    tag_vek_Picture* picture = new tag_vek_Picture();
-    picture->Surface = make_surface(w, h, f);
-    picture->Rect = RECT{0, 0, w, h};
-    fill(picture->Surface, pixel);
-    set_key(picture->Surface, key);
-    return picture;
-  }
+  // A picture as a loader makes it, over a new surface filled from `at`, freed at TearDown;
+  // the second form keys it on `key`.
+  tag_vek_Picture* make_picture(int w, int h, const Format& f, const PixelAt& at);
+  tag_vek_Picture* make_picture(int w, int h, const Format& f, const PixelAt& at, DWORD key);
+
+  // A picture keyed on `key`, stored in Picture for the blits.
+  tag_vek_Picture* source_picture(int w, int h, const Format& f, const PixelAt& at, DWORD key);
+  // A destination filled with one pixel value, stored in DescSurface.
+  IDirectDrawSurface* destination_surface(int w, int h, const Format& f, uint32_t background);
+
+  // Takes a picture a loader made (or a surface the library made), to be freed (or
+  // released) at TearDown; null passes through.
+  tag_vek_Picture* keep(tag_vek_Picture* picture);
+  IDirectDrawSurface* keep(IDirectDrawSurface* surface);
+  // Frees a picture of this fixture now.
+  void free_picture(tag_vek_Picture*& picture);
+
+  IDirectDraw* dd_ = nullptr;
+  TempFiles files_;
+
+ private:
+  std::vector<IDirectDrawSurface*> surfaces_;
+  std::vector<tag_vek_Picture*> pictures_;
 };
 
-}  // namespace test_support
+}  // namespace zoruvu_test

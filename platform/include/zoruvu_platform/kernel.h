@@ -100,6 +100,37 @@ ZP_API SIZE_T WINAPI HeapSize(HANDLE heap, DWORD flags, LPCVOID block);
 // The process heap: always there, never destroyed.
 ZP_API HANDLE WINAPI GetProcessHeap(void);
 
+#define PROCESS_HEAP_REGION 0x0001
+#define PROCESS_HEAP_UNCOMMITTED_RANGE 0x0002
+#define PROCESS_HEAP_ENTRY_BUSY 0x0004
+#define PROCESS_HEAP_ENTRY_MOVEABLE 0x0010
+#define PROCESS_HEAP_ENTRY_DDESHARE 0x0020
+
+typedef struct _PROCESS_HEAP_ENTRY {
+  PVOID lpData;
+  DWORD cbData;
+  BYTE cbOverhead;
+  BYTE iRegionIndex;
+  WORD wFlags;
+  union {
+    struct {
+      HANDLE hMem;
+      DWORD dwReserved[3];
+    } Block;
+    struct {
+      DWORD dwCommittedSize;
+      DWORD dwUnCommittedSize;
+      LPVOID lpFirstBlock;
+      LPVOID lpLastBlock;
+    } Region;
+  };
+} PROCESS_HEAP_ENTRY, *LPPROCESS_HEAP_ENTRY, *PPROCESS_HEAP_ENTRY;
+
+// Steps through the heap's allocated blocks in address order: start with lpData NULL; each
+// call fills the entry with the next block (wFlags PROCESS_HEAP_ENTRY_BUSY). After the last
+// block it returns FALSE with ERROR_NO_MORE_ITEMS. This heap reports no regions or free ranges.
+ZP_API BOOL WINAPI HeapWalk(HANDLE heap, LPPROCESS_HEAP_ENTRY entry);
+
 // ---- Thread-local slots and module notifications -----------------------------------------
 
 #define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)

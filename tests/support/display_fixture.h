@@ -7,12 +7,12 @@
 #include <zoruvu_platform/control.h>
 
 #include <cstdint>
-#include <functional>
 
+#include "support/surface_pixels.h"
 #include "zoruvu/display.h"
 #include "zoruvu/globals.h"
 
-namespace core_test {
+namespace zoruvu_test {
 
 class DisplayTest : public ::testing::Test {
  protected:
@@ -29,15 +29,8 @@ class DisplayTest : public ::testing::Test {
   HWND window_ = nullptr;
 };
 
-// Surface helpers for the tests; all of them lock the whole surface.
-using PixelAt = std::function<uint32_t(int x, int y)>;
-void fill_surface(IDirectDrawSurface* surface, const PixelAt& pixel);
-uint32_t read_pixel(IDirectDrawSurface* surface, int x, int y);
-// A pattern that differs at every pixel of a small surface and in every channel.
-uint32_t pattern_pixel(int x, int y);
-DDSURFACEDESC describe(IDirectDrawSurface* surface);
 // The display mode DxDraw reports (or a new device when DxDraw is null).
 DDSURFACEDESC display_mode();
 DWORD free_video_memory();
 
-}  // namespace core_test
+}  // namespace zoruvu_test

@@ -3,12 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace bmp_test {
 
@@ -52,27 +47,6 @@ inline std::vector<uint8_t> make_bmp(int width, int stored_height, int bits,
     }
   }
   return f;
-}
-
-// A path under the system's temporary folder that belongs to this process alone, so test
-// processes running side by side never share a file.
-inline std::string temp_path(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          ("zoruvu_" + std::to_string(::getpid()) + "_" + name))
-      .string();
-}
-
-// Writes bytes to a file of its own under the system's temporary folder.
-inline std::string write_temp(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = temp_path(name);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return path;
-}
-
-inline std::vector<uint8_t> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace bmp_test

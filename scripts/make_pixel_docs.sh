@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Remakes the generated parts of docs/pixels.md from the library itself: the worked-example
+# tables (computed by docs/tools/pixel_examples through the library's public calls) and the
+# picture of each effect (docs/images/pixels_*.png). Run after a blend changes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}"
+build=build/docs
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build "$build" --target pixel_examples -j "$(zoruvu_jobs)" >/dev/null
+pictures=$(mktemp -d)
+trap 'rm -rf "$pictures"' EXIT
+"$build/docs/pixel_examples" --pictures "$pictures" examples/assets |
+  python3 scripts/doc_section.py --update docs/pixels.md worked-examples
+for picture in "$pictures"/*.bmp; do
+  name=$(basename "$picture" .bmp)
+  python3 scripts/bmp_to_png.py "$picture" "docs/images/pixels_$name.png" --scale 2
+done
+echo "docs/pixels.md and docs/images/pixels_*.png are up to date"

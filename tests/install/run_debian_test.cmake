@@ -1,0 +1,72 @@
+# Builds the Debian packages with CPack, checks what each holds and what it depends on,
+# unpacks both into a scratch root and builds and runs the host program against that tree.
+# -DBUILD_DIR -DWORK_DIR -DHOST_DIR -DVERSION
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+function(require_lines text)
+  foreach(expected ${ARGN})
+    if(NOT text MATCHES "${expected}")
+      message(FATAL_ERROR "missing: ${expected}\nin:\n${text}")
+    endif()
+  endforeach()
+endfunction()
+
+function(forbid_lines text)
+  foreach(unexpected ${ARGN})
+    if(text MATCHES "${unexpected}")
+      message(FATAL_ERROR "unexpected: ${unexpected}\nin:\n${text}")
+    endif()
+  endforeach()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+run(cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/packages)
+file(GLOB runtime_deb ${WORK_DIR}/packages/libzoruvu_${VERSION}_*.deb)
+file(GLOB dev_deb ${WORK_DIR}/packages/libzoruvu-dev_${VERSION}_*.deb)
+if(NOT runtime_deb OR NOT dev_deb)
+  file(GLOB made ${WORK_DIR}/packages/*)
+  message(FATAL_ERROR "expected libzoruvu and libzoruvu-dev packages, CPack made: ${made}")
+endif()
+
+# The run-time package: the versioned library and nothing to build with.
+run(dpkg-deb --contents ${runtime_deb})
+set(contents "${run_output}")
+require_lines("${contents}" "usr/lib/libzoruvu\\.so\\.0 -> " "usr/lib/libzoruvu\\.so\\.${VERSION}\n")
+forbid_lines("${contents}" "usr/include" "usr/lib/libzoruvu\\.so\n" "\\.pc\n" "cmake")
+run(dpkg-deb --field ${runtime_deb} Depends)
+require_lines("${run_output}" "libc6" "libstdc\\+\\+6" "libfreetype6" "libfontconfig1" "libpixman-1-0")
+
+# The development package: headers, the link-time name, the CMake package and pkg-config.
+run(dpkg-deb --contents ${dev_deb})
+set(contents "${run_output}")
+require_lines("${contents}"
+  "usr/include/zoruvu/zoruvu\\.h" "usr/include/zoruvu_platform/control\\.h"
+  "usr/lib/libzoruvu\\.so -> libzoruvu\\.so\\.0"
+  "usr/lib/cmake/zoruvu/zoruvuConfig\\.cmake" "usr/lib/cmake/zoruvu/zoruvuTargets\\.cmake"
+  "usr/lib/pkgconfig/zoruvu\\.pc")
+forbid_lines("${contents}" "libzoruvu\\.so\\.${VERSION}\n")
+run(dpkg-deb --field ${dev_deb} Depends)
+require_lines("${run_output}" "libzoruvu \\(= ${VERSION}\\)")
+
+# Both unpacked into one root: a host builds through find_package and through pkg-config.
+set(root ${WORK_DIR}/root)
+run(dpkg-deb -x ${runtime_deb} ${root})
+run(dpkg-deb -x ${dev_deb} ${root})
+run(${CMAKE_COMMAND} -S ${HOST_DIR} -B ${WORK_DIR}/host -DCMAKE_PREFIX_PATH=${root}/usr)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/host)
+set(ENV{LD_LIBRARY_PATH} "${root}/usr/lib")
+run(${WORK_DIR}/host/zoruvu_host)
+set(ENV{PKG_CONFIG_PATH} "${root}/usr/lib/pkgconfig")
+run(pkg-config --cflags --libs zoruvu)
+string(STRIP "${run_output}" flags)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+run(c++ -std=c++20 ${HOST_DIR}/host.cpp -o ${WORK_DIR}/host_pc ${flags})
+run(${WORK_DIR}/host_pc)
+message(STATUS "packages: ${runtime_deb} ${dev_deb}")
