@@ -25,8 +25,13 @@ constexpr uint32_t darkest_non_black(uint32_t bits_per_pixel, uint32_t green_mas
 template <class Point>
 class EdgeWorkingTable {
  public:
+  // A count whose bytes would not fit in a size_t (a huge surface on a 32-bit host) gives
+  // no table rather than a short one.
   explicit EdgeWorkingTable(size_t candidates)
-      : points_(static_cast<Point*>(library_alloc(sizeof(Point) * (candidates ? candidates : 1)))) {}
+      : points_(candidates > SIZE_MAX / sizeof(Point)
+                    ? nullptr
+                    : static_cast<Point*>(library_alloc(sizeof(Point) * (candidates ? candidates : 1)))),
+        capacity_(candidates) {}
   ~EdgeWorkingTable() { library_free(points_); }
   EdgeWorkingTable(const EdgeWorkingTable&) = delete;
   EdgeWorkingTable& operator=(const EdgeWorkingTable&) = delete;
@@ -34,17 +39,24 @@ class EdgeWorkingTable {
   bool ok() const { return points_ != nullptr; }
   void append(const Point& p) { points_[count_++] = p; }
   uint32_t count() const { return count_; }
+  Point* records() const { return points_; }
 
   // Hands the records to the picture as a block of exactly their size. When that block
   // cannot be had the working table itself becomes the picture's table, so no record of
   // a pixel already cleared is lost.
   void install(tag_vek_Picture& picture) {
-    Point* exact = static_cast<Point*>(library_alloc(sizeof(Point) * (count_ ? count_ : 1)));
-    if (exact) {
-      std::memcpy(exact, points_, sizeof(Point) * count_);
+    Point* exact = nullptr;
+    if (count_ == capacity_) {
+      exact = points_;  // already of exactly the records' size
+      points_ = nullptr;
     } else {
+      exact = static_cast<Point*>(library_alloc(sizeof(Point) * (count_ ? count_ : 1)));
+    }
+    if (exact == nullptr) {
       exact = points_;
       points_ = nullptr;
+    } else if (points_) {
+      std::memcpy(exact, points_, sizeof(Point) * count_);
     }
     picture.Edges = exact;
     picture.EdgeCount = count_;
@@ -52,6 +64,7 @@ class EdgeWorkingTable {
 
  private:
   Point* points_;
+  size_t capacity_;
   uint32_t count_ = 0;
 };
 

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "core/locked_surface.h"
+#include "edging/coverage_step.h"
 #include "edging/edge_builder.h"
+#include "edging/old_edge_table.h"
 #include "loaders/gif_stream.h"
 #include "loaders/heap_buffer.h"
 #include "zoruvu/picture.h"
 
 namespace zoruvu {
 namespace {
-
-enum class EdgeColours { kAsStored, kWeighted };
 
 // The mask's green per palette index: the global table (or a grey ramp without one),
 // then the local table over it; entries nothing filled stay 0.
@@ -33,11 +33,6 @@ constexpr uint32_t edge_weight(uint32_t a, uint32_t bits, uint32_t green_mask) {
   return static_cast<uint32_t>((held * 255u) / green_mask);
 }
 
-// M AND floor((P AND M) * w / 255).
-constexpr uint32_t weighted_component(uint32_t pixel, uint32_t mask, uint32_t w) {
-  return mask & static_cast<uint32_t>((static_cast<uint64_t>(pixel & mask) * w) / 255u);
-}
-
 struct MaskScan {
   const uint8_t* indices;
   int stride;
@@ -49,35 +44,17 @@ struct MaskScan {
 
 template <int Bytes, class Point>
 bool scan_mask(const LockedSurface& s, const MaskScan& m, tag_vek_Picture& picture) {
-  using Px = PixelStorage<Bytes>;
-  using Component = decltype(Point::R);
   EdgeWorkingTable<Point> table(static_cast<size_t>(m.width) * m.height);
   if (!table.ok()) return false;
   const uint32_t bits = s.bits_per_pixel();
-  const uint32_t rm = s.red_mask(), gm = s.green_mask(), bm = s.blue_mask();
-  const uint32_t raised = darkest_non_black(bits, gm);
+  const CoverageRule rule =
+      coverage_rule(bits, s.red_mask(), s.green_mask(), s.blue_mask(), m.colours);
   for (int y = 0; y < m.height; ++y) {
     std::byte* row = s.row(y);
     for (int x = 0; x < m.width; ++x) {
-      std::byte* px = row + x * Bytes;
-      const uint32_t a = m.green[m.indices[y * m.stride + x]];
-      const uint32_t p = Px::load(px);
-      if (a == 255) {
-        if (p == 0) Px::store(px, raised);
-        continue;
-      }
-      Px::store(px, 0);
-      if (a == 0) continue;
-      const uint32_t w = edge_weight(a, bits, gm);
-      Point e{};
-      e.X = x;
-      e.Y = y;
-      e.Alpha = static_cast<uint16_t>(256 - w);
-      const bool weigh = m.colours == EdgeColours::kWeighted;
-      e.R = static_cast<Component>(weigh ? weighted_component(p, rm, w) : p & rm);
-      e.G = static_cast<Component>(weigh ? weighted_component(p, gm, w) : p & gm);
-      e.B = static_cast<Component>(weigh ? weighted_component(p, bm, w) : p & bm);
-      table.append(e);
+      const uint32_t a = m.green[m.indices[static_cast<size_t>(y) * m.stride + x]];
+      const uint32_t code = a == 255 ? kOpaque : a == 0 ? kClear : edge_weight(a, bits, s.green_mask());
+      apply_coverage<Bytes>(row + x * Bytes, x, y, code, rule, table);
     }
   }
   table.install(picture);

@@ -94,13 +94,6 @@ void adopt_surface(tag_vek_Picture& picture, IDirectDrawSurface* surface, const 
   key_from_top_left(picture);
 }
 
-// Opens a file for shared reading; INVALID_HANDLE_VALUE when it cannot be opened.
-HANDLE open_for_reading(const char* file_name) {
-  if (!file_name) return INVALID_HANDLE_VALUE;
-  return CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_ARCHIVE, nullptr);
-}
-
 }  // namespace
 }  // namespace zoruvu
 

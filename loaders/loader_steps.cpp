@@ -23,6 +23,12 @@ IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD cap
   return surface;
 }
 
+HANDLE open_for_reading(const char* file_name) {
+  if (!file_name) return INVALID_HANDLE_VALUE;
+  return CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_ARCHIVE, nullptr);
+}
+
 void key_from_top_left(tag_vek_Picture& picture) { picture.SetColorkey(0, 0); }
 
 }  // namespace zoruvu

@@ -14,6 +14,9 @@ tag_vek_Picture* new_picture();
 // made on DxDraw; null when DirectDraw refuses it or there is no DirectDraw object.
 IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD caps);
 
+// Opens a file for shared reading; INVALID_HANDLE_VALUE when it cannot be opened.
+HANDLE open_for_reading(const char* file_name);
+
 // The picture's source colour key becomes its top-left pixel (the palette index below 16
 // bits per pixel, else the pixel's channel bits). Without a lock the picture stays
 // unkeyed.

@@ -59,8 +59,8 @@ class ZORUVU_API tag_vek_Picture {
   uint32_t* BlackScaleTable;    // three weights per non-transparent pixel
   uint32_t* MultiplyTable;      // three weights per non-transparent pixel
 
-  VEKAPI tag_vek_Picture();
-  VEKAPI ~tag_vek_Picture();
+  VEK_THISCALL tag_vek_Picture();
+  VEK_THISCALL ~tag_vek_Picture();
 
   // Colour keys and colours.
   void VEKAPI SetColorkey(int x, int y);
@@ -77,10 +77,43 @@ class ZORUVU_API tag_vek_Picture {
   // Edge builders: 1 on success, 0 on failure.
   int VEKAPI EdgingAlpha(char* mask_path);
   int VEKAPI EdgingAlpha_Normal(char* mask_path);
+
+  /// Builds the edge table from a mask picture, keeping the edge colours as they stand
+  /// (pictures drawn over black). The mask's coverage channel is green at 16 bits per pixel
+  /// and blue at 24 and 32; for a mask pixel's channel value v under channel mask M, M is
+  /// opaque (exact black in the picture is raised to the darkest non-black value), 0 clears
+  /// the picture's pixel to 0, and anything between records the pixel with
+  /// Alpha = 256 - floor(v * 256 / M) and clears it. The old table is undone first and the
+  /// source colour key set to 0. Each surface is read in its own format, over the area both
+  /// cover; the mask is only read. Reads no parameter block.
+  /// @return 1 on success (an empty table when the mask's depth has no coverage channel);
+  ///         0 when either picture or surface is missing, a surface will not lock (the mask
+  ///         being the picture itself included), the picture has fewer than 16 bits per
+  ///         pixel or the working table cannot be allocated; the picture's pixels are then
+  ///         unchanged and it has no table.
   int VEKAPI EdgingAlpha2(tag_vek_Picture* mask);
+  /// As EdgingAlpha2, with each edge colour weighted by its coverage a:
+  /// M AND floor((P AND M) * a / 255) per channel mask M. Same results.
   int VEKAPI EdgingAlpha2_Normal(tag_vek_Picture* mask);
+  /// Writes `pixel`, a raw value in the picture surface's format (its low 16 bits, three
+  /// bytes or 32 bits), into every picture pixel whose mask pixel has coverage 0, as
+  /// EdgingAlpha2 reads the mask; other pixels stay. Undoes the old edge table and builds
+  /// none; sets no colour key.
+  /// @return 1 on success; 0 in the failures of EdgingAlpha2 (it allocates nothing).
   int VEKAPI FillAlpha0(tag_vek_Picture* mask, DWORD pixel);
   int VEKAPI EdgingAlpha_Import(POINT* points, unsigned char* coverage, DWORD count);
+
+  /// Fades a band of `width` pixels along the outline: every opaque pixel whose chessboard
+  /// distance k to the transparent area or to the outside of the picture is at most `width`
+  /// becomes an edge point with its own colour and
+  /// Alpha = (width - k + 1) * (256 - m) / width, where 256 - m is the largest Alpha under
+  /// which its colour saturates no channel; those pixels are then set to the surface's source
+  /// colour key. The old table is undone first. Sets no colour key and reads no parameter
+  /// block. Nothing is built (and an old table stays) when `width` is 0 or there is no
+  /// surface; the picture is left without a table when the old one cannot be undone, the
+  /// surface has no source colour key, will not lock, has fewer than 16 bits per pixel or a
+  /// working buffer cannot be allocated (its pixels are then unchanged).
+  void VEKAPI EdgingMute(DWORD width);
 
   // Shows every edge point in one colour.
   void VEKAPI DisplayAlpha(IDirectDrawSurface* surface, int x, int y, DWORD colour);

@@ -10,6 +10,7 @@
 #include "zoruvu/loaders.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/gif.h"
+#include "zoruvu/ole_picture.h"
 #include "zoruvu/effects.h"
 #include "zoruvu/primitives.h"
 #include "zoruvu/text.h"

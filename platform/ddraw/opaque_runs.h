@@ -3,8 +3,9 @@
 // A keyed copy through the per-pixel select reads and writes every destination pixel. The
 // run table lists, for each row, the runs of opaque (non-key) pixels, so that a keyed copy
 // skips the transparent pixels and moves each run as one block copy. The table is a cache stored
-// on the surface with the key and the surface's content generation: Lock, GetDC, a new key
-// and Restore bump the generation and the next keyed copy rebuilds it. Besides each run's
+// on the surface with the key and the surface's content generation: every write access
+// (Lock, GetDC, a Blt or BltFast into the surface), a new key, a palette, a flip and Restore
+// bump the generation, and the next keyed copy rebuilds it. Besides each run's
 // column and length the table keeps the opaque pixels themselves, packed row after row in
 // the surface's format, so that a keyed copy reads one dense stream instead of the gappy
 // rows of the surface. The surface keeps its own pixels as they are.

@@ -144,8 +144,13 @@ Surface* Surface::attached_surface() const {
 
 // ---- Descriptions -------------------------------------------------------------------------
 
-PixelView Surface::view() const {
+PixelView Surface::read_view() const {
   return PixelView{buffer_->bits(), pitch_, width_, height_, format_.bytes_per_pixel()};
+}
+
+PixelView Surface::begin_write() {
+  bump_generation();
+  return read_view();
 }
 
 const DWORD* Surface::dc_palette() {

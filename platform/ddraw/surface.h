@@ -135,10 +135,16 @@ class Surface final : public IDirectDrawSurface {
   void mark_lost() { lost_.store(true, std::memory_order_relaxed); }
   bool lost() const { return lost_.load(std::memory_order_relaxed); }
   const SurfaceFormat& format() const { return format_; }
-  PixelView view() const;
-  PixelMemory pixel_memory();
-  // Content changed, or may have: the next keyed copy rebuilds its run table.
-  void bump_generation() { generation_.fetch_add(1, std::memory_order_relaxed); }
+
+  // The pixels, for reading.
+  PixelView read_view() const;
+  // Write access. Every path that may change the pixels (Lock, GetDC, a Blt or BltFast into
+  // the surface) takes them with begin_write and gives them back with end_write, or holds a
+  // PixelWrite for one call. Both ends bump the content generation, so the opaque-run
+  // table, which keeps copies of the pixels, is rebuilt by the next keyed copy from this
+  // surface, also when the write was a keyed copy of the surface onto itself.
+  PixelView begin_write();
+  void end_write() { bump_generation(); }
   // Flips a chain until the front shows the buffer it had at creation, which is the one
   // GDI draws on (IDirectDraw::FlipToGDISurface). Call with display_mutex held.
   void flip_to_gdi_buffer();
@@ -158,6 +164,9 @@ class Surface final : public IDirectDrawSurface {
   enum class Access { kFree, kLocked, kDc };
 
   bool busy() const { return access_ != Access::kFree; }
+  // Content changed, or may have: the next keyed copy rebuilds its run table.
+  void bump_generation() { generation_.fetch_add(1, std::memory_order_relaxed); }
+  PixelMemory pixel_memory();
   void fill_desc(DDSURFACEDESC* desc) const;
   const DWORD* dc_palette();
   Surface* attached_surface() const;  // the next buffer of the chain, or null
@@ -166,9 +175,10 @@ class Surface final : public IDirectDrawSurface {
   // Blitting helpers (surface_blt.cpp).
   HRESULT check_blit_source(Surface* source) const;
   HRESULT blit_clip_rects(const RECT& dest, std::vector<RECT>* rects) const;
-  HRESULT copy_rect(LONG dx, LONG dy, Surface& source, const RECT& from, const KeyTest* key);
-  HRESULT stretch_rect(const RECT& dest, const std::vector<RECT>& clips, Surface& source,
-                       const RECT& from, const KeyTest* key);
+  HRESULT copy_rect(const PixelView& dst, LONG dx, LONG dy, Surface& source, const RECT& from,
+                    const KeyTest* key);
+  HRESULT stretch_rect(const PixelView& dst, const RECT& dest, const std::vector<RECT>& clips,
+                       Surface& source, const RECT& from, const KeyTest* key);
   void keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& from,
                      const KeyTest& key);
   KeyTest key_test(const DDCOLORKEY& key) const;
@@ -202,6 +212,20 @@ class Surface final : public IDirectDrawSurface {
   std::atomic<uint64_t> generation_{0};
   std::mutex runs_mutex_;
   OpaqueRunTable runs_;
+};
+
+// Write access to a surface for the length of one call.
+class PixelWrite {
+ public:
+  explicit PixelWrite(Surface& surface) : surface_(surface), view_(surface.begin_write()) {}
+  ~PixelWrite() { surface_.end_write(); }
+  PixelWrite(const PixelWrite&) = delete;
+  PixelWrite& operator=(const PixelWrite&) = delete;
+  const PixelView& view() const { return view_; }
+
+ private:
+  Surface& surface_;
+  PixelView view_;
 };
 
 Surface* surface_from(IDirectDrawSurface* surface);

@@ -140,7 +140,7 @@ HRESULT Surface::blit_clip_rects(const RECT& dest, std::vector<RECT>* rects) con
 void Surface::keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& from,
                             const KeyTest& key) {
   const RunPolicy policy = run_policy();
-  const PixelView src = view();
+  const PixelView src = read_view();
   if (policy == RunPolicy::kPerPixel) {
     keyed_copy_per_pixel(dst, dx, dy, src, from.left, from.top, rect_width(from),
                          rect_height(from), key);
@@ -153,34 +153,34 @@ void Surface::keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& 
                        rect_height(from), key);
 }
 
-HRESULT Surface::copy_rect(LONG dx, LONG dy, Surface& source, const RECT& from,
-                           const KeyTest* key) {
-  const PixelView dst = view();
+HRESULT Surface::copy_rect(const PixelView& dst, LONG dx, LONG dy, Surface& source,
+                           const RECT& from, const KeyTest* key) {
   const LONG w = rect_width(from);
   const LONG h = rect_height(from);
   if (&source == this && overlaps(from, RECT{dx, dy, dx + w, dy + h})) {
     PixelsCopy copy;
-    if (!copy.take(source.view(), from)) return DDERR_OUTOFMEMORY;
+    if (!copy.take(source.read_view(), from)) return DDERR_OUTOFMEMORY;
     if (key) keyed_copy_per_pixel(dst, dx, dy, copy.view(), 0, 0, w, h, *key);
     else copy_rows(dst, dx, dy, copy.view(), 0, 0, w, h);
     return DD_OK;
   }
   if (key) source.keyed_copy_to(dst, dx, dy, from, *key);
-  else copy_rows(dst, dx, dy, source.view(), from.left, from.top, w, h);
+  else copy_rows(dst, dx, dy, source.read_view(), from.left, from.top, w, h);
   return DD_OK;
 }
 
-HRESULT Surface::stretch_rect(const RECT& dest, const std::vector<RECT>& clips, Surface& source,
-                              const RECT& from, const KeyTest* key) {
+HRESULT Surface::stretch_rect(const PixelView& dst, const RECT& dest,
+                              const std::vector<RECT>& clips, Surface& source, const RECT& from,
+                              const KeyTest* key) {
   PixelsCopy copy;
-  PixelView src = source.view();
+  PixelView src = source.read_view();
   RECT src_rect = from;
   if (&source == this && overlaps(from, dest)) {
     if (!copy.take(src, from)) return DDERR_OUTOFMEMORY;
     src = copy.view();
     src_rect = copy.rect();
   }
-  for (const RECT& clip : clips) stretch_rows(view(), dest, clip, src, src_rect, key);
+  for (const RECT& clip : clips) stretch_rows(dst, dest, clip, src, src_rect, key);
   return DD_OK;
 }
 
@@ -212,8 +212,12 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE source_surface,
     if (!source->has_key_) return DDERR_NOCOLORKEY;
     key = key_test(source->key_);
   }
-  const HRESULT result = copy_rect(static_cast<LONG>(x), static_cast<LONG>(y), *source, from,
-                                   (flags & DDBLTFAST_SRCCOLORKEY) ? &key : nullptr);
+  HRESULT result;
+  {
+    PixelWrite write(*this);
+    result = copy_rect(write.view(), static_cast<LONG>(x), static_cast<LONG>(y), *source, from,
+                       (flags & DDBLTFAST_SRCCOLORKEY) ? &key : nullptr);
+  }
   if (result == DD_OK && is_front_buffer()) {
     const LONG left = static_cast<LONG>(x), top = static_cast<LONG>(y);
     present(RECT{left, top, left + rect_width(from), top + rect_height(from)});
@@ -243,7 +247,8 @@ HRESULT Surface::Blt(LPRECT dest_rect, LPDIRECTDRAWSURFACE source_surface, LPREC
 
   HRESULT result = DD_OK;
   if (fill) {
-    for (const RECT& clip : clips) fill_rect(view(), clip, fx->dwFillColor);
+    PixelWrite write(*this);
+    for (const RECT& clip : clips) fill_rect(write.view(), clip, fx->dwFillColor);
   } else {
     Surface* source = surface_from(source_surface);
     if (const HRESULT check = check_blit_source(source); check != DD_OK) return check;
@@ -257,16 +262,17 @@ HRESULT Surface::Blt(LPRECT dest_rect, LPDIRECTDRAWSURFACE source_surface, LPREC
       key = key_test(fx->ddckSrcColorkey);
     }
     const KeyTest* key_used = keyed ? &key : nullptr;
+    PixelWrite write(*this);
     if (rect_width(from) == rect_width(dest) && rect_height(from) == rect_height(dest)) {
       for (const RECT& clip : clips) {
         const RECT part{from.left + (clip.left - dest.left), from.top + (clip.top - dest.top),
                         from.left + (clip.right - dest.left),
                         from.top + (clip.bottom - dest.top)};
-        result = copy_rect(clip.left, clip.top, *source, part, key_used);
+        result = copy_rect(write.view(), clip.left, clip.top, *source, part, key_used);
         if (result != DD_OK) break;
       }
     } else {
-      result = stretch_rect(dest, clips, *source, from, key_used);
+      result = stretch_rect(write.view(), dest, clips, *source, from, key_used);
     }
   }
   if (result == DD_OK && is_front_buffer()) present(dest);

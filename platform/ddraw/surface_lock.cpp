@@ -1,8 +1,8 @@
 // Direct access to a surface's memory: Lock/Unlock, and GetDC/ReleaseDC, which hand the
 // memory to GDI. While either is out the surface is busy: it refuses a second Lock, GetDC
-// and blits. Both may change the pixels, so both bump the content generation, except a lock
-// taken with DDLOCK_READONLY, whose holder promises not to write; and a front buffer shows
-// what was written when the access ends.
+// and blits. Both hand out write access (Surface::begin_write), except a lock taken with
+// DDLOCK_READONLY, whose holder promises not to write; and a front buffer shows what was
+// written when the access ends.
 #include "ddraw/surface.h"
 #include "kernel/faults.h"
 
@@ -25,13 +25,12 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE) {
     y = rect->top;
   }
   fill_desc(desc);
-  lock_bits_ = view().at(x, y);
+  lock_read_only_ = (flags & DDLOCK_READONLY) != 0;
+  lock_bits_ = (lock_read_only_ ? read_view() : begin_write()).at(x, y);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = lock_bits_;
   access_ = Access::kLocked;
   lock_rect_ = rect ? *rect : RECT{0, 0, width_, height_};
-  lock_read_only_ = (flags & DDLOCK_READONLY) != 0;
-  if (!lock_read_only_) bump_generation();
   return DD_OK;
 }
 
@@ -44,7 +43,7 @@ HRESULT Surface::Unlock(LPVOID surface_data) {
   const bool written = !lock_read_only_;
   lock_read_only_ = false;
   if (written) {
-    bump_generation();
+    end_write();
     if (is_front_buffer()) present(lock_rect_);
   }
   return DD_OK;
@@ -56,11 +55,14 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (lost()) return DDERR_SURFACELOST;
   if (access_ == Access::kDc) return DDERR_DCALREADYCREATED;
   if (access_ == Access::kLocked) return DDERR_SURFACEBUSY;
+  begin_write();
   HDC made = create_surface_dc(pixel_memory());
-  if (!made) return DDERR_CANTCREATEDC;
+  if (!made) {
+    end_write();
+    return DDERR_CANTCREATEDC;
+  }
   access_ = Access::kDc;
   dc_ = made;
-  bump_generation();
   *dc = made;
   return DD_OK;
 }
@@ -71,7 +73,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
   release_surface_dc(dc_);
   dc_ = nullptr;
   access_ = Access::kFree;
-  bump_generation();
+  end_write();
   if (is_front_buffer()) present(RECT{0, 0, width_, height_});
   return DD_OK;
 }

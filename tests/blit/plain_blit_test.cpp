@@ -111,6 +111,36 @@ TEST_F(PlainBlit, PictureWhollyOutsideDrawsNothingAndKeepsDx) {
   EXPECT_EQ(pixel_bytes(d), before);
 }
 
+// A picture that was drawn keyed once, then drawn into with vek_BltFast (its surface as
+// DescSurface), shows its new pixels in the next keyed copy: a former key pixel is opaque,
+// an opaque pixel has its new value.
+TEST_F(PlainBlit, PictureDrawnIntoIsCopiedWithItsNewPixels) {
+  for (const Format& f : kAllFormats) {
+    open_display(f);
+    const uint32_t key = 0x1F, stamp_key = 0x0E;
+    tag_vek_Picture* picture = make_picture(40, 3, f, [&](int x, int) {
+      return x == 10 ? key : static_cast<uint32_t>(0x0100 + x);
+    }, key);
+    tag_vek_Picture* stamp = make_picture(4, 1, f, [](int x, int) { return 0x0200u + x; }, stamp_key);
+    IDirectDrawSurface* d = destination_surface(40, 3, f, kBackground);
+    auto draw = [&](tag_vek_Picture* what, IDirectDrawSurface* into, int x, int y) {
+      DescSurface = into;
+      Picture = what;
+      DX = x;
+      DY = y;
+      Param1 = 1;
+      vek_BltFast();
+    };
+    draw(picture, d, 0, 0);
+    ASSERT_EQ(pixel(d, 10, 1), kBackground) << f.name;
+    draw(stamp, picture->Surface, 9, 1);  // columns 9 to 12 of row 1
+    draw(picture, d, 0, 0);
+    EXPECT_EQ(pixel(d, 10, 1), 0x0201u) << f.name << ": the former key pixel";
+    EXPECT_EQ(pixel(d, 12, 1), 0x0203u) << f.name << ": an opaque pixel";
+    EXPECT_EQ(pixel(d, 13, 1), 0x0100u + 13) << f.name;
+  }
+}
+
 TEST_F(PlainBlit, EmptyPictureDrawsNothing) {
   IDirectDrawSurface* d = destination(4, 4);
   const std::vector<uint8_t> before = pixel_bytes(d);

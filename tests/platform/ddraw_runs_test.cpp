@@ -147,6 +147,236 @@ TEST_F(DdrawRuns, NewPixelsAndNewKeysAreSeen) {
   EXPECT_EQ(Pixels(dst).get(11, 2), 0x1111u);
 }
 
+// ---- Every write path into a keyed surface, then every keyed copy from it ----------------
+
+constexpr LONG kPictureW = 48, kPictureH = 6;
+constexpr uint32_t kKey = 0x1F;
+constexpr uint32_t kBackground = 0x42;
+
+uint32_t value_mask(const Format& f) {
+  return f.bits_per_pixel == 32 ? 0x00FFFFFFu : (1u << f.bits_per_pixel) - 1;
+}
+// A pixel value that is never the key.
+uint32_t opaque_value(const Format& f, uint32_t seed) {
+  const uint32_t v = (seed * 2654435761u >> 5) & value_mask(f);
+  return v == kKey || v == kBackground ? v ^ 0x40 : v;
+}
+
+// What a keyed copy of `picture` must show: its pixels as they are now, read through a
+// read-only lock so that reading does not count as a change.
+std::vector<uint32_t> picture_now(IDirectDrawSurface* picture) {
+  DDSURFACEDESC desc = surface_desc(0, 0);
+  EXPECT_EQ(picture->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+  const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+  std::vector<uint32_t> out;
+  for (LONG y = 0; y < kPictureH; ++y) {
+    for (LONG x = 0; x < kPictureW; ++x) {
+      uint32_t v = 0;
+      std::memcpy(&v, static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+                  static_cast<size_t>(bytes));
+      out.push_back(v);
+    }
+  }
+  picture->Unlock(nullptr);
+  return out;
+}
+
+IDirectDrawClipper* clipper_of(IDirectDraw* dd, std::initializer_list<RECT> rects) {
+  std::vector<uint8_t> storage(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT), 0);
+  RGNDATAHEADER header{};
+  header.dwSize = sizeof(RGNDATAHEADER);
+  header.iType = RDH_RECTANGLES;
+  header.nCount = static_cast<DWORD>(rects.size());
+  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+  std::memcpy(storage.data(), &header, sizeof(header));
+  std::memcpy(storage.data() + sizeof(header), rects.begin(), rects.size() * sizeof(RECT));
+  IDirectDrawClipper* clipper = nullptr;
+  EXPECT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+  EXPECT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(storage.data()), 0), DD_OK);
+  return clipper;
+}
+
+// The surfaces a write path works with: the keyed picture, another surface of its format
+// (its own key pixels included) and the device.
+struct WriteScene {
+  IDirectDraw* dd;
+  IDirectDrawSurface* picture;
+  IDirectDrawSurface* other;
+  const Format* format;
+};
+
+struct WritePath {
+  const char* name;
+  void (*write)(const WriteScene& scene);
+};
+
+HRESULT fill_rect(IDirectDrawSurface* s, RECT r, DWORD colour) {
+  DDBLTFX fx;
+  std::memset(&fx, 0, sizeof fx);
+  fx.dwSize = sizeof fx;
+  fx.dwFillColor = colour;
+  return s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+}
+
+// Each writes over both key and opaque pixels of the picture.
+const WritePath kWritePaths[] = {
+    {"Lock", [](const WriteScene& s) {
+       Pixels px(s.picture);
+       for (LONG x = 3; x < 21; ++x) px.set(x, 2, opaque_value(*s.format, 900 + x));
+       px.set(5, 4, kKey);
+     }},
+    {"GetDC and SetPixel", [](const WriteScene& s) {
+       HDC dc = nullptr;
+       ASSERT_EQ(s.picture->GetDC(&dc), DD_OK);
+       for (int x = 2; x < 20; ++x) SetPixel(dc, x, 3, RGB(40 + 9 * x, 200, 7 * x));
+       ASSERT_EQ(s.picture->ReleaseDC(dc), DD_OK);
+     }},
+    {"text through a DC", [](const WriteScene& s) {
+       HDC dc = nullptr;
+       ASSERT_EQ(s.picture->GetDC(&dc), DD_OK);
+       SetBkMode(dc, OPAQUE);
+       SetBkColor(dc, RGB(250, 250, 250));
+       SetTextColor(dc, RGB(10, 120, 30));
+       TextOutA(dc, 1, 0, "Wm", 2);
+       ASSERT_EQ(s.picture->ReleaseDC(dc), DD_OK);
+     }},
+    {"BltFast of another surface", [](const WriteScene& s) {
+       RECT from{0, 0, 16, 4};
+       ASSERT_EQ(s.picture->BltFast(4, 1, s.other, &from, DDBLTFAST_WAIT), DD_OK);
+     }},
+    {"keyed BltFast of another surface", [](const WriteScene& s) {
+       RECT from{0, 0, 16, 4};
+       ASSERT_EQ(s.picture->BltFast(4, 1, s.other, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
+                 DD_OK);
+     }},
+    {"Blt of another surface", [](const WriteScene& s) {
+       RECT to{4, 1, 20, 5}, from{0, 0, 16, 4};
+       ASSERT_EQ(s.picture->Blt(&to, s.other, &from, DDBLT_WAIT, nullptr), DD_OK);
+     }},
+    {"stretching Blt", [](const WriteScene& s) {
+       RECT to{2, 0, 22, 6}, from{0, 0, 7, 3};
+       ASSERT_EQ(s.picture->Blt(&to, s.other, &from, DDBLT_WAIT, nullptr), DD_OK);
+     }},
+    {"colour fill", [](const WriteScene& s) {
+       ASSERT_EQ(fill_rect(s.picture, RECT{6, 1, 18, 4}, opaque_value(*s.format, 77)), DD_OK);
+     }},
+    {"colour fill through a clipper", [](const WriteScene& s) {
+       IDirectDrawClipper* clipper = clipper_of(s.dd, {{0, 0, 9, 6}, {15, 2, 24, 4}});
+       ASSERT_EQ(s.picture->SetClipper(clipper), DD_OK);
+       ASSERT_EQ(fill_rect(s.picture, RECT{-4, -4, 30, 30}, opaque_value(*s.format, 78)), DD_OK);
+       ASSERT_EQ(s.picture->SetClipper(nullptr), DD_OK);
+       clipper->Release();
+     }},
+    {"scroll onto itself", [](const WriteScene& s) {
+       RECT from{0, 0, 18, 4};
+       ASSERT_EQ(s.picture->BltFast(3, 1, s.picture, &from, DDBLTFAST_WAIT), DD_OK);
+     }},
+    {"keyed copy onto itself, apart", [](const WriteScene& s) {
+       RECT to{12, 3, 24, 6}, from{0, 0, 12, 3};
+       ASSERT_EQ(s.picture->Blt(&to, s.picture, &from, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
+     }},
+    {"keyed copy onto itself, overlapping", [](const WriteScene& s) {
+       RECT from{0, 0, 20, 5};
+       ASSERT_EQ(s.picture->BltFast(2, 1, s.picture, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
+                 DD_OK);
+     }},
+};
+
+// A keyed copy of a rectangle of the picture to (4, 2) of a destination of kPictureW + 8 by
+// kPictureH + 4 pixels, by BltFast or by Blt, through a clipper on the destination (which
+// shows {0, 0, 13, 10} and {17, 3, 40, 7}) or not.
+struct KeyedCopy {
+  const char* name;
+  RECT from;
+  bool blt_fast;
+  bool clipped;
+};
+const KeyedCopy kKeyedCopies[] = {
+    {"BltFast", {0, 0, kPictureW, kPictureH}, true, false},
+    {"BltFast of a rectangle", {2, 1, 22, 6}, true, false},
+    {"Blt", {0, 0, kPictureW, kPictureH}, false, false},
+    {"Blt through a clipper", {0, 0, kPictureW, kPictureH}, false, true},
+};
+
+// The destination after a keyed copy of `picture` (its pixels as they are now) to (4, 2) of a
+// destination filled with kBackground.
+void expect_keyed_copy_of(IDirectDrawSurface* dest, const std::vector<uint32_t>& picture,
+                          const KeyedCopy& copy, const Format& f) {
+  Pixels d(dest);
+  int wrong = 0;
+  for (LONG y = 0; y < kPictureH + 4; ++y) {
+    for (LONG x = 0; x < kPictureW + 8; ++x) {
+      const LONG px = x - 4 + copy.from.left, py = y - 2 + copy.from.top;
+      const bool inside = px >= copy.from.left && px < copy.from.right && py >= copy.from.top &&
+                          py < copy.from.bottom;
+      const bool visible = !copy.clipped || x < 13 || (x >= 17 && x < 40 && y >= 3 && y < 7);
+      uint32_t expected = kBackground;
+      if (inside && visible) {
+        const uint32_t v = picture[static_cast<size_t>(py * kPictureW + px)];
+        if ((v & value_mask(f)) != kKey) expected = v;
+      }
+      if (d.get(x, y) != expected && wrong++ < 3) {
+        ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << d.get(x, y)
+                      << ", expected " << expected;
+      }
+    }
+  }
+}
+
+TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
+  for (const RunPolicy policy : {RunPolicy::kAuto, RunPolicy::kRunsAlways}) {
+    zp::ddraw::set_run_policy(policy);
+    for (const Format& f : kAllFormats) {
+      for (const WritePath& path : kWritePaths) {
+        for (const KeyedCopy& copy : kKeyedCopies) {
+          SCOPED_TRACE(::testing::Message() << f.name << ", " << path.name << ", then " << copy.name
+                                            << (policy == RunPolicy::kAuto ? "" : ", runs on every row"));
+          IDirectDrawSurface* picture = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
+          IDirectDrawSurface* other = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
+          IDirectDrawSurface* dest = offscreen(kPictureW + 8, kPictureH + 4, DDSCAPS_SYSTEMMEMORY, &f);
+          {
+            Pixels p(picture), o(other);
+            for (LONG y = 0; y < kPictureH; ++y) {
+              for (LONG x = 0; x < kPictureW; ++x) {
+                // Long runs, and one row of single-pixel holes, which the table leaves to the
+                // per-pixel select.
+                const bool key = x >= 40 || x == 3 || (y == 1 && x % 2 == 0);
+                p.set(x, y, key ? kKey : opaque_value(f, y * 64 + x));
+                o.set(x, y, (x * y) % 4 == 1 ? kKey : opaque_value(f, 500 + y * 64 + x));
+              }
+            }
+          }
+          set_key(picture, kKey);
+          set_key(other, kKey);
+          IDirectDrawClipper* clipper = nullptr;
+          if (copy.clipped) {
+            clipper = clipper_of(dd_, {{0, 0, 13, 10}, {17, 3, 40, 7}});
+            ASSERT_EQ(dest->SetClipper(clipper), DD_OK);
+            clipper->Release();
+          }
+          auto keyed_copy = [&] {
+            {
+              Pixels(dest).fill(kBackground);
+            }
+            RECT from = copy.from;
+            if (copy.blt_fast) {
+              ASSERT_EQ(dest->BltFast(4, 2, picture, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+            } else {
+              RECT to{4, 2, 4 + from.right - from.left, 2 + from.bottom - from.top};
+              ASSERT_EQ(dest->Blt(&to, picture, &from, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
+            }
+          };
+          keyed_copy();  // the run table is built from the pixels before the write
+          path.write(WriteScene{dd_, picture, other, &f});
+          keyed_copy();
+          expect_keyed_copy_of(dest, picture_now(picture), copy, f);
+          release_surfaces();
+        }
+      }
+    }
+  }
+}
+
 TEST_F(DdrawRuns, AReadOnlyLockKeepsTheRunsAndAWritingLockDropsThem) {
   IDirectDrawSurface* src = offscreen(32, 4, DDSCAPS_SYSTEMMEMORY, &kRgb565);
   IDirectDrawSurface* dst = offscreen(32, 4, DDSCAPS_SYSTEMMEMORY, &kRgb565);

@@ -71,18 +71,26 @@ typedef enum ZpOperation {
   ZP_OP_CREATE_DIB_SECTION,
   ZP_OP_CREATE_FONT,
   ZP_OP_OLE_LOAD_PICTURE,
+  ZP_OP_CREATE_STREAM_ON_HGLOBAL,
   ZP_OP_COUNT
 } ZpOperation;
 
 // The next `count` calls of `op` fail, after `skip` calls that succeed normally. A failing
 // call returns the result its Win32 counterpart gives when it fails (for DirectDraw calls the
 // HRESULT documented for that call: DDERR_OUTOFVIDEOMEMORY for CreateSurface in video memory,
-// DDERR_SURFACEBUSY for Lock and GetDC, DDERR_GENERIC otherwise; NULL or FALSE for the kernel).
+// DDERR_SURFACEBUSY for Lock and GetDC, DDERR_GENERIC otherwise; NULL or FALSE for the kernel;
+// E_OUTOFMEMORY for OleLoadPicture and CreateStreamOnHGlobal).
 ZP_API void zp_fail_next(ZpOperation op, int skip, int count);
 // Cancels pending faults of `op`.
 ZP_API void zp_clear_faults(ZpOperation op);
 // How many times `op` has been called since the last zp_reset (failed calls included).
 ZP_API long zp_call_count(ZpOperation op);
+
+// ---- Heaps -------------------------------------------------------------------------------
+
+// How many blocks the heap has given out and not yet freed (so tests can tell that a call
+// left nothing behind); -1 for a handle that is no live heap.
+ZP_API long zp_heap_block_count(HANDLE heap);
 
 // ---- Surface loss ------------------------------------------------------------------------
 

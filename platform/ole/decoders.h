@@ -1,0 +1,23 @@
+// The picture formats OleLoadPicture reads, each decoded from bytes in memory into an
+// Image. A decoder reads nothing beyond `size` bytes and returns S_OK,
+// CTL_E_INVALIDPICTURE for data that is damaged, cut short or beyond the size limits, or
+// E_OUTOFMEMORY.
+#pragma once
+
+#include <cstddef>
+
+#include "ole/image.h"
+
+namespace zp::ole {
+
+enum class PictureFormat { kUnknown, kBmp, kGif, kJpeg, kPng };
+
+// The format whose signature the data starts with.
+PictureFormat sniff_picture_format(const BYTE* data, size_t size);
+
+HRESULT decode_bmp(const BYTE* data, size_t size, Image& image);
+HRESULT decode_gif(const BYTE* data, size_t size, Image& image);
+HRESULT decode_jpeg(const BYTE* data, size_t size, Image& image);
+HRESULT decode_png(const BYTE* data, size_t size, Image& image);
+
+}  // namespace zp::ole

@@ -1,0 +1,152 @@
+#include "ole/picture_render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "gdi/device_context.h"
+#include "gdi/fast_rows.h"
+#include "gdi/row_codec.h"
+
+namespace zp::ole {
+namespace {
+
+using gdi::PixelFormat;
+
+// The image's own words, 0xAARRGGBB, read as X-8-8-8 pixels: the alpha byte is ignored.
+constexpr PixelFormat kImageFormat{32, {16, 8}, {8, 8}, {0, 8}, nullptr, 0};
+
+// One direction of the mapping: the destination coordinates drawn, from `first`, and the
+// source pixel each one samples.
+struct AxisMap {
+  int64_t first = 0;
+  std::vector<int32_t> source;
+
+  int count() const { return static_cast<int>(source.size()); }
+  // Source pixels follow one another one for one: the row can be read in place.
+  bool one_to_one() const {
+    for (size_t i = 0; i < source.size(); ++i)
+      if (source[i] != source[0] + static_cast<int32_t>(i)) return false;
+    return true;
+  }
+};
+
+// Destination coordinate d of [origin, origin + extent) (either order) samples the source
+// at start + t * span pixels, t = (d + 0.5 - origin) / extent, the centre of d's share of
+// the rectangle. Coordinates outside [0, limit) or sampling outside [0, pixels) are dropped;
+// the mapping is monotonic, so the rest is one run.
+AxisMap map_axis(int64_t origin, int64_t extent, LONG limit, double start, double span, LONG pixels) {
+  AxisMap map;
+  const int64_t lo = std::max<int64_t>(std::min(origin, origin + extent), 0);
+  const int64_t hi = std::min<int64_t>(std::max(origin, origin + extent), limit);
+  if (lo >= hi) return map;
+  std::vector<int32_t> all(static_cast<size_t>(hi - lo));
+  for (int64_t d = lo; d < hi; ++d) {
+    const double t = (static_cast<double>(d - origin) + 0.5) / static_cast<double>(extent);
+    const double s = std::floor(start + t * span);
+    all[static_cast<size_t>(d - lo)] = s < 0 ? -1 : s >= pixels ? pixels : static_cast<int32_t>(s);
+  }
+  auto inside = [pixels](int32_t s) { return s >= 0 && s < pixels; };
+  auto begin = std::find_if(all.begin(), all.end(), inside);
+  auto end = std::find_if_not(begin, all.end(), inside);
+  map.first = lo + (begin - all.begin());
+  map.source.assign(begin, end);
+  return map;
+}
+
+// One channel of a source pixel over a destination pixel:
+//   (s * a + d * (255 - a) + 127) / 255, so alpha 255 gives s and alpha 0 gives d.
+constexpr uint32_t blend_channel(uint32_t s, uint32_t d, uint32_t a) {
+  return (s * a + d * (255 - a) + 127) / 255;
+}
+
+// `under` (0x00RRGGBB) becomes `over` (0xAARRGGBB) blended over it.
+void blend_row(const uint32_t* __restrict over, uint32_t* __restrict under, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t s = over[i], d = under[i], a = s >> 24;
+    under[i] = blend_channel((s >> 16) & 0xFF, (d >> 16) & 0xFF, a) << 16 |
+               blend_channel((s >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8 |
+               blend_channel(s & 0xFF, d & 0xFF, a);
+  }
+}
+
+void gather_row(const uint32_t* __restrict row, const int32_t* columns, int count,
+                uint32_t* __restrict out) {
+  for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
+}
+
+// Writes the mapped pixels row by row; the converters are chosen once for the call.
+class RowWriter {
+ public:
+  RowWriter(gdi::DeviceContext& dc, const Image& image, const AxisMap& columns)
+      : dc_(dc),
+        image_(image),
+        columns_(columns),
+        target_(dc.format()),
+        fast_(image.transparent ? nullptr : gdi::choose_fast_row(kImageFormat, target_)),
+        encoder_(target_),
+        decoder_(target_),
+        in_place_(columns.one_to_one()),
+        gathered_(in_place_ ? 0 : columns.source.size()),
+        under_(image.transparent ? columns.source.size() : 0) {}
+
+  void write(LONG dest_y, int32_t source_y) {
+    const int n = columns_.count();
+    const int dest_x = static_cast<int>(columns_.first);
+    const uint32_t* src = image_.row(source_y);
+    if (in_place_) {
+      src += columns_.source[0];
+    } else {
+      gather_row(src, columns_.source.data(), n, gathered_.data());
+      src = gathered_.data();
+    }
+    BYTE* dst = dc_.row(dest_y);
+    if (image_.transparent) {
+      decoder_.decode(dst, dest_x, n, under_.data());
+      blend_row(src, under_.data(), n);
+      encoder_.encode(under_.data(), n, dst, dest_x);
+    } else if (fast_) {
+      fast_(reinterpret_cast<const BYTE*>(src), dst + dest_x * target_.bytes_per_pixel(), n);
+    } else {
+      encoder_.encode(src, n, dst, dest_x);
+    }
+  }
+
+ private:
+  gdi::DeviceContext& dc_;
+  const Image& image_;
+  const AxisMap& columns_;
+  PixelFormat target_;
+  gdi::FastRowFn fast_;
+  gdi::RowEncoder encoder_;
+  gdi::RowDecoder decoder_;
+  bool in_place_;
+  std::vector<uint32_t> gathered_;
+  std::vector<uint32_t> under_;
+};
+
+}  // namespace
+
+HRESULT render_image(const Image& image, HimetricSize size, HDC hdc, Extent dest, Extent source) {
+  auto dc = gdi::find_dc(hdc);
+  if (!dc || dest.cx == 0 || dest.cy == 0 || source.cx == 0 || source.cy == 0 || size.width <= 0 ||
+      size.height <= 0)
+    return E_INVALIDARG;
+  if (!dc->can_draw()) return S_OK;  // an information DC has no pixels
+  // HIMETRIC to pixels: x from the left edge, y from the bottom edge up, so a row counted
+  // from the top is (height - y) scaled.
+  const double x_scale = static_cast<double>(image.width) / size.width;
+  const double y_scale = static_cast<double>(image.height) / size.height;
+  const AxisMap columns = map_axis(dest.x, dest.cx, dc->memory.width, source.x * x_scale,
+                                   source.cx * x_scale, image.width);
+  const AxisMap rows =
+      map_axis(dest.y, dest.cy, dc->memory.height, (static_cast<double>(size.height) - source.y) * y_scale,
+               -static_cast<double>(source.cy) * y_scale, image.height);
+  if (columns.count() == 0 || rows.count() == 0) return S_OK;
+  RowWriter writer(*dc, image, columns);
+  for (int j = 0; j < rows.count(); ++j)
+    writer.write(static_cast<LONG>(rows.first + j), rows.source[static_cast<size_t>(j)]);
+  return S_OK;
+}
+
+}  // namespace zp::ole

@@ -1,0 +1,325 @@
+// The loaders on the conformance files and on files the checks write: bitmap files that
+// hold the same picture in different forms load alike, GIF first images match the suite's
+// expected frames at 16 and 32 bits, and every way into a loader gives the same picture.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display_session.h"
+#include "harness.h"
+#include "loaders/gif_builder.h"
+#include "surface_pixels.h"
+
+namespace wintest {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr DWORD kCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+
+Bytes read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> files_in(const std::string& dir, const char* pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((dir + "\\" + pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// An 8-bit colour component cut to a channel of `mask`, as GDI converts to 16 bits.
+uint32_t truncated(uint32_t component, uint32_t mask) {
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  int bits = 0;
+  while ((mask >> (shift + bits)) & 1) ++bits;
+  return (component >> (8 - bits)) << shift;
+}
+
+uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& layout) {
+  return truncated(r, layout.red) | truncated(g, layout.green) | truncated(b, layout.blue);
+}
+
+std::string trim(std::string s) {
+  const auto hash = s.find('#');
+  if (hash != std::string::npos) s.erase(hash);
+  const auto b = s.find_first_not_of(" \t\r");
+  const auto e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// section.key -> value of a suite's .conf file.
+std::map<std::string, std::string> read_conf(const std::string& path) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(path);
+  std::string line, section;
+  while (std::getline(in, line)) {
+    line = trim(line);
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      section = line.substr(1, line.find(']') - 1);
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) out[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+  }
+  return out;
+}
+
+// Where the first image of a GIF lies on its canvas.
+struct ImageBox {
+  bool found = false;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+ImageBox first_image_box(const Bytes& gif) {
+  ImageBox box;
+  if (gif.size() < 13) return box;
+  size_t at = 13;
+  if (gif[10] & 0x80) at += size_t{3} << ((gif[10] & 7) + 1);
+  auto u16 = [&](size_t i) { return gif[i] | gif[i + 1] << 8; };
+  while (at < gif.size()) {
+    const uint8_t introducer = gif[at++];
+    if (introducer == 0x21) {
+      ++at;  // label
+      while (at < gif.size() && gif[at] != 0) at += gif[at] + size_t{1};
+      ++at;
+    } else if (introducer == 0x2C) {
+      if (at + 9 > gif.size()) return box;
+      box = {true, u16(at), u16(at + 2), u16(at + 4), u16(at + 6)};
+      return box;
+    } else if (introducer != 0x3B) {
+      return box;
+    }
+  }
+  return box;
+}
+
+WIN_GROUP(gif_conformance) {
+  const std::string dir = testdata_dir() + "\\gif";
+  const std::vector<std::string> confs = files_in(dir, "*.conf");
+  REQUIRE(!confs.empty());
+  for (int depth : {16, 32}) {
+    Case at("at " + std::to_string(depth) + " bits");
+    ExclusiveDisplay display(depth);
+    REQUIRE(display.ready());
+    const PixelLayout layout = layout_of(BackSurface);
+    int compared = 0;
+    for (const std::string& conf_name : confs) {
+      const auto conf = read_conf(dir + "\\" + conf_name);
+      const auto frames = conf.find("config.frames");
+      if (frames == conf.end() || frames->second.empty()) continue;
+      const std::string first = frames->second.substr(0, frames->second.find(','));
+      const auto pixels = conf.find(first + ".pixels");
+      if (pixels == conf.end() || pixels->second.find(".rgba") == std::string::npos) continue;
+      Case c(conf_name);
+      const Bytes gif = read_file(dir + "\\" + conf.at("config.input"));
+      const Bytes rgba = read_file(dir + "\\" + pixels->second);
+      const int canvas_width = std::stoi(conf.at("config.width"));
+      const ImageBox box = first_image_box(gif);
+      REQUIRE(box.found);
+      LoadedPicture picture(GifDataToPicture(gif.data(), static_cast<DWORD>(gif.size()), kCaps));
+      REQUIRE(picture.get() && picture->Surface);
+      CHECK_EQ(picture->Rect.right, box.width);
+      CHECK_EQ(picture->Rect.bottom, box.height);
+      const Image got = read_image(picture->Surface);
+      int mismatches = 0;
+      for (int y = 0; y < box.height && y < got.height; ++y) {
+        for (int x = 0; x < box.width && x < got.width; ++x) {
+          const size_t i = (static_cast<size_t>(box.top + y) * canvas_width + box.left + x) * 4;
+          if (i + 3 >= rgba.size() || rgba[i + 3] == 0) continue;  // transparent in the suite
+          const uint32_t expected = pixel_of_rgb(rgba[i], rgba[i + 1], rgba[i + 2], layout);
+          if ((got.at(x, y) & layout.rgb()) != expected && mismatches++ < 3) {
+            CHECK_EQ(got.at(x, y) & layout.rgb(), expected);
+          }
+        }
+      }
+      CHECK_EQ(mismatches, 0);
+      ++compared;
+    }
+    CHECK(compared > 20);
+  }
+}
+
+// Every file loads, keyed on its top-left pixel, with the header's size; files that hold
+// the same picture (RLE, top-down, OS/2, V4 or V5 headers, palettes or bit fields) give the
+// same pixels.
+WIN_GROUP(bitmap_conformance) {
+  const std::string good = testdata_dir() + "\\bmp\\good";
+  std::map<std::string, std::string> reference_of;
+  {
+    std::ifstream map(testdata_dir() + "\\bmp\\reference\\MAP.tsv");
+    std::string line;
+    std::getline(map, line);
+    while (std::getline(map, line)) {
+      std::istringstream fields(line);
+      std::string bmp, png;
+      if (fields >> bmp >> png) reference_of[bmp] = png;
+    }
+  }
+  const std::vector<std::string> names = files_in(good, "*.bmp");
+  REQUIRE(names.size() > 20 && !reference_of.empty());
+  for (int depth : {16, 32}) {
+    Case at("at " + std::to_string(depth) + " bits");
+    ExclusiveDisplay display(depth);
+    REQUIRE(display.ready());
+    const PixelLayout layout = layout_of(BackSurface);
+    std::map<std::string, std::pair<std::string, Image>> first_of_reference;
+    for (const std::string& name : names) {
+      Case c(name);
+      const std::string path = good + "\\" + name;
+      LoadedPicture picture(vek_LoadBitmap(path.c_str(), kCaps));
+      REQUIRE(picture.get() && picture->Surface);
+      const Bytes file = read_file(path);
+      REQUIRE(file.size() > 26);
+      uint32_t header_size;
+      std::memcpy(&header_size, &file[14], 4);
+      int32_t width, height;
+      if (header_size == 12) {
+        width = file[18] | file[19] << 8;
+        height = file[20] | file[21] << 8;
+      } else {
+        std::memcpy(&width, &file[18], 4);
+        std::memcpy(&height, &file[22], 4);
+      }
+      CHECK_EQ(picture->Rect.right, width);
+      CHECK_EQ(picture->Rect.bottom, height < 0 ? -height : height);
+      const Image image = read_image(picture->Surface);
+      DDCOLORKEY key = {};
+      CHECK_EQ(picture->Surface->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+      CHECK_EQ(key.dwColorSpaceLowValue, image.at(0, 0) & layout.rgb());
+
+      LoadedPicture from_memory(vek_BitmapDataToPicture(file.data(), kCaps));
+      REQUIRE(from_memory.get() && from_memory->Surface);
+      compare_images(read_image(from_memory->Surface), image, "picture from the file's bytes");
+
+      const auto reference = reference_of.find(name);
+      if (reference == reference_of.end()) continue;
+      auto [seen, inserted] = first_of_reference.try_emplace(reference->second, name, image);
+      if (!inserted && seen->second.second.width == image.width) {
+        compare_images(image, seen->second.second, ("same picture as " + seen->second.first).c_str());
+      }
+    }
+  }
+}
+
+// A GIF written by the check reaches the same picture through each way into the decoder.
+WIN_GROUP(gif_loaders) {
+  gif_test::Bytes palette;
+  for (int i = 0; i < 16; ++i) {
+    palette.insert(palette.end(), {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 9),
+                                   static_cast<uint8_t>(i * 5)});
+  }
+  gif_test::Bytes indices;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) indices.push_back(static_cast<uint8_t>((x * y + x) % 16));
+  }
+  gif_test::GifWriter writer(13, 9, palette);
+  writer.comment("made by the check").image(13, 9, indices, 4).trailer();
+  const Bytes gif = writer.data();
+  const std::string plain = scratch_file("plain.gif");
+  const std::string prefixed = scratch_file("prefixed.gif");
+  write_file(plain, gif);
+  Bytes with_prefix(3 + gif.size());
+  std::memcpy(with_prefix.data(), "QEX", 3);
+  std::memcpy(with_prefix.data() + 3, gif.data(), gif.size());
+  write_file(prefixed, with_prefix);
+
+  for (int depth : {16, 32}) {
+    Case at("at " + std::to_string(depth) + " bits");
+    ExclusiveDisplay display(depth);
+    REQUIRE(display.ready());
+    const PixelLayout layout = layout_of(BackSurface);
+    Image expected(13, 9);
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 13; ++x) {
+        const uint8_t* rgb = &palette[3 * indices[static_cast<size_t>(y) * 13 + x]];
+        expected.at(x, y) = pixel_of_rgb(rgb[0], rgb[1], rgb[2], layout);
+      }
+    }
+    auto check_picture = [&](tag_vek_Picture* made, const char* how) {
+      Case c(how);
+      LoadedPicture picture(made);
+      REQUIRE(picture.get() && picture->Surface);
+      Image got = read_image(picture->Surface);
+      for (uint32_t& pixel : got.pixels) pixel &= layout.rgb();
+      compare_images(got, expected, "picture");
+      DDCOLORKEY key = {};
+      CHECK_EQ(picture->Surface->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+      CHECK_EQ(key.dwColorSpaceLowValue, expected.at(0, 0));
+    };
+    check_picture(GifDataToPicture(gif.data(), static_cast<DWORD>(gif.size()), kCaps), "GifDataToPicture");
+    check_picture(vek_LoadGif(plain.c_str(), kCaps), "vek_LoadGif");
+    check_picture(vek_LoadQEXGif(prefixed.c_str(), kCaps), "vek_LoadQEXGif");
+    HANDLE file = CreateFileA(prefixed.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    SetFilePointer(file, 3, nullptr, FILE_BEGIN);
+    check_picture(GifFileDataToPicture(file, static_cast<DWORD>(gif.size()), kCaps),
+                  "GifFileDataToPicture");
+    CloseHandle(file);
+
+    Case missing("missing files give empty pictures");
+    const std::string nowhere = scratch_file("missing.gif");
+    LoadedPicture no_gif(vek_LoadGif(nowhere.c_str(), kCaps));
+    LoadedPicture no_bitmap(vek_LoadBitmap(nowhere.c_str(), kCaps));
+    CHECK(no_gif.get() && !no_gif->Surface);
+    CHECK(no_bitmap.get() && !no_bitmap->Surface);
+  }
+}
+
+// A GDI bitmap made by the host: its top-left width x height goes into the picture.
+WIN_GROUP(hbitmap_loader) {
+  const uint32_t colours[2][4] = {{0xFF0000, 0x00FF00, 0x0000FF, 0x808080},
+                                  {0x123456, 0xFFFFFF, 0x000000, 0xC08040}};
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 4;
+  info.bmiHeader.biHeight = -2;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  REQUIRE(bitmap && bits);
+  std::memcpy(bits, colours, sizeof colours);
+  for (int depth : {16, 32}) {
+    Case at("at " + std::to_string(depth) + " bits");
+    ExclusiveDisplay display(depth);
+    REQUIRE(display.ready());
+    const PixelLayout layout = layout_of(BackSurface);
+    LoadedPicture picture(vek_LoadFromHBitmap(bitmap, 3, 2, 12345, kCaps));
+    REQUIRE(picture.get() && picture->Surface);
+    CHECK_EQ(picture->Rect.right, 3);
+    CHECK_EQ(picture->Rect.bottom, 2);
+    Image expected(3, 2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const uint32_t c = colours[y][x];
+        expected.at(x, y) = pixel_of_rgb(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, layout);
+      }
+    }
+    Image got = read_image(picture->Surface);
+    for (uint32_t& pixel : got.pixels) pixel &= layout.rgb();
+    compare_images(got, expected, "picture");
+  }
+  DeleteObject(bitmap);
+}
+
+}  // namespace
+}  // namespace wintest
