@@ -24,9 +24,9 @@ zoruvu_need_packages() {
   fi
   echo "Installing: $(echo $missing)"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >/dev/null || true
+  apt-get -o DPkg::Lock::Timeout=600 update -qq >/dev/null || true
   # shellcheck disable=SC2086
-  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing >/dev/null
 }
 
 zoruvu_jobs() { nproc 2>/dev/null || echo 2; }
