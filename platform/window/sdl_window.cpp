@@ -106,7 +106,8 @@ void update_host_window(HostWindow* host, const WindowRecord& record) {
   else SDL_HideWindow(host->window);
 }
 
-void set_host_window_exclusive(HostWindow* host, bool exclusive, bool minimise_when_left) {
+void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, bool exclusive,
+                               bool minimise_when_left) {
   if (!host) return;
   host->minimise_when_left = minimise_when_left;
   if (host->exclusive == exclusive) return;
@@ -115,7 +116,11 @@ void set_host_window_exclusive(HostWindow* host, bool exclusive, bool minimise_w
     SDL_ShowWindow(host->window);  // exclusive mode shows the display whatever the window
     SDL_SetWindowFullscreen(host->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
+    // Without a window manager nothing gives the window its size back: ask for it.
     SDL_SetWindowFullscreen(host->window, 0);
+    size_window_for_client(*host, client_extent(record));
+    const POINT origin = client_origin(record);
+    SDL_SetWindowPosition(host->window, origin.x, origin.y);
   }
 }
 
