@@ -4,7 +4,7 @@
 ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
   libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsdl2-dev fonts-dejavu-core fonts-arphic-uming fonts-liberation)
 ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 dpkg-dev file xvfb)
-ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev)
+ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev xvfb)
 
 zoruvu_missing_packages() {
   local pkg
