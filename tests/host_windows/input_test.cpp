@@ -20,9 +20,10 @@ POINT point_of(LPARAM lparam) {
 }
 
 // 640 x 480 doubled on the 1920 x 1080 screen, at (320, 60): the borders and corners land
-// on the nearest edge pixel.
+// on the nearest edge pixel. The window, made elsewhere, covers the screen while exclusive,
+// so client and screen coordinates agree.
 TEST_F(HostWindowTest, PointerOnAFullScreenDisplay) {
-  HWND window = make_real_window(0, 0, 640, 480);
+  HWND window = make_real_window(64, 48, 640, 480);
   ASSERT_EQ(vek_ModeExclusive(window, 640, 480, 0, FALSE), 0);
   ASSERT_TRUE(settle_output(window, 1920, 1080));
   const PointerCase cases[] = {

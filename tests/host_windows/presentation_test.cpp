@@ -48,13 +48,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, FullScreen, ::testing::ValuesIn(kFullScreen),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostWindowTest, LeavingExclusiveModeGivesTheWindowBack) {
-  HWND window = make_real_window(0, 0, 320, 240);
+  HWND window = make_real_window(30, 20, 320, 240);
   ASSERT_EQ(vek_ModeExclusive(window, 320, 240, 0, FALSE), 0);
   ASSERT_TRUE(settle_output(window, kScreenWidth, kScreenHeight));
-  Display = {0, 0, 0, 0};
+  Display = {30, 20, 0, 0};
   ASSERT_EQ(vek_ModeNormal(window, 320, 240, FALSE), 0);
   EXPECT_TRUE(settle_output(window, 320, 240));
   EXPECT_FALSE(SDL_GetWindowFlags(sdl_window_of(window)) & SDL_WINDOW_FULLSCREEN);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(sdl_window_of(window), &x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 20);
 }
 
 TEST_F(HostWindowTest, WindowedAtOneAndThreeTimes) {
