@@ -8,8 +8,8 @@ ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-d
 # for regions, SDL2 for windows.
 ZORUVU_RUNTIME_PACKAGES=(libfreetype6 libfontconfig1 libpng16-16 libjpeg62-turbo libgif7
   libpixman-1-0 libsdl2-2.0-0)
-ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 dpkg-dev file)
-ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev libsdl2-ttf-dev libsdl2-gfx-dev)
+ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 dpkg-dev file xvfb)
+ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev libsdl2-ttf-dev libsdl2-gfx-dev xvfb)
 
 zoruvu_missing_packages() {
   local pkg

@@ -6,12 +6,19 @@
 
 namespace showcase {
 
+// The pointer as the window's messages gave it, in the display's pixels.
+struct Pointer {
+  bool seen = false;  // a WM_MOUSEMOVE came since the display was set up
+  POINT at{0, 0};
+};
+
 struct Frame {
   IDirectDrawSurface* back;  // BackSurface
   int width;
   int height;
   int index;  // 0 .. count - 1
   int count;
+  Pointer pointer;
 };
 
 struct Scene {
