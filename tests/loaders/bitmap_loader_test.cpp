@@ -267,6 +267,7 @@ TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
     GTEST_SKIP() << "no conformance bitmaps at " << good_dir();
   }
   const auto reference = reference_of();
+  ASSERT_FALSE(reference.empty()) << "the conformance files come with their reference map";
   for (const Format* display : {&kRgb565, &kXrgb8888}) {
     open_display(*display);
     std::map<std::string, std::pair<std::string, std::vector<uint8_t>>> first_of_reference;
@@ -295,10 +296,10 @@ TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
       const uint32_t mask = display->red | display->green | display->blue;
       EXPECT_EQ(source_key(p->Surface).dwColorSpaceLowValue, pixel(p->Surface, 0, 0) & mask) << name;
       const auto it = reference.find(name);
-      if (it == reference.end()) continue;
+      ASSERT_NE(it, reference.end()) << name << " is not in the reference map";
       auto bytes = pixel_bytes(p->Surface);
       auto [seen, inserted] = first_of_reference.try_emplace(it->second, name, bytes);
-      if (!inserted && seen->second.second.size() == bytes.size()) {
+      if (!inserted) {
         EXPECT_EQ(bytes, seen->second.second)
             << name << " differs from " << seen->second.first << " at " << display->name;
       }
