@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "support/edge_tables.h"
 #include "support/surface_fixture.h"
@@ -248,6 +249,55 @@ TEST_F(PlainBlit, BltFastExCopiesThePartInsideTheClipRectangle) {
   EXPECT_EQ(pixel(d, 144, 180), kBackground);
   EXPECT_EQ(pixel(d, 100, 200), kBackground);
   EXPECT_EQ(source.left, 0) << "the caller's rectangle is not changed";
+}
+
+// A source rectangle that starts inside the picture: its top-left pixel lands on (DX, DY),
+// the destination clips it on every side, and each edge point inside the rectangle lands
+// beside its pixel while points outside it are not drawn.
+TEST_F(PlainBlit, BltFastExWithAnInnerSourceRectangle) {
+  const RECT inner{4, 3, 12, 9};  // 8 x 6 of a 16 x 12 picture
+  const struct {
+    const char* name;
+    int x, y;
+  } placements[] = {
+      {"inside", 5, 4},
+      {"across the left border", -3, 4},
+      {"across the top border", 5, -2},
+      {"across the right and bottom borders", 15, 13},
+  };
+  const struct {
+    int x, y;
+    bool drawn;  // inside the source rectangle
+  } edge_points[] = {{4, 3, true}, {9, 7, true}, {11, 8, true}, {2, 5, false}, {12, 4, false}};
+  for (const auto& c : placements) {
+    tag_vek_Picture* p = keyed_picture(16, 12);
+    std::vector<Edge> edges;
+    for (const auto& e : edge_points)
+      edges.push_back({e.x, e.y, 256, 0, 0, 1});
+    give_edges(p, edges, true);
+    IDirectDrawSurface* d = destination(20, 16);
+    RECT source = inner;
+    Param2 = 0;  // the whole destination
+    Param3 = reinterpret_cast<INT_PTR>(&source);
+    DX = c.x;
+    DY = c.y;
+    Param1 = 1;
+    vek_BltFastEx();
+    EXPECT_EQ(DX, std::max(c.x, 0)) << c.name;
+    EXPECT_EQ(DY, std::max(c.y, 0)) << c.name;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const int px = inner.left + (x - c.x), py = inner.top + (y - c.y);
+        uint32_t expected = kBackground;
+        if (px >= inner.left && px < inner.right && py >= inner.top && py < inner.bottom) {
+          expected = copied(px, py, true);
+          for (const auto& e : edge_points)
+            if (e.drawn && e.x == px && e.y == py) expected += 1;
+        }
+        ASSERT_EQ(pixel(d, x, y), expected) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(PlainBlit, BltFastExWithoutRectanglesIsAClippedBltFastWithRectEdges) {
