@@ -4,6 +4,7 @@
 
 #include "loaders/gif_stream.h"
 #include "loaders/heap_buffer.h"
+#include "loaders/image_surfaces.h"
 #include "loaders/loader_steps.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/globals.h"
@@ -58,6 +59,8 @@ void fill_dib(const GifLayout& gif, const RGBQUAD* global_palette, GifDib* dib) 
   }
 }
 
+}  // namespace
+
 // A new surface holding the first image of `size` bytes of GIF data; null when the data
 // holds no decodable image, the image is larger than any surface the display makes (asked
 // before anything is allocated for it), a buffer cannot be allocated or DirectDraw or GDI
@@ -90,6 +93,8 @@ IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
   surface->ReleaseDC(dc);
   return surface;
 }
+
+namespace {
 
 void adopt_surface(tag_vek_Picture& picture, IDirectDrawSurface* surface, const GifLayout& gif) {
   picture.Surface = surface;

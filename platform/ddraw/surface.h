@@ -31,6 +31,9 @@ struct DeviceState {
   HWND window = nullptr;
   DWORD cooperative_flags = 0;  // 0 until SetCooperativeLevel succeeded
   Surface* primary = nullptr;   // the device's primary (front buffer), if any
+  // While exclusive mode has the window cover the screen: where the window was before.
+  bool window_moved = false;
+  RECT window_before{0, 0, 0, 0};
   bool exclusive() const;
 };
 

@@ -80,6 +80,38 @@ TEST_F(DdrawDevice, OneExclusiveOwnerAtATime) {
   other->Release();
 }
 
+// A mode set in exclusive mode has the window cover the screen, so that its client
+// coordinates are the screen's; it goes back to its place when exclusive mode ends.
+// DDSCL_NOWINDOWCHANGES leaves it alone.
+TEST_F(DdrawDevice, ExclusiveModeWindowCoversTheScreen) {
+  struct Case {
+    DWORD extra_flags;
+    RECT during;
+  };
+  const Case cases[] = {{0, RECT{0, 0, 320, 200}},
+                        {DDSCL_NOWINDOWCHANGES, RECT{30, 20, 130, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra_flags);
+    ASSERT_TRUE(MoveWindow(window_, 30, 20, 100, 80, FALSE));
+    ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | c.extra_flags),
+              DD_OK);
+    ASSERT_EQ(dd_->SetDisplayMode(640, 480, 16), DD_OK);
+    ASSERT_EQ(dd_->SetDisplayMode(320, 200, 16), DD_OK);  // a second mode keeps the old place
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(window_, &rect));
+    EXPECT_EQ(rect.left, c.during.left);
+    EXPECT_EQ(rect.top, c.during.top);
+    EXPECT_EQ(rect.right, c.during.right);
+    EXPECT_EQ(rect.bottom, c.during.bottom);
+    ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_NORMAL), DD_OK);
+    ASSERT_TRUE(GetWindowRect(window_, &rect));
+    EXPECT_EQ(rect.left, 30);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_EQ(rect.right, 130);
+    EXPECT_EQ(rect.bottom, 100);
+  }
+}
+
 TEST_F(DdrawDevice, SetDisplayModeNeedsExclusiveMode) {
   normal_mode();
   EXPECT_EQ(dd_->SetDisplayMode(640, 480, 16), DDERR_NOEXCLUSIVEMODE);

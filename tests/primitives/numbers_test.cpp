@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/effects.h"
 #include "zoruvu/numbers.h"
 

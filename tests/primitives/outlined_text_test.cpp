@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/picture_surfaces.h"
+#include "support/surface_fixture.h"
 #include "zoruvu/text.h"
 
 namespace zoruvu_test {
