@@ -6,12 +6,19 @@
 
 namespace showcase {
 
+// The pointer as the window's messages gave it, in the display's pixels.
+struct Pointer {
+  bool seen = false;  // a WM_MOUSEMOVE came since the display was set up
+  POINT at{0, 0};
+};
+
 struct Frame {
   IDirectDrawSurface* back;  // BackSurface
   int width;
   int height;
   int index;  // 0 .. count - 1
   int count;
+  Pointer pointer;
 };
 
 struct Scene {
@@ -28,7 +35,9 @@ Scene color_bars_scene();
 Scene plasma_scene();
 Scene sprites_scene();
 Scene effects_scene();
+Scene primitives_scene();
 Scene animation_scene();
+Scene pictures_scene();
 // Where the sprite scene saves its bitmaps and its snapshot of the back surface.
 void set_snapshot_folder(const char* folder);
 
