@@ -17,3 +17,4 @@
 #include "zoruvu/text.h"
 #include "zoruvu/numbers.h"
 #include "zoruvu/animation.h"
+#include "zoruvu/transitions.h"
