@@ -2,7 +2,7 @@
 """Turns 24-bit bitmap files (as the showcase and vek_SurfaceToBitmap write them) into PNG.
 
     python3 scripts/bmp_to_png.py in.bmp out.png [--scale N]
-    python3 scripts/bmp_to_png.py --strip out.png [--width W] in1.bmp in2.bmp ...
+    python3 scripts/bmp_to_png.py --strip out.png [--height H] [--gap G] in1.bmp in2.bmp ...
 
 --strip puts the pictures side by side, each scaled to the same height (nearest sampling),
 for the README's row of showcase frames. Only the standard library is used.

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}"
-build=build/docs
+build=build/docs-pixels
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_EXAMPLES=OFF >/dev/null
 cmake --build "$build" --target pixel_examples -j "$(zoruvu_jobs)" >/dev/null
 pictures=$(mktemp -d)

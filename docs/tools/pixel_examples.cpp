@@ -35,6 +35,7 @@ constexpr COLORREF kPicture = RGB(192, 96, 32);
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr int kTranslucency = 96;  // destination weight in 256ths
 constexpr int kEdgeAlpha = 100;    // destination weight of the edge point in 256ths
+constexpr COLORREF kTint = RGB(255, 224, 160);  // the colour scale's sepia tint
 
 IDirectDrawSurface* make_surface(IDirectDraw* dd, const Format& f, int w, int h) {
   DDSURFACEDESC d;
@@ -170,6 +171,24 @@ const Effect kEffects[] = {
     {"Multiply", "", false, vek_Multiply},
 };
 
+// The colour scale recolours a surface in place: the destination pixel becomes its
+// luminance times the tint.
+void print_colour_scale_table(IDirectDraw* dd) {
+  std::printf("\n**Colour scale**, tint RGB(255, 224, 160)\n\n");
+  std::printf("| format | D | result |\n");
+  std::printf("|---|---|---|\n");
+  for (const Format& f : kFormats) {
+    Example e(dd, f);
+    write_pixel(e.destination, 0, 0, e.d);
+    Param1 = reinterpret_cast<INT_PTR>(e.destination);
+    Param2 = 0;
+    Param3 = static_cast<INT_PTR>(kTint);
+    vek_ColorScale_F();
+    std::printf("| %s | %s | %s |\n", f.name, hex(e.d, f).c_str(),
+                hex(read_pixel(e.destination, 0, 0), f).c_str());
+  }
+}
+
 void print_tables(IDirectDraw* dd) {
   for (const Effect& effect : kEffects) {
     std::printf("\n**%s**%s%s\n\n", effect.name, effect.parameters[0] ? ", " : "",
@@ -185,6 +204,7 @@ void print_tables(IDirectDraw* dd) {
                   hex(result, f).c_str());
     }
   }
+  print_colour_scale_table(dd);
 }
 
 // ---- Pictures: the lantern drawn with each effect over the same background ----
@@ -217,6 +237,14 @@ void draw_opaque_keyed() {
   vek_BltFast();
 }
 
+void draw_colour_scaled() {
+  draw_opaque_keyed();
+  Param1 = reinterpret_cast<INT_PTR>(BackSurface);
+  Param2 = 0;
+  Param3 = static_cast<INT_PTR>(kTint);
+  vek_ColorScale_F();
+}
+
 const PictureEffect kPictures[] = {
     {"keyed_without_edges", false, draw_opaque_keyed},
     {"edges", true, draw_opaque_keyed},
@@ -224,6 +252,7 @@ const PictureEffect kPictures[] = {
     {"crystal", true, vek_Crystal},
     {"black_scale", true, vek_BlackScale},
     {"multiply", true, vek_Multiply},
+    {"colour_scale", true, draw_colour_scaled},
 };
 
 bool write_pictures(const std::string& folder, const std::string& assets) {

@@ -7,6 +7,7 @@
 #include "zoruvu/globals.h"
 #include "zoruvu/display.h"
 #include "zoruvu/picture.h"
+#include "zoruvu/editor_picture.h"
 #include "zoruvu/loaders.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/gif.h"

@@ -7,7 +7,7 @@
 
 #include "display_session.h"
 #include "harness.h"
-#include "loaders/gif_builder.h"
+#include "support/gif_builder.h"
 #include "reference_blends.h"
 #include "surface_pixels.h"
 

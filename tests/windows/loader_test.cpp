@@ -11,7 +11,7 @@
 
 #include "display_session.h"
 #include "harness.h"
-#include "loaders/gif_builder.h"
+#include "support/gif_builder.h"
 #include "surface_pixels.h"
 
 namespace wintest {
