@@ -42,7 +42,7 @@ double mapped_y(const Rotation& r, const RowTerms& t, double di) { return t.y_ro
 // The eight lane estimates of one coordinate, and the lanes near a multiple of 0.5.
 struct Lanes {
   __m256i v;
-  __m256i near;
+  __m256i on_boundary;
 };
 
 Lanes lanes_from(double first, __m256i steps) {
@@ -125,7 +125,7 @@ int64_t rotate_row_fast_avx2(const Rotation& r, const RowTerms& t, int64_t i0, i
     const Lanes x = lanes_from(vx, x_steps);
     const Lanes y = lanes_from(vy, y_steps);
     std::byte* out = dst + done * Bytes;
-    if (!_mm256_testz_si256(_mm256_or_si256(x.near, y.near), _mm256_set1_epi32(-1))) {
+    if (!_mm256_testz_si256(_mm256_or_si256(x.on_boundary, y.on_boundary), _mm256_set1_epi32(-1))) {
       rotate_columns_exact<Bytes>(r, t, i0 + done, 8, out, src, pitch, key);
       continue;
     }
