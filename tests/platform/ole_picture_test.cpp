@@ -377,3 +377,37 @@ TEST_F(OlePictureTest, HeadersClaimingHugeSizesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every well-formed bitmap of the conformance folder loads as its reference shows it
+// (bitmaps whose reference is stretched for non-square pixels aside).
+TEST_F(OlePictureTest, BitmapConformanceFilesLookLikeTheirReferences) {
+  const std::string dir = gdi_test::testdata_dir() + "/bmp";
+  if (!gdi_test::exists(dir + "/reference/MAP.tsv")) GTEST_SKIP() << "no test data at " << dir;
+  int compared = 0;
+  for (const auto& [bmp, png] : gdi_test::read_bmp_reference_map(dir)) {
+    gdi_test::RgbImage ref;
+    ASSERT_TRUE(gdi_test::read_png(dir + "/reference/" + png, ref)) << png;
+    IPicture* picture = nullptr;
+    ASSERT_EQ(load_picture(gdi_test::read_file(dir + "/good/" + bmp), &picture), S_OK) << bmp;
+    const SIZE hm = himetric_size(picture);
+    const LONG w = MulDiv(hm.cx, 96, 2540), h = MulDiv(hm.cy, 96, 2540);
+    EXPECT_EQ(w, ref.width) << bmp;
+    if (h != ref.height || w != ref.width) {
+      picture->Release();
+      continue;
+    }
+    gdi_test::TestSurface surface(gdi_test::kXrgb32, w, h);
+    ASSERT_EQ(render_upright(picture, surface.dc(), 0, 0, w, h), S_OK) << bmp;
+    int mismatches = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) mismatches += surface.rgb(x, y) != ref.at(x, y);
+    EXPECT_EQ(mismatches, 0) << bmp;
+    picture->Release();
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace
