@@ -248,6 +248,15 @@ TEST_F(OlePictureLoading, EveryFailureResult) {
   HRESULT result = DD_OK;
   source_key(p->Surface, &result);
   EXPECT_EQ(result, DDERR_NOCOLORKEY);
+  // A picture wider than the largest surface the display makes.
+  ZpDisplayConfig config;
+  zp_get_display_config(&config);
+  config.max_surface_width = 11;
+  zp_set_display_config(&config);
+  EXPECT_EQ(load(png)->Surface, nullptr) << "12 pixels wide, surfaces up to 11";
+  config.max_surface_width = 12;
+  zp_set_display_config(&config);
+  EXPECT_NE(load(png)->Surface, nullptr) << "12 pixels wide, surfaces up to 12";
   // Data in no format the loader reads, and a size larger than the file.
   EXPECT_EQ(load(Bytes(64, 'x'))->Surface, nullptr);
   EXPECT_EQ(from_file(png, static_cast<DWORD>(png.size() + 1))->Surface, nullptr);

@@ -346,21 +346,27 @@ Bytes rle_bmp_claiming(uint32_t w, uint32_t h) {
   return bmp;
 }
 
-// Sizes no real picture has are refused from the header, before any pixel memory is
-// taken: each of these files is a few hundred bytes.
+// A picture is never larger than the largest surface the display makes: a header claiming
+// more is refused before any pixel memory is taken (each of these files is a few hundred
+// bytes), and so is one beyond any real picture.
 TEST_F(OlePictureTest, HeadersClaimingHugeSizesAreRefused) {
   const Bytes colours = {0, 0, 0, 0xFF, 0xFF, 0xFF};
-  const std::pair<const char*, Bytes> cases[] = {
-      {"png 70000 wide", png_claiming(70000, 1)},
-      {"png 65535 x 65535", png_claiming(65535, 65535)},
-      {"jpeg 65500 x 65500", jpeg_claiming(65500, 65500)},
-      {"gif screen 65535 x 65535", gif_test::GifWriter(65535, 65535, colours).image(1, 1, {1}, 2).trailer().data()},
-      {"bmp 60000 x 60000 run-length", rle_bmp_claiming(60000, 60000)},
+  const struct {
+    const char* name;
+    Bytes file;
+    HRESULT result;
+  } cases[] = {
+      {"png 70000 wide", png_claiming(70000, 1), E_OUTOFMEMORY},
+      {"png 65535 x 65535", png_claiming(65535, 65535), E_OUTOFMEMORY},
+      {"png 2^31 - 1 wide", png_claiming(0x7FFFFFFF, 1), CTL_E_INVALIDPICTURE},
+      {"jpeg 65500 x 65500", jpeg_claiming(65500, 65500), E_OUTOFMEMORY},
+      {"gif screen 65535 x 65535", gif_test::GifWriter(65535, 65535, colours).image(1, 1, {1}, 2).trailer().data(), E_OUTOFMEMORY},
+      {"bmp 60000 x 60000 run-length", rle_bmp_claiming(60000, 60000), E_OUTOFMEMORY},
   };
-  for (const auto& [name, file] : cases) {
+  for (const auto& c : cases) {
     IPicture* picture = nullptr;
-    EXPECT_EQ(load_picture(file, &picture), CTL_E_INVALIDPICTURE) << name;
-    EXPECT_EQ(picture, nullptr) << name;
+    EXPECT_EQ(load_picture(c.file, &picture), c.result) << c.name;
+    EXPECT_EQ(picture, nullptr) << c.name;
   }
   // The same headers with real sizes load.
   const std::pair<const char*, Bytes> real[] = {
@@ -373,6 +379,32 @@ TEST_F(OlePictureTest, HeadersClaimingHugeSizesAreRefused) {
     IPicture* picture = nullptr;
     EXPECT_EQ(load_picture(file, &picture), S_OK) << name;
     if (picture) picture->Release();
+  }
+}
+
+// The largest surface is the display's setting: pictures up to it load, one pixel more
+// on either side does not, whatever the format.
+TEST_F(OlePictureTest, PicturesUpToTheLargestSurfaceLoad) {
+  ZpDisplayConfig config;
+  zp_get_display_config(&config);
+  config.max_surface_width = 40;
+  config.max_surface_height = 30;
+  zp_set_display_config(&config);
+  const Bytes colours = {0, 0, 0, 0xFF, 0xFF, 0xFF};
+  const std::function<Bytes(int, int)> makers[] = {
+      [](int w, int h) { return image_encoders::encode_png(image_encoders::pattern(w, h)); },
+      [](int w, int h) { return image_encoders::encode_jpeg(image_encoders::pattern(w, h)); },
+      [&](int w, int h) { return gif_test::GifWriter(w, h, colours).image(1, 1, {1}, 2).trailer().data(); },
+      [](int w, int h) { return bmp_test::make_bmp(w, h, 24, rows_of(image_encoders::pattern(w, h))); },
+  };
+  const char* names[] = {"png", "jpeg", "gif", "bmp"};
+  for (int i = 0; i < 4; ++i) {
+    IPicture* picture = nullptr;
+    EXPECT_EQ(load_picture(makers[i](40, 30), &picture), S_OK) << names[i];
+    if (picture) EXPECT_EQ(MulDiv(himetric_size(picture).cx, 96, 2540), 40) << names[i];
+    if (picture) picture->Release();
+    EXPECT_EQ(load_picture(makers[i](41, 30), &picture), E_OUTOFMEMORY) << names[i] << " 41 wide";
+    EXPECT_EQ(load_picture(makers[i](40, 31), &picture), E_OUTOFMEMORY) << names[i] << " 31 high";
   }
 }
 
