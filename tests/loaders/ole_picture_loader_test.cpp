@@ -260,6 +260,9 @@ TEST_F(OlePictureLoading, EveryFailureResult) {
   // Data in no format the loader reads, and a size larger than the file.
   EXPECT_EQ(load(Bytes(64, 'x'))->Surface, nullptr);
   EXPECT_EQ(from_file(png, static_cast<DWORD>(png.size() + 1))->Surface, nullptr);
+  const long blocks = zp_call_count(ZP_OP_GLOBAL_ALLOC);
+  EXPECT_EQ(from_file(png, 0xFFFFFF00u)->Surface, nullptr);
+  EXPECT_EQ(zp_call_count(ZP_OP_GLOBAL_ALLOC), blocks) << "no block for a size the file cannot fill";
   EXPECT_EQ(from_file(with_prefix("QEX", png), static_cast<DWORD>(png.size() + 4))->Surface, nullptr);
 }
 
