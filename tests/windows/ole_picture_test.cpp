@@ -100,6 +100,18 @@ uint32_t channel(uint32_t pixel, uint32_t mask) {
   return ((pixel & mask) >> shift) << (8 - bits);
 }
 
+// Whether `pixel` shows `rgb`: exactly at 8 bits a channel; at fewer bits the system's
+// renderer may round where GDI truncates, so one step either way.
+bool near_colour(uint32_t pixel, uint32_t rgb, const PixelLayout& layout) {
+  for (uint32_t mask : {layout.red, layout.green, layout.blue}) {
+    const int wanted = static_cast<int>(channel(pixel_of_rgb(rgb, layout), mask));
+    const int seen = static_cast<int>(channel(pixel, mask));
+    const int step = 256 - static_cast<int>(channel(mask, mask));
+    if (std::abs(seen - wanted) > (step > 1 ? step : 0)) return false;
+  }
+  return true;
+}
+
 // Pixels as the picture of a width x height file comes back at this screen's resolution.
 LONG screen_size(LONG pixels, int axis) {
   HDC screen = CreateICA("Display", nullptr, nullptr, nullptr);
@@ -153,10 +165,8 @@ WIN_GROUP(ole_pictures) {
         Image got = read_image(picture->Surface);
         for (uint32_t& pixel : got.pixels) pixel &= layout.rgb();
         if (exact_size) {
-          Image expected(5, 3);
           for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x) expected.at(x, y) = pixel_of_rgb(kColours[y][x], layout);
-          compare_images(got, expected, "picture");
+            for (int x = 0; x < 5; ++x) CHECK(near_colour(got.at(x, y), kColours[y][x], layout));
         }
         DDCOLORKEY key = {};
         CHECK_EQ(picture->Surface->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
