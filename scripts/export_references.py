@@ -63,6 +63,10 @@ def split_top_level(text, separator):
 
 def name_before_parameters(statement):
     """The declared name and the position of its parameter list's '('."""
+    allocation = re.search(r"\boperator\s+(new|delete)\s*(\[\s*\])?\s*\(", statement)
+    if allocation:
+        brackets = "[]" if allocation.group(2) else ""
+        return f"operator {allocation.group(1)}{brackets}", allocation.end() - 1
     for m in re.finditer(r"(~?[A-Za-z_]\w*)\s*\(", statement):
         if m.group(1) in CONVENTIONS or m.group(1) == "operator":
             continue
@@ -169,7 +173,8 @@ class HeaderReader:
         if not exported or "(" not in s:
             return
         name, paren = name_before_parameters(s)
-        if not name or name.startswith("operator"):
+        if not name or (name.startswith("operator") and not name.startswith(("operator new",
+                                                                             "operator delete"))):
             return
         if name == owner:
             kind = "constructor"
@@ -256,7 +261,8 @@ def program(headers, declarations):
             else:
                 out.append(f"  addresses[n++] = address_of(&{d.owner}::{d.name});")
         elif d.kind == "constructor":
-            out.append(f"  addresses[n++] = new (storage) {d.owner}({constructor_arguments(d)});")
+            # The global placement form: a class's own operator new hides it.
+            out.append(f"  addresses[n++] = ::new (storage) {d.owner}({constructor_arguments(d)});")
         elif d.kind == "destructor":
             out.append(f"  static_cast<{d.owner}*>(storage)->~{d.owner}();")
             out.append("  ++n;")
