@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "gdi_test_support.h"
 #include "support/bmp_builder.h"
 #include "support/gif_builder.h"
+#include "support/gif_suite.h"
 #include "ole_test_support.h"
 #include "support/image_encoders.h"
 #include "zoruvu_platform/control.h"
@@ -440,6 +442,56 @@ TEST_F(OlePictureTest, BitmapConformanceFilesLookLikeTheirReferences) {
     ++compared;
   }
   EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The first expected frame of every file of the GIF suite is the first image on its logical
+// screen with GIF transparency applied: opaque pixels must show its colours, transparent
+// ones leave the DC as it was. giflib refuses LZW minimum code sizes above 8, which one
+// file uses (11); that file is refused as an invalid picture.
+TEST_F(OlePictureTest, GifSuiteFirstFramesDrawAsExpected) {
+  const std::string dir = gdi_test::testdata_dir() + "/gif";
+  if (!gdi_test::exists(dir + "/SUITE.md")) GTEST_SKIP() << "no test data at " << dir;
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".conf") continue;
+    const auto conf = gif_suite::read_conf(entry.path().string());
+    const std::string pixels = gif_suite::first_frame_pixels(conf);
+    if (pixels.empty()) continue;
+    const std::string name = entry.path().stem().string();
+    const Bytes rgba = gdi_test::read_file(dir + "/" + pixels);
+    const int w = std::stoi(conf.at("config.width")), h = std::stoi(conf.at("config.height"));
+    ASSERT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4) << name;
+    IPicture* picture = nullptr;
+    const HRESULT loaded = load_picture(gdi_test::read_file(dir + "/" + conf.at("config.input")), &picture);
+    if (name == "max-codes") {
+      EXPECT_EQ(loaded, CTL_E_INVALIDPICTURE) << name;
+      continue;
+    }
+    ASSERT_EQ(loaded, S_OK) << name;
+    const SIZE hm = himetric_size(picture);
+    ASSERT_EQ(MulDiv(hm.cx, 96, 2540), w) << name;
+    ASSERT_EQ(MulDiv(hm.cy, 96, 2540), h) << name;
+    gdi_test::TestSurface surface(gdi_test::kXrgb32, w, h);
+    ASSERT_EQ(render_upright(picture, surface.dc(), 0, 0, w, h), S_OK) << name;
+    int mismatches = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* e = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        const bool same = e[3] == 0 ? surface.pixel(x, y) == 0xA5A5A5A5u
+                                    : surface.rgb(x, y) == (uint32_t{e[0]} << 16 | uint32_t{e[1]} << 8 | e[2]);
+        if (!same && mismatches++ < 3)
+          ADD_FAILURE() << name << " at " << x << "," << y << ": " << std::hex << surface.pixel(x, y);
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << name;
+    picture->Release();
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
 }
 
 }  // namespace
