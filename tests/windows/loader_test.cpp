@@ -43,19 +43,6 @@ std::vector<std::string> files_in(const std::string& dir, const char* pattern) {
   return names;
 }
 
-// An 8-bit colour component cut to a channel of `mask`, as GDI converts to 16 bits.
-uint32_t truncated(uint32_t component, uint32_t mask) {
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  int bits = 0;
-  while ((mask >> (shift + bits)) & 1) ++bits;
-  return (component >> (8 - bits)) << shift;
-}
-
-uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& layout) {
-  return truncated(r, layout.red) | truncated(g, layout.green) | truncated(b, layout.blue);
-}
-
 // Where the first image of a GIF lies on its canvas.
 struct ImageBox {
   bool found = false;

@@ -78,17 +78,8 @@ Bytes with_prefix(const Bytes& data) {
   return out;
 }
 
-uint32_t truncated(uint32_t component, uint32_t mask) {
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  int bits = 0;
-  while ((mask >> (shift + bits)) & 1) ++bits;
-  return (component >> (8 - bits)) << shift;
-}
-
 uint32_t pixel_of_rgb(uint32_t rgb, const PixelLayout& layout) {
-  return truncated(rgb >> 16 & 0xFF, layout.red) | truncated(rgb >> 8 & 0xFF, layout.green) |
-         truncated(rgb & 0xFF, layout.blue);
+  return wintest::pixel_of_rgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, layout);
 }
 
 // The channel of a pixel widened back to 8 bits (its top bits).
