@@ -3,6 +3,8 @@
 // virtual X server of the real-window tests cannot show.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "window/display_fit.h"
 #include "zoruvu_platform/control.h"
 
@@ -97,8 +99,10 @@ TEST(WindowConfig, RefusesValuesOutOfRange) {
   };
   EXPECT_TRUE(refused([](ZpWindowConfig& c) { c.window_scale = 0; }));
   EXPECT_TRUE(refused([](ZpWindowConfig& c) { c.window_scale = 17; }));
-  EXPECT_TRUE(refused([](ZpWindowConfig& c) { c.scaling = static_cast<ZpScaling>(3); }));
-  EXPECT_TRUE(refused([](ZpWindowConfig& c) { c.renderer = static_cast<ZpRenderer>(-1); }));
+  // A C caller may store any int in the enumeration fields.
+  const auto store = [](auto& field, int value) { std::memcpy(&field, &value, sizeof value); };
+  EXPECT_TRUE(refused([&](ZpWindowConfig& c) { store(c.scaling, 3); }));
+  EXPECT_TRUE(refused([&](ZpWindowConfig& c) { store(c.renderer, -1); }));
   ZpWindowConfig chosen = defaults;
   chosen.window_scale = 16;
   chosen.scaling = ZP_SCALE_ASPECT;
