@@ -3,8 +3,16 @@
 
 ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
   libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsdl2-dev fonts-dejavu-core fonts-arphic-uming fonts-liberation)
-ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 dpkg-dev file xvfb)
-ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev xvfb)
+# What a program using the library needs at run time (the libzoruvu package depends on them):
+# FreeType and fontconfig for text, libpng, libjpeg-turbo and giflib for OLE pictures, pixman
+# for regions, SDL2 for windows.
+ZORUVU_RUNTIME_PACKAGES=(libfreetype6 libfontconfig1 libpng16-16 libjpeg62-turbo libgif7
+  libpixman-1-0 libsdl2-2.0-0)
+ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev
+  file xvfb)
+# Running the Windows test programs: 32 and 64-bit Wine and a virtual X server.
+ZORUVU_WINE_PACKAGES=(wine wine32:i386 wine64 xvfb)
+ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev libsdl2-ttf-dev libsdl2-gfx-dev xvfb)
 
 zoruvu_missing_packages() {
   local pkg
@@ -27,6 +35,31 @@ zoruvu_need_packages() {
   apt-get -o DPkg::Lock::Timeout=600 update -qq >/dev/null || true
   # shellcheck disable=SC2086
   apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# Wine for 32-bit programs needs the i386 architecture, which a fresh Debian lacks. Says so
+# loudly and fails when Wine is missing and cannot be installed.
+zoruvu_need_wine() {
+  if [ -n "$(zoruvu_missing_packages "${ZORUVU_WINE_PACKAGES[@]}")" ] && [ "$(id -u)" -eq 0 ] &&
+      ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "Adding the i386 architecture for 32-bit Wine"
+    dpkg --add-architecture i386
+  fi
+  zoruvu_need_packages "${ZORUVU_WINE_PACKAGES[@]}" || true
+  local missing
+  missing=$(zoruvu_missing_packages "${ZORUVU_WINE_PACKAGES[@]}")
+  [ -z "$missing" ] && return 0
+  cat >&2 <<EOM
+
+**********************************************************************
+* Wine is not installed, so the Windows test programs cannot run.    *
+* Missing: $(echo $missing)
+* As root:  dpkg --add-architecture i386 && apt-get update &&
+*           apt-get install $(echo $missing)
+**********************************************************************
+
+EOM
+  return 1
 }
 
 zoruvu_jobs() { nproc 2>/dev/null || echo 2; }

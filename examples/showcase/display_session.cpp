@@ -147,7 +147,7 @@ SceneRun run_scene(const Scene& scene, const Options& options) {
   const DWORD start = GetTickCount();
   for (int index = 0; index < options.frames && !run.quit; ++index) {
     scene.draw({BackSurface, options.width, options.height, index, options.frames, g_pointer});
-    const HRESULT result = vek_Flip();
+    const HRESULT result = scene.present ? scene.present() : vek_Flip();
     if (result == DD_OK) {
       ++run.presented;
     } else {

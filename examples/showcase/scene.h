@@ -27,6 +27,7 @@ struct Scene {
   bool (*start)();                   // optional: after the mode is set; false skips the scene
   void (*draw)(const Frame& frame);  // fills BackSurface for one frame
   void (*finish)();                  // optional: releases what start made
+  HRESULT (*present)() = nullptr;    // optional: presents the frame instead of vek_Flip
 };
 
 // The scenes, one file each.
@@ -34,6 +35,9 @@ Scene color_bars_scene();
 Scene plasma_scene();
 Scene sprites_scene();
 Scene effects_scene();
+Scene primitives_scene();
+Scene animation_scene();
+Scene pictures_scene();
 // Where the sprite scene saves its bitmaps and its snapshot of the back surface.
 void set_snapshot_folder(const char* folder);
 

@@ -170,8 +170,8 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bits_per_pixel) 
   if (!state_->exclusive()) return DDERR_NOEXCLUSIVEMODE;
   const ZpDisplayConfig config = machine_config();
   DisplayMode mode;
-  if (width > static_cast<DWORD>(Surface::kMaxSize) ||
-      height > static_cast<DWORD>(Surface::kMaxSize) ||
+  if (width > static_cast<DWORD>(Surface::max_width()) ||
+      height > static_cast<DWORD>(Surface::max_height()) ||
       !(config.accepted_depths & depth_bit(bits_per_pixel)) ||
       !display_format(bits_per_pixel, config, &mode.format))
     return DDERR_INVALIDMODE;

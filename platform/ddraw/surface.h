@@ -72,7 +72,11 @@ struct SurfaceSpec {
 
 class Surface final : public IDirectDrawSurface {
  public:
+  // The largest side this DirectDraw makes at all, whatever the display allows.
   static constexpr LONG kMaxSize = 16384;
+  // The largest width and height the display makes now (ZpDisplayConfig).
+  static LONG max_width();
+  static LONG max_height();
   static LONG pitch_for(LONG width, const SurfaceFormat& format);
 
   // Makes a surface (refcount 1) over freshly allocated memory; null with *result set when

@@ -118,6 +118,17 @@ TEST_F(DdrawDevice, SetDisplayModeNeedsExclusiveMode) {
   EXPECT_EQ(dd_->RestoreDisplayMode(), DDERR_NOEXCLUSIVEMODE);
 }
 
+TEST_F(DdrawDevice, ModesLargerThanTheLargestSurfaceAreRefused) {
+  ZpDisplayConfig c = config();
+  c.max_surface_width = 800;
+  c.max_surface_height = 600;
+  set_config(c);
+  ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+  EXPECT_EQ(dd_->SetDisplayMode(800, 600, 32), DD_OK);
+  EXPECT_EQ(dd_->SetDisplayMode(801, 600, 32), DDERR_INVALIDMODE);
+  EXPECT_EQ(dd_->SetDisplayMode(800, 601, 32), DDERR_INVALIDMODE);
+}
+
 TEST_F(DdrawDevice, AcceptedDepthsComeFromTheConfiguration) {
   ZpDisplayConfig c = config();
   c.accepted_depths = ZP_DEPTH_24;  // a device that refuses 16 and 32

@@ -65,9 +65,15 @@ WIN_GROUP(waits) {
     CHECK_EQ(timed_wait(handles, 1, &elapsed), 1u);
     CHECK(elapsed < 2000);
     CHECK_EQ(SleepTime, 30000);
-    pump_messages();
-    SleepTime = 50;
-    CHECK_EQ(timed_wait(handles, 1, &elapsed), static_cast<DWORD>(WAIT_TIMEOUT));
+    // The desktop may send the window messages of its own (activation, painting) at any
+    // time, so a few tries: a queue that is seen as new input after pumping never times out.
+    DWORD result = 0;
+    for (int attempt = 0; attempt < 5 && result != WAIT_TIMEOUT; ++attempt) {
+      pump_messages();
+      SleepTime = 50;
+      result = timed_wait(handles, 1, &elapsed);
+    }
+    CHECK_EQ(result, static_cast<DWORD>(WAIT_TIMEOUT));
     CHECK(elapsed >= 30 && elapsed < 3000);
     CHECK_EQ(signalled_with, -1);
   }
