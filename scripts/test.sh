@@ -25,7 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 build_windows() {
   local name=$1 toolchain=$2
   echo "== $name: ZORUVU.dll and the Windows test programs ($toolchain)"
-  cmake -S . -B "build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  cmake -S . -B "build/$name" --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DZORUVU_WINDOWS_DLL=ON >/dev/null
   cmake --build "build/$name" -j "$jobs" >/dev/null
   echo "ZORUVU.dll built: $(stat -c %s "build/$name/ZORUVU.dll") bytes"
