@@ -1,5 +1,7 @@
 // The extended animation's life and its frame list: construction, destruction, adding and
 // filling frames, and choosing the current, loop, stop and end frames.
+#include <new>
+
 #include "animation/animate_ex_state.h"
 #include "animation/frame_layers.h"
 #include "animation/frame_list.h"
@@ -7,7 +9,14 @@
 
 using namespace zoruvu;
 
-kavAnimateEx::kavAnimateEx(IDirectDrawSurface* target)
+// One allocator for every object, whichever module wrote the `new` or the `delete`.
+void* VEKAPI kavAnimateEx::operator new(size_t size) noexcept {
+  return ::operator new(size, std::nothrow);
+}
+
+void VEKAPI kavAnimateEx::operator delete(void* object) noexcept { ::operator delete(object); }
+
+VEK_THISCALL kavAnimateEx::kavAnimateEx(IDirectDrawSurface* target)
     : Enabled(1),
       Shown(1),
       PosX(0),
@@ -32,7 +41,7 @@ kavAnimateEx::kavAnimateEx(IDirectDrawSurface* target)
       StopFrame(nullptr),
       EndFrame(nullptr) {}
 
-kavAnimateEx::~kavAnimateEx() { free_frames(FirstFrame); }
+VEK_THISCALL kavAnimateEx::~kavAnimateEx() { free_frames(FirstFrame); }
 
 void VEKAPI kavAnimateEx::Enable(int enabled) { Enabled = enabled; }
 

@@ -1,6 +1,5 @@
 // CopyEzAnimateEx: a second animation over the same pictures, with frames of its own.
 #include <cstring>
-#include <new>
 
 #include "animation/frame_bounds.h"
 #include "animation/frame_layers.h"
@@ -61,7 +60,7 @@ FrameNode* duplicate_frame(kavAnimateEx& copy, const FrameNode& frame) {
 // that cannot be allocated makes the whole copy fail.
 extern "C" ZORUVU_API kavAnimateEx* VEKAPI CopyEzAnimateEx(kavAnimateEx* source) {
   if (!source) return nullptr;
-  kavAnimateEx* copy = new (std::nothrow) kavAnimateEx(source->TargetSurface);
+  kavAnimateEx* copy = new kavAnimateEx(source->TargetSurface);  // null when out of memory
   if (!copy) return nullptr;
   copy_members(*copy, *source);
   for (const FrameNode* frame = source->FirstFrame; frame; frame = frame->Next) {

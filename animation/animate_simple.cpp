@@ -9,7 +9,7 @@
 
 using namespace zoruvu;
 
-kavAnimate::kavAnimate()
+VEK_THISCALL kavAnimate::kavAnimate()
     : Playing(0),
       PosX(0),
       PosY(0),
@@ -28,7 +28,7 @@ kavAnimate::kavAnimate()
       StopFrame(nullptr),
       EndFrame(nullptr) {}
 
-kavAnimate::~kavAnimate() { free_frames(FirstFrame); }
+VEK_THISCALL kavAnimate::~kavAnimate() { free_frames(FirstFrame); }
 
 void VEKAPI kavAnimate::AddFrame(tag_vek_Picture* picture, int offset_x, int offset_y,
                                  int duration, DWORD type, DWORD draw_param, RECT* source_rect) {

@@ -1,10 +1,8 @@
 // Whether the effect blits use the AVX2 copies of their narrow row kernels.
+#include "blit/cpu_features.h"
 #include "blit/narrow_rows_avx2.h"
 
 namespace zoruvu {
-namespace {
-
-bool forced_portable = false;
 
 bool processor_has_avx2() {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -14,6 +12,10 @@ bool processor_has_avx2() {
   return false;
 #endif
 }
+
+namespace {
+
+bool forced_portable = false;
 
 }  // namespace
 

@@ -14,8 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libzoruvu)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-# The run-time dependencies (FreeType, fontconfig, libpng, libjpeg, pixman, SDL2, the C++
-# run time) are read from the library itself by dpkg-shlibdeps.
+# The run-time dependencies (FreeType, fontconfig, libpng, libjpeg-turbo and giflib for OLE
+# pictures, pixman, SDL2, the C++ run time) are read from the library itself by
+# dpkg-shlibdeps; scripts/deps.sh lists the same packages as ZORUVU_RUNTIME_PACKAGES.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # Text needs at least one font that fontconfig can find.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "fonts-liberation, fonts-arphic-uming")

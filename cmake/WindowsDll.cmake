@@ -4,7 +4,7 @@ zoruvu_library_sources(ZORUVU_SOURCES)
 add_library(zoruvu SHARED ${ZORUVU_SOURCES})
 target_include_directories(zoruvu PUBLIC ${PROJECT_SOURCE_DIR}/include PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(zoruvu PRIVATE ZORUVU_BUILDING_LIBRARY)
-target_compile_options(zoruvu PRIVATE -Wall -Wextra)
+target_compile_options(zoruvu PRIVATE -Wall -Wextra ${ZORUVU_EXACT_FLOAT_FLAGS})
 zoruvu_isa_flags(zoruvu "${ZORUVU_SOURCES}")
 set_target_properties(zoruvu PROPERTIES OUTPUT_NAME ZORUVU PREFIX "")
 

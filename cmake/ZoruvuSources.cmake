@@ -1,3 +1,11 @@
+# Arithmetic in double (the rotation's mapping, the star shapes) is rounded after every
+# operation: no fused multiply-adds on any compiler, and on 32-bit x86 SSE2 doubles instead
+# of the x87 unit's extended precision, so every build chooses the same pixels.
+set(ZORUVU_EXACT_FLOAT_FLAGS -ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+  list(APPEND ZORUVU_EXACT_FLOAT_FLAGS -msse2 -mfpmath=sse)
+endif()
+
 # Source lists come from the folders themselves, so a new file needs no edit here.
 set(ZORUVU_LIBRARY_DIRS core pictures loaders blit edging primitives animation transitions)
 

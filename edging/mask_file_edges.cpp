@@ -6,16 +6,15 @@
 #include "core/locked_surface.h"
 #include "edging/coverage_step.h"
 #include "edging/edge_builder.h"
+#include "edging/mask_file.h"
 #include "edging/old_edge_table.h"
 #include "loaders/gif_stream.h"
 #include "loaders/heap_buffer.h"
+#include "loaders/loader_steps.h"
 #include "zoruvu/picture.h"
 
 namespace zoruvu {
-namespace {
 
-// The mask's green per palette index: the global table (or a grey ramp without one),
-// then the local table over it; entries nothing filled stay 0.
 void mask_greens(const GifLayout& gif, uint8_t* green) {
   std::memset(green, 0, 256);
   const int global_count = 1 << gif.global_bits;
@@ -25,13 +24,27 @@ void mask_greens(const GifLayout& gif, uint8_t* green) {
   for (int i = 0; i < gif.local_count; ++i) green[i] = gif.local_table[3 * i + 1];
 }
 
-// The coverage weight of an edge pixel: a itself at 24 and 32 bits; at 16 bits the value
-// the green channel can hold, floor(floor(a * Gm / 255) * 255 / Gm).
-constexpr uint32_t edge_weight(uint32_t a, uint32_t bits, uint32_t green_mask) {
-  if (bits != 16 || green_mask == 0) return a;
-  const uint64_t held = (static_cast<uint64_t>(a) * green_mask) / 255u;
-  return static_cast<uint32_t>((held * 255u) / green_mask);
+bool read_mask_file(const char* path, HeapBuffer<uint8_t>* data, size_t* size,
+                    bool require_whole) {
+  if (!path) return false;
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_ARCHIVE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const DWORD file_size = GetFileSize(file, nullptr);
+  if (file_size == INVALID_FILE_SIZE) {
+    CloseHandle(file);
+    return false;
+  }
+  data->reset(static_cast<uint8_t*>(library_alloc(file_size ? file_size : 1)));
+  DWORD read = 0;
+  const bool ok = *data && ReadFile(file, data->get(), file_size, &read, nullptr);
+  CloseHandle(file);
+  if (!ok || (require_whole && read < file_size)) return false;
+  *size = read;
+  return true;
 }
+
+namespace {
 
 struct MaskScan {
   const uint8_t* indices;
@@ -64,10 +77,14 @@ bool scan_mask(const LockedSurface& s, const MaskScan& m, tag_vek_Picture& pictu
 // Decodes the mask and builds the table; false leaves the picture's pixels unchanged.
 bool edge_from_mask_data(tag_vek_Picture& picture, const uint8_t* data, size_t size,
                          EdgeColours colours) {
-  HeapBuffer<uint8_t> green(256);
-  if (!green) return false;
   GifLayout gif;
   if (!find_first_gif_image(data, size, &gif)) return false;
+  // A mask is an image like any other: one larger than the display's largest surface is
+  // refused before its pixels are allocated.
+  if (!display_makes_surface(static_cast<DWORD>(gif.width), static_cast<DWORD>(gif.height)))
+    return false;
+  HeapBuffer<uint8_t> green(256);
+  if (!green) return false;
   mask_greens(gif, green.get());
   HeapBuffer<uint8_t> indices;
   indices.reset(decode_gif_indices(gif));
@@ -94,27 +111,6 @@ bool edge_from_mask_data(tag_vek_Picture& picture, const uint8_t* data, size_t s
       return true;
     }
   }
-}
-
-// The whole file in a LibraryHeap block; `size` is the number of bytes actually read.
-bool read_mask_file(const char* path, HeapBuffer<uint8_t>* data, size_t* size,
-                    bool require_whole) {
-  if (!path) return false;
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_ARCHIVE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const DWORD file_size = GetFileSize(file, nullptr);
-  if (file_size == INVALID_FILE_SIZE) {
-    CloseHandle(file);
-    return false;
-  }
-  data->reset(static_cast<uint8_t*>(library_alloc(file_size ? file_size : 1)));
-  DWORD read = 0;
-  const bool ok = *data && ReadFile(file, data->get(), file_size, &read, nullptr);
-  CloseHandle(file);
-  if (!ok || (require_whole && read < file_size)) return false;
-  *size = read;
-  return true;
 }
 
 int edging_from_mask_file(tag_vek_Picture& picture, const char* path, EdgeColours colours) {

@@ -1,6 +1,7 @@
 // Pictures from Windows bitmaps: a file image in memory, a file on disk, a GDI bitmap.
 #include "core/library_state.h"
 #include "loaders/bitmap_file.h"
+#include "loaders/image_surfaces.h"
 #include "loaders/loader_steps.h"
 #include "zoruvu/globals.h"
 #include "zoruvu/loaders.h"
@@ -22,25 +23,34 @@ bool draw_bitmap_into(IDirectDrawSurface* surface, const BitmapFileView& view) {
   return lines > 0;
 }
 
+}  // namespace
+
+bool bitmap_into_picture(tag_vek_Picture& picture, const void* file_data, size_t size, DWORD caps) {
+  BitmapFileView view;
+  if (!read_bitmap_file(file_data, size, &view)) return false;
+  IDirectDrawSurface* surface = request_picture_surface(static_cast<DWORD>(view.width),
+                                                        static_cast<DWORD>(view.height), caps);
+  if (!surface) return false;
+  // A bitmap GDI cannot draw (a failed device context, a header GDI refuses) would be a
+  // blank surface passed off as the image: the picture stays empty instead.
+  if (!draw_bitmap_into(surface, view)) {
+    surface->Release();
+    return false;
+  }
+  picture.Surface = surface;
+  picture.Rect = RECT{0, 0, view.width, view.height};
+  key_from_top_left(picture);
+  return true;
+}
+
+namespace {
+
 // vek_BitmapDataToPicture with the size of the data when it is known.
 tag_vek_Picture* bitmap_data_to_picture(const void* file_data, size_t size, DWORD caps) {
   if (!DxDraw) return nullptr;
   tag_vek_Picture* picture = new_picture();
   if (!picture) return nullptr;
-  BitmapFileView view;
-  if (!read_bitmap_file(file_data, size, &view)) return picture;
-  IDirectDrawSurface* surface = request_picture_surface(static_cast<DWORD>(view.width),
-                                                        static_cast<DWORD>(view.height), caps);
-  if (!surface) return picture;
-  // A bitmap GDI cannot draw (a failed device context, a header GDI refuses) would be a
-  // blank surface passed off as the image: the picture stays empty instead.
-  if (!draw_bitmap_into(surface, view)) {
-    surface->Release();
-    return picture;
-  }
-  picture->Surface = surface;
-  picture->Rect = RECT{0, 0, view.width, view.height};
-  key_from_top_left(*picture);
+  bitmap_into_picture(*picture, file_data, size, caps);
   return picture;
 }
 

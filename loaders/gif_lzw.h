@@ -57,14 +57,6 @@ constexpr int next_gif_row(int row, int height, bool interlaced) {
   return row + 2 < height ? row + 2 : height;
 }
 
-// Largest number of pixels `code_bytes` bytes of code data can produce: each code takes at
-// least min_code_size + 1 bits and yields at most kLzwMaxDepth + 1 pixels. An image with
-// more pixels cannot be completed by its data, so loaders refuse it before allocating.
-constexpr uint64_t lzw_pixel_capacity(size_t code_bytes, int min_code_size) {
-  const uint64_t codes = (static_cast<uint64_t>(code_bytes) * 8) / (min_code_size + 1);
-  return codes * (kLzwMaxDepth + 1);
-}
-
 // Decodes `code_bytes` bytes of joined code data (followed by kLzwSpareBytes readable
 // bytes) into `pixels`, which holds `height` rows of `stride` bytes; width <= stride.
 // Returns the number of code bits consumed (above 0), or 0 on failure: no scratch block,

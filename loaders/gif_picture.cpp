@@ -4,6 +4,7 @@
 
 #include "loaders/gif_stream.h"
 #include "loaders/heap_buffer.h"
+#include "loaders/image_surfaces.h"
 #include "loaders/loader_steps.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/globals.h"
@@ -58,13 +59,20 @@ void fill_dib(const GifLayout& gif, const RGBQUAD* global_palette, GifDib* dib) 
   }
 }
 
+}  // namespace
+
 // A new surface holding the first image of `size` bytes of GIF data; null when the data
-// holds no decodable image, a buffer cannot be allocated or DirectDraw or GDI refuse.
+// holds no decodable image, the image is larger than any surface the display makes (asked
+// before anything is allocated for it), a buffer cannot be allocated or DirectDraw or GDI
+// refuse.
 IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
                                    GifLayout* gif) {
+  if (!find_first_gif_image(data, size, gif)) return nullptr;
+  const DWORD w = static_cast<DWORD>(gif->width);
+  const DWORD h = static_cast<DWORD>(gif->height);
+  if (!display_makes_surface(w, h)) return nullptr;
   HeapBuffer<RGBQUAD> global_palette(sizeof(RGBQUAD) * kPaletteEntries);
   if (!global_palette) return nullptr;
-  if (!find_first_gif_image(data, size, gif)) return nullptr;
   make_global_palette(*gif, global_palette.get());
   HeapBuffer<GifDib> dib(sizeof(GifDib));
   if (!dib) return nullptr;
@@ -73,8 +81,6 @@ IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
   indices.reset(decode_gif_indices(*gif));
   if (!indices) return nullptr;
 
-  const DWORD w = static_cast<DWORD>(gif->width);
-  const DWORD h = static_cast<DWORD>(gif->height);
   IDirectDrawSurface* surface = request_picture_surface(w, h, caps);
   if (!surface) return nullptr;
   HDC dc = nullptr;
@@ -87,6 +93,8 @@ IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
   surface->ReleaseDC(dc);
   return surface;
 }
+
+namespace {
 
 void adopt_surface(tag_vek_Picture& picture, IDirectDrawSurface* surface, const GifLayout& gif) {
   picture.Surface = surface;

@@ -150,8 +150,6 @@ void join_gif_sub_blocks(const GifLayout& layout, uint8_t* out) {
 uint8_t* decode_gif_indices(const GifLayout& layout) {
   if (layout.width <= 0 || layout.height <= 0) return nullptr;
   if (layout.min_code_size > kLzwMaxMinCodeSize) return nullptr;
-  const uint64_t pixels = static_cast<uint64_t>(layout.width) * layout.height;
-  if (pixels > lzw_pixel_capacity(layout.code_bytes, layout.min_code_size)) return nullptr;
   const int stride = gif_stride(layout.width);
   // The decoder writes every pixel of the image, zero where an early end code leaves it.
   uint8_t* indices = static_cast<uint8_t*>(

@@ -22,6 +22,12 @@ class HeapBuffer {
     library_free(block_);
     block_ = block;
   }
+  // Hands the block over to the caller, who frees it with library_free.
+  T* release() {
+    T* block = block_;
+    block_ = nullptr;
+    return block;
+  }
   T* get() const { return block_; }
   explicit operator bool() const { return block_ != nullptr; }
 

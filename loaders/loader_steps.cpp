@@ -23,6 +23,18 @@ IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD cap
   return surface;
 }
 
+bool display_makes_surface(DWORD width, DWORD height) {
+  if (width == 0 || height == 0) return false;
+  const auto probe = [](DWORD w, DWORD h) {
+    IDirectDrawSurface* surface =
+        request_picture_surface(w, h, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+    if (!surface) return false;
+    surface->Release();
+    return true;
+  };
+  return probe(width, 1) && probe(1, height);
+}
+
 HANDLE open_for_reading(const char* file_name) {
   if (!file_name) return INVALID_HANDLE_VALUE;
   return CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

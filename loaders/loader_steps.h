@@ -14,6 +14,12 @@ tag_vek_Picture* new_picture();
 // made on DxDraw; null when DirectDraw refuses it or there is no DirectDraw object.
 IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD caps);
 
+// Whether DxDraw can make a surface of width x height, asked before anything is allocated
+// for an image that claims that size. DirectDraw refuses a side beyond the largest it makes
+// before it takes memory, so the question is put as two system-memory surfaces of one row
+// and one column; false without DirectDraw, for an empty size, or when either is refused.
+bool display_makes_surface(DWORD width, DWORD height);
+
 // Opens a file for shared reading; INVALID_HANDLE_VALUE when it cannot be opened.
 HANDLE open_for_reading(const char* file_name);
 

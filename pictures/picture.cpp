@@ -4,6 +4,8 @@
 #include <new>
 
 #include "core/library_state.h"
+#include "pictures/editor_records.h"
+#include "zoruvu/editor_picture.h"
 
 tag_vek_Picture::tag_vek_Picture()
     : Surface(nullptr),
@@ -37,6 +39,11 @@ extern "C" ZORUVU_API void VEKAPI vek_FreePicture(tag_vek_Picture** holder) {
   // A null holder is a caller's mistake the interface does not allow; ignore it rather
   // than crash.
   if (!holder || !*holder) return;
-  delete *holder;
+  // An editor picture is freed as one, so its source bytes and import list go with it.
+  if (zoruvu::is_editor_record(*holder)) {
+    delete static_cast<tag_vek_Picture_Editor*>(*holder);
+  } else {
+    delete *holder;
+  }
   *holder = nullptr;
 }

@@ -11,5 +11,11 @@ cmake --build "$build" -j "$(zoruvu_jobs)" >/dev/null
 for program in "$build"/bench/*_bench; do
   [ -x "$program" ] || continue
   echo "== $(basename "$program")"
-  "$program" "$@"
+  case "$program" in
+    # Real windows need an X server: a virtual one of its own, pinned with the program to
+    # one core so that the server's copy of each frame counts against the present.
+    */window_bench) taskset -c "$(( $(zoruvu_jobs) - 1 ))" \
+        bash scripts/with_virtual_display.sh "$program" "$@" ;;
+    *) "$program" "$@" ;;
+  esac
 done

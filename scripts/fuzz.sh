@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer and
-# libFuzzer) and runs the GIF target for the given number of seconds (default 300), seeded
-# with the GIF conformance files when they are there. Crashes land in build/fuzz/crashes.
+# libFuzzer) and runs one of them for the given number of seconds (default 300):
+#   scripts/fuzz.sh [seconds] [gif|ole]
+# gif (the default) fuzzes GifDataToPicture, seeded with the GIF conformance files; ole
+# fuzzes OleLoadPicture and IPicture::Render, seeded with the BMP and GIF conformance files
+# and with PNG and JPEG files made by libpng and libjpeg-turbo. Crashes land in
+# build/fuzz/crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 seconds=${1:-300}
+target=${2:-gif}
+# The conformance files (ZORUVU_TESTDATA chooses another folder).
+testdata=${ZORUVU_TESTDATA:-../shared/testdata}
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target gif_fuzz >/dev/null
-corpus=$build/corpus
+corpus=$build/corpus-$target
 mkdir -p "$corpus" "$build/crashes"
-if [ -d ../shared/testdata/gif ]; then
-  for f in ../shared/testdata/gif/*.gif; do
-    # The first byte of an input chooses the display depth.
-    { printf '\001'; cat "$f"; } > "$corpus/$(basename "$f")"
-  done
-fi
+case $target in
+  gif)
+    cmake --build "$build" -j "$(zoruvu_jobs)" --target gif_fuzz >/dev/null
+    if [ -d $testdata/gif ]; then
+      for f in $testdata/gif/*.gif; do
+        # The first byte of an input chooses the display depth.
+        { printf '\001'; cat "$f"; } > "$corpus/$(basename "$f")"
+      done
+    fi
+    max_len=65536 ;;
+  ole)
+    cmake --build "$build" -j "$(zoruvu_jobs)" --target ole_picture_fuzz ole_picture_seeds >/dev/null
+    "$build/ole_picture_seeds" "$corpus"
+    for f in $testdata/gif/*.gif $testdata/bmp/good/*.bmp; do
+      [ -f "$f" ] && cp "$f" "$corpus/"
+    done
+    max_len=131072 ;;
+  *) echo "unknown fuzz target: $target (gif or ole)" >&2; exit 2 ;;
+esac
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-  "$build/gif_fuzz" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  "$build/${target/ole/ole_picture}_fuzz" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 \
   -artifact_prefix="$build/crashes/" -print_final_stats=1 "$corpus"

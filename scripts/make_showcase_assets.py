@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Paints the pictures of the showcase and the examples: a glowing lantern and its edge mask
-(GIF), and a small rocket on a magenta background (24-bit BMP).
+(GIF), a small rocket on a magenta background (24-bit BMP), a hot-air balloon with soft,
+transparent edges (PNG) and a landscape at dusk (JPEG, compressed by cjpeg from the
+libjpeg-turbo-progs package).
 
 The lantern is drawn over black with its soft border already darkened by its coverage, as the
 library's mask-file edges expect; the mask file's palette green gives each pixel's coverage.
@@ -9,6 +11,8 @@ Run from the repository root: python3 scripts/make_showcase_assets.py
 import math
 import os
 import struct
+import subprocess
+import zlib
 
 
 def lzw_encode(indices, min_code_size):
@@ -91,6 +95,84 @@ def write_bmp(path, width, height, pixel):
         f.write(header + info + rows)
 
 
+def write_png(path, width, height, pixel):
+    """An 8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)  # no filter
+        for x in range(width):
+            raw += bytes(max(0, min(255, round(v))) for v in pixel(x, y))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    data = b"\x89PNG\r\n\x1a\n"
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    data += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_jpeg(path, width, height, pixel, quality=88):
+    """A baseline JPEG through cjpeg, from a PPM of pixel(x, y) = (r, g, b)."""
+    ppm = bytearray(b"P6 %d %d 255\n" % (width, height))
+    for y in range(height):
+        for x in range(width):
+            ppm += bytes(max(0, min(255, round(v))) for v in pixel(x, y))
+    try:
+        jpeg = subprocess.run(["cjpeg", "-quality", str(quality), "-optimize"], input=bytes(ppm),
+                              stdout=subprocess.PIPE, check=True).stdout
+    except FileNotFoundError:
+        print("cjpeg is missing (apt-get install libjpeg-turbo-progs): %s left as it was" % path)
+        return
+    with open(path, "wb") as f:
+        f.write(jpeg)
+
+
+def balloon(x, y):
+    """A hot-air balloon, 48 x 64, with an anti-aliased envelope on a transparent ground."""
+    cx, cy, rx, ry = 23.5, 22.0, 21.0, 21.5
+    d = math.hypot((x - cx) / rx, (y - cy) / ry)
+    taper = y > cy and abs(x - cx) < rx * (1.0 - (y - cy) / (ry * 1.45))
+    edge = max(0.0, min(1.0, (1.0 - d) * rx + 0.5))
+    if taper and y < cy + ry * 1.2:
+        edge = 1.0
+    if edge > 0:
+        gore = int((math.atan2(x - cx, 30) + 1.6) * 4) % 2
+        light = 0.65 + 0.35 * max(0.0, 1.0 - math.hypot(x - cx + 7, y - cy + 9) / 30)
+        r, g, b = (230, 60, 50) if gore else (250, 200, 60)
+        return (r * light, g * light, b * light, 255 * edge)
+    if abs(y - 52) < 1 and 19 <= x <= 28:
+        return (90, 60, 30, 255)
+    if 53 <= y <= 62 and 19 <= x <= 28:
+        return (150, 100, 50, 255) if (x + y) % 3 else (110, 70, 35, 255)
+    if 44 <= y < 53 and (abs(x - (19 + (y - 44) * 0.1)) < 0.6 or abs(x - (28 - (y - 44) * 0.1)) < 0.6):
+        return (60, 40, 20, 200)
+    return (0, 0, 0, 0)
+
+
+def dusk(x, y):
+    """A landscape at dusk, 320 x 240: a graded sky, a low sun, hills and a lake."""
+    t = y / 239
+    sky = (40 + 200 * t, 50 + 90 * t * t, 110 - 40 * t)
+    sun = math.hypot(x - 220, y - 150)
+    if sun < 26:
+        sky = (255, 220 - sun * 2, 120)
+    elif sun < 60:
+        glow = (60 - sun) / 34
+        sky = tuple(c + (255 - c) * glow * 0.5 for c in sky)
+    hill = 160 + 18 * math.sin(x / 37.0) + 9 * math.sin(x / 11.0 + 1)
+    if y > hill:
+        shade = 0.5 + 0.5 * math.sin(x / 5.0 + y / 7.0) * 0.2
+        sky = (30 * shade + 20, 60 * shade + 25, 40 * shade + 20)
+    if y > 200:
+        ripple = 0.85 + 0.15 * math.sin(y * 1.7 + x / 9.0)
+        mirror = dusk(x, 400 - y) if 400 - y < 200 else sky
+        sky = tuple(c * ripple * 0.8 for c in mirror)
+    return sky
+
+
 def rocket(x, y):
     """A rocket pointing right, 64 x 40, on magenta (the key, taken from the top-left pixel)."""
     cy = 19.5
@@ -149,6 +231,8 @@ def main():
     write_gif(os.path.join(here, "lantern.gif"), size, size, palette, indices)
     write_gif(os.path.join(here, "lantern_mask.gif"), size, size, grey, mask)
     write_bmp(os.path.join(here, "rocket.bmp"), 64, 40, rocket)
+    write_png(os.path.join(here, "balloon.png"), 48, 64, balloon)
+    write_jpeg(os.path.join(here, "dusk.jpg"), 320, 240, dusk)
 
 
 if __name__ == "__main__":

@@ -46,6 +46,9 @@ void describe_display(const Options& options) {
   std::printf("display: frames go to the screen rectangle {%ld, %ld, %ld, %ld}\n",
               static_cast<long>(Display.left), static_cast<long>(Display.top),
               static_cast<long>(Display.right), static_cast<long>(Display.bottom));
+  if (options.window && !options.exclusive && options.scale > 1) {
+    std::printf("display: the window shows it %d times its size\n", options.scale);
+  }
   if (options.exclusive) {
     DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
@@ -57,12 +60,20 @@ void describe_display(const Options& options) {
   }
 }
 
+Pointer g_pointer;
+
 // Takes the window's messages; false once the host is asked to stop.
 bool pump_messages() {
   MSG message;
   bool keep_going = true;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) keep_going = false;
+    if (message.message == WM_MOUSEMOVE) {
+      // Client coordinates are the display's pixels, whatever the window's scale.
+      g_pointer.seen = true;
+      g_pointer.at = POINT{static_cast<SHORT>(LOWORD(message.lParam)),
+                           static_cast<SHORT>(HIWORD(message.lParam))};
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) keep_going = false;
     TranslateMessage(&message);
     DispatchMessageA(&message);
@@ -90,6 +101,10 @@ HWND open_display(const Options& options) {
   if (options.window && !zp_set_window_backend(ZP_WINDOW_SDL2)) {
     std::printf("display: no SDL2 window in this build, staying headless\n");
   }
+  ZpWindowConfig window_config;
+  zp_get_window_config(&window_config);
+  window_config.window_scale = options.scale;
+  zp_set_window_config(&window_config);
   WNDCLASSA window_class;
   std::memset(&window_class, 0, sizeof(window_class));
   window_class.lpfnWndProc = window_procedure;
@@ -131,8 +146,8 @@ SceneRun run_scene(const Scene& scene, const Options& options) {
   SceneRun run;
   const DWORD start = GetTickCount();
   for (int index = 0; index < options.frames && !run.quit; ++index) {
-    scene.draw({BackSurface, options.width, options.height, index, options.frames});
-    const HRESULT result = vek_Flip();
+    scene.draw({BackSurface, options.width, options.height, index, options.frames, g_pointer});
+    const HRESULT result = scene.present ? scene.present() : vek_Flip();
     if (result == DD_OK) {
       ++run.presented;
     } else {

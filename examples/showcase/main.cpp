@@ -20,6 +20,9 @@ std::vector<showcase::Scene> all_scenes() {
       showcase::plasma_scene(),
       showcase::sprites_scene(),
       showcase::effects_scene(),
+      showcase::primitives_scene(),
+      showcase::animation_scene(),
+      showcase::pictures_scene(),
   };
 }
 

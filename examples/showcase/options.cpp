@@ -49,6 +49,8 @@ bool parse_options(int argc, char** argv, Options* options, std::string* error) 
       if (!needs_value(value && parse_int(value, 1, 100000, &options->frames))) return false;
     } else if (arg == "--fps") {
       if (!needs_value(value && parse_int(value, 1, 1000, &options->fps))) return false;
+    } else if (arg == "--scale") {
+      if (!needs_value(value && parse_int(value, 1, 16, &options->scale))) return false;
     } else if (arg == "--size") {
       if (!needs_value(value && parse_size(value, &options->width, &options->height))) {
         return false;
@@ -69,6 +71,8 @@ void print_usage(const char* program) {
       "  --exclusive     full-screen exclusive mode (default: windowed, vek_ModeNormal)\n"
       "  --window        show the frames in a window (SDL2) instead of headless\n"
       "  --size WxH      display size (default 640x480)\n"
+      "  --scale N       windowed, show the display N times its size (1 to 16, default 1);\n"
+      "                  full screen keeps the aspect, whole multiples where they fit\n"
       "  --frames N      frames per scene (default 45)\n"
       "  --fps N         frames per second (default 60)\n"
       "  --scene NAME    run one scene only\n"

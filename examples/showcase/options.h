@@ -13,6 +13,7 @@ struct Options {
   int fps = 60;                // pace of the present loop
   int width = 640;
   int height = 480;
+  int scale = 1;               // a window shows each display pixel as scale x scale
   std::string scene;           // run only this scene; empty: all
   bool help = false;
 };

@@ -3,6 +3,8 @@
 // (magenta) pixel. The orb gets a hand-made soft edge. Every frame draws them keyed with
 // vek_BltFast, hanging over every border, mirrored with vek_ReflexBlt and limited to a
 // clip window with vek_BltFastEx; the last frame is also saved with vek_SurfaceToBitmap.
+// In a real window the scene answers the user: the gliding orb moves with the arrow keys
+// (GetAsyncKeyState, read every frame) and a star follows the pointer.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -168,12 +170,25 @@ void give_orb_soft_edge() {
   }
 }
 
+// Where the arrow keys have moved the gliding orb so far.
+POINT g_steered{0, 0};
+constexpr int kSteerStep = 6;  // pixels per frame while an arrow key is held
+
+void steer() {
+  const auto held = [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; };
+  if (held(VK_LEFT)) g_steered.x -= kSteerStep;
+  if (held(VK_RIGHT)) g_steered.x += kSteerStep;
+  if (held(VK_UP)) g_steered.y -= kSteerStep;
+  if (held(VK_DOWN)) g_steered.y += kSteerStep;
+}
+
 void finish();
 
 bool start() {
   const std::string folder = g_snapshot_folder.empty()
                                  ? std::filesystem::temp_directory_path().string()
                                  : g_snapshot_folder;
+  g_steered = POINT{0, 0};
   g_orb = make_sprite(kOrb, folder);
   g_fish = make_sprite(kFish, folder);
   g_star = make_sprite(kStar, folder);
@@ -224,7 +239,9 @@ void draw(const Frame& frame) {
   blit(g_orb, w - 40, h / 2, vek_BltFast);
   blit(g_orb, w / 2 - 32, -30, vek_BltFast);
   blit(g_orb, w / 3, h - 36, vek_BltFast);
-  blit(g_orb, static_cast<int>(w * (0.25 + 0.4 * t)), h / 2 - 20, vek_BltFast);
+  steer();
+  blit(g_orb, static_cast<int>(w * (0.25 + 0.4 * t)) + g_steered.x, h / 2 - 20 + g_steered.y,
+       vek_BltFast);
   // Fish swimming right, and mirrored ones swimming left; two more cross the side borders,
   // the mirrored one with its soft-edged neighbour staying in place.
   for (int i = 0; i < 3; ++i) {
@@ -251,6 +268,11 @@ void draw(const Frame& frame) {
          h / 2 - 20 + static_cast<int>(80 * std::sin(phase)), vek_BltFastEx);
   }
   Param2 = 0;
+  // The pointer's star, centred on the pixel under the pointer.
+  if (frame.pointer.seen) {
+    blit(g_star, frame.pointer.at.x - kStar.width / 2, frame.pointer.at.y - kStar.height / 2,
+         vek_BltFast);
+  }
   if (frame.index == frame.count - 1 && !g_snapshot_folder.empty()) {
     const std::string path = g_snapshot_folder + "/sprites_back_surface.bmp";
     vek_SurfaceToBitmap(BackSurface, nullptr, path.c_str());
@@ -264,7 +286,8 @@ void set_snapshot_folder(const char* folder) { g_snapshot_folder = folder ? fold
 Scene sprites_scene() {
   return {"sprites",
           "bitmap sprites keyed, clipped at every border, mirrored and soft-edged; "
-          "the back surface saved with vek_SurfaceToBitmap",
+          "the back surface saved with vek_SurfaceToBitmap; in a window a star follows the "
+          "pointer and the arrow keys steer the gliding orb",
           start, draw, finish};
 }
 

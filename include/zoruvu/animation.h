@@ -101,9 +101,16 @@ class ZORUVU_API kavAnimateEx {
 
   /// Makes an animation without frames that draws on `target`: enabled, shown, at (0, 0),
   /// Bounds and DrawnRect empty, every other member zero.
-  explicit kavAnimateEx(IDirectDrawSurface* target);
+  explicit VEK_THISCALL kavAnimateEx(IDirectDrawSurface* target);
   /// Frees every frame. The pictures stay the host's.
-  ~kavAnimateEx();
+  VEK_THISCALL ~kavAnimateEx();
+  /// `new kavAnimateEx` takes the object's memory from the library, so that a host may
+  /// `delete` the copies CopyEzAnimateEx makes, and the library the objects a host made,
+  /// whatever runtime each was built with. No exception: a failed allocation makes the
+  /// `new` expression give null (the constructor does not run).
+  static void* VEKAPI operator new(size_t size) noexcept;
+  /// Gives the memory of an object made with `new` back to the library; null is ignored.
+  static void VEKAPI operator delete(void* object) noexcept;
   kavAnimateEx(const kavAnimateEx&) = delete;             // copies are made by CopyEzAnimateEx
   kavAnimateEx& operator=(const kavAnimateEx&) = delete;
 
@@ -196,7 +203,8 @@ extern "C" {
 /// pictures shared, routines, parameters, entry events and numbers kept) and its current,
 /// loop, stop and end frames on the copies of the source's, and an empty DrawnRect. Null
 /// when source is null or when the object or any frame cannot be allocated (nothing is
-/// left allocated then). The caller deletes the copy with `delete`.
+/// left allocated then). The caller deletes the copy with `delete`, which gives it back to
+/// the library (kavAnimateEx::operator delete).
 ZORUVU_API kavAnimateEx* VEKAPI CopyEzAnimateEx(kavAnimateEx* source);
 
 }  // extern "C"
@@ -242,9 +250,9 @@ class ZORUVU_API kavAnimate {
   SimpleFrame* EndFrame;     // null for none
 
   /// Every member zero: not playing, no frames.
-  kavAnimate();
+  VEK_THISCALL kavAnimate();
   /// Frees every frame. The pictures stay the host's.
-  ~kavAnimate();
+  VEK_THISCALL ~kavAnimate();
   kavAnimate(const kavAnimate&) = delete;
   kavAnimate& operator=(const kavAnimate&) = delete;
 

@@ -23,4 +23,23 @@ ZORUVU_API void VEKAPI vek_ReflexBlt(void);
 ZORUVU_API IDirectDrawSurface* VEKAPI vek_GetReflexSurface(IDirectDrawSurface* source,
                                                            DWORD caps);
 
+/// Draws `Picture` turned by a whole number of degrees about a pivot, with nearest sampling.
+///
+/// Reads `DescSurface` (destination, same pixel size as the picture), `Picture`, `DX`, `DY`
+/// (where the unturned picture's top-left corner would be), `Param1`, `Param2` (the pivot
+/// cx, cy in picture coordinates, signed 32-bit; it lands at (`DX` + cx, `DY` + cy)),
+/// `Param3` (nonzero: pixels equal to the picture's source colour key are not drawn) and
+/// `Param4` (the angle in degrees, unsigned 32-bit; positive turns counter-clockwise on the
+/// screen). Writes nothing back.
+///
+/// Every destination pixel of the turned picture's box, clipped to the destination, is
+/// mapped back into the picture in double precision, px = cx + (i - cx) cos - (j - cy) sin,
+/// py = cy + (j - cy) cos + (i - cx) sin, and each coordinate rounded: t = trunc(10 v),
+/// ceil(v) when t % 10 >= 5, else floor(v). Offsets mapping outside the picture keep their
+/// pixels. A pivot outside the picture turns it about that point all the same.
+/// Draws nothing for a missing picture or surface, a failed lock, a box wholly off the
+/// destination, a picture whose bit count differs from the destination's, or a bit count
+/// other than 16, 24 and 32.
+ZORUVU_API void VEKAPI vek_RotateAnyAngle(void);
+
 }  // extern "C"

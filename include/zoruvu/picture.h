@@ -144,6 +144,15 @@ class ZORUVU_API tag_vek_Picture {
   /// none; sets no colour key.
   /// @return 1 on success; 0 in the failures of EdgingAlpha2 (it allocates nothing).
   int VEKAPI FillAlpha0(tag_vek_Picture* mask, DWORD pixel);
+  /// Builds the edge table from an import list: `count` positions in picture coordinates,
+  /// each with one coverage byte a, replayed in the list's order. a = 255 keeps the pixel
+  /// (exact black is raised to the darkest non-black value); any other a records the pixel
+  /// as an edge point with Alpha = 256 - a and its own colour, and clears it to 0. Positions
+  /// off the surface are passed over. The old table is undone first and the source colour
+  /// key set to 0. Reads no parameter block.
+  /// @return 1 on success; 0 without a surface, with a null list or coverage for a non-zero
+  ///         count, when the old table cannot be undone, the surface will not lock or the
+  ///         working table cannot be allocated.
   int VEKAPI EdgingAlpha_Import(POINT* points, unsigned char* coverage, DWORD count);
 
   /// Fades a band of `width` pixels along the outline: every opaque pixel whose chessboard
@@ -157,6 +166,19 @@ class ZORUVU_API tag_vek_Picture {
   /// surface has no source colour key, will not lock, has fewer than 16 bits per pixel or a
   /// working buffer cannot be allocated (its pixels are then unchanged).
   void VEKAPI EdgingMute(DWORD width);
+
+  /// Derives the edge table from the picture's own outline: every opaque pixel on the
+  /// picture's border or with a transparent pixel among its eight neighbours becomes an edge
+  /// point with its own colour, and its Alpha is worked out from the horizontal and vertical
+  /// runs of the outline around it (ramps toward the steps of the staircase, shading of runs
+  /// closed or open at both ends from the neighbouring steps, fixed values for short runs),
+  /// then limited so that adding its colour saturates no channel. The edge pixels are then
+  /// set to the surface's source colour key. The old table is undone first; a second call
+  /// rebuilds the same table. Sets no colour key and reads no parameter block. The picture is
+  /// left without a table (its pixels unchanged) when there is no surface, the old table
+  /// cannot be undone, the surface has no source colour key, will not lock, has fewer than
+  /// 16 bits per pixel or a working table cannot be allocated.
+  void VEKAPI EdgingAmend();
 
   /// Paints every edge point in one colour (a COLORREF; its top byte is ignored) onto
   /// `surface` with the picture's top-left corner at (x, y), to show where the edges are.

@@ -7,6 +7,7 @@
 #include "zoruvu/globals.h"
 #include "zoruvu/display.h"
 #include "zoruvu/picture.h"
+#include "zoruvu/editor_picture.h"
 #include "zoruvu/loaders.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/gif.h"
@@ -16,3 +17,4 @@
 #include "zoruvu/text.h"
 #include "zoruvu/numbers.h"
 #include "zoruvu/animation.h"
+#include "zoruvu/transitions.h"

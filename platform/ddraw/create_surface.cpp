@@ -96,8 +96,8 @@ HRESULT Device::create_offscreen(const DDSURFACEDESC& desc, DWORD caps, bool fau
   if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
     return DDERR_INVALIDPARAMS;
   if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
-  if (desc.dwWidth > static_cast<DWORD>(Surface::kMaxSize)) return DDERR_TOOBIGWIDTH;
-  if (desc.dwHeight > static_cast<DWORD>(Surface::kMaxSize)) return DDERR_TOOBIGHEIGHT;
+  if (desc.dwWidth > static_cast<DWORD>(Surface::max_width())) return DDERR_TOOBIGWIDTH;
+  if (desc.dwHeight > static_cast<DWORD>(Surface::max_height())) return DDERR_TOOBIGHEIGHT;
   if (caps & ~kOffscreenCaps) return DDERR_INVALIDCAPS;
   const bool want_video = (caps & (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM)) != 0;
   const bool want_system = (caps & DDSCAPS_SYSTEMMEMORY) != 0;

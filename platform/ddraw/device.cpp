@@ -101,12 +101,39 @@ ULONG Device::Release() {
 }
 
 void Device::leave_exclusive_mode() {
-  show_window_exclusive(state_->window, false, true);
+  give_window_back();
   if (exclusive_display_mode_set() || exclusive_display_mode_suspended()) {
     restore_desktop_mode();
     lose_video_surfaces_locked();
   }
   set_exclusive_owner(nullptr);
+}
+
+// A display mode set in exclusive mode makes the device's window cover the screen, so that
+// its client coordinates are the screen's, as the game's mouse code expects
+// (DDSCL_NOWINDOWCHANGES leaves the window alone). The first move keeps the window's place.
+void Device::cover_screen_with_window(DWORD width, DWORD height) {
+  HWND window = state_->window;
+  if (!window || (state_->cooperative_flags & DDSCL_NOWINDOWCHANGES)) return;
+  if (!state_->window_moved) {
+    if (!GetWindowRect(window, &state_->window_before)) return;
+    state_->window_moved = true;
+  }
+  SetWindowPos(window, nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Exclusive mode ends for the device's window: it goes back to its place and, shown by
+// SDL2, from full screen to a window.
+void Device::give_window_back() {
+  HWND window = state_->window;
+  if (state_->window_moved) {
+    const RECT& was = state_->window_before;
+    SetWindowPos(window, nullptr, was.left, was.top, was.right - was.left, was.bottom - was.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    state_->window_moved = false;
+  }
+  show_window_exclusive(window, false, true);
 }
 
 // DDSCL_NORMAL (a null window is allowed) or DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN with a window.
@@ -122,8 +149,7 @@ HRESULT Device::SetCooperativeLevel(HWND window, DWORD flags) {
   if (exclusive) {
     const void* owner = exclusive_owner();
     if (owner && owner != state_.get()) return DDERR_EXCLUSIVEMODEALREADYSET;
-    if (state_->exclusive() && state_->window != window)
-      show_window_exclusive(state_->window, false, true);
+    if (state_->exclusive() && state_->window != window) give_window_back();
     set_exclusive_owner(state_.get());
   } else if (state_->exclusive()) {
     leave_exclusive_mode();
@@ -144,8 +170,8 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bits_per_pixel) 
   if (!state_->exclusive()) return DDERR_NOEXCLUSIVEMODE;
   const ZpDisplayConfig config = machine_config();
   DisplayMode mode;
-  if (width > static_cast<DWORD>(Surface::kMaxSize) ||
-      height > static_cast<DWORD>(Surface::kMaxSize) ||
+  if (width > static_cast<DWORD>(Surface::max_width()) ||
+      height > static_cast<DWORD>(Surface::max_height()) ||
       !(config.accepted_depths & depth_bit(bits_per_pixel)) ||
       !display_format(bits_per_pixel, config, &mode.format))
     return DDERR_INVALIDMODE;
@@ -153,6 +179,7 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bits_per_pixel) 
   mode.height = height;
   set_exclusive_display_mode(mode);
   lose_video_surfaces_locked();
+  cover_screen_with_window(width, height);
   return DD_OK;
 }
 

@@ -55,6 +55,8 @@ class Device final : public IDirectDraw {
   HRESULT create_offscreen(const DDSURFACEDESC& desc, DWORD caps, bool fault, Surface** out);
   // Gives up exclusive mode; the desktop mode comes back, which loses video memory.
   void leave_exclusive_mode();
+  void cover_screen_with_window(DWORD width, DWORD height);
+  void give_window_back();
 
   std::atomic<ULONG> refs_{1};
   std::shared_ptr<DeviceState> state_;

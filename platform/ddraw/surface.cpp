@@ -6,6 +6,7 @@
 #include "ddraw/clipper.h"
 #include "ddraw/palette.h"
 #include "kernel/faults.h"
+#include "kernel/machine.h"
 
 namespace zp::ddraw {
 
@@ -39,6 +40,15 @@ PixelBuffer::~PixelBuffer() {
 }
 
 // ---- Creation and lifetime ----------------------------------------------------------------
+
+namespace {
+LONG configured_side(DWORD side) {
+  return side < static_cast<DWORD>(Surface::kMaxSize) ? static_cast<LONG>(side) : Surface::kMaxSize;
+}
+}  // namespace
+
+LONG Surface::max_width() { return configured_side(machine_config().max_surface_width); }
+LONG Surface::max_height() { return configured_side(machine_config().max_surface_height); }
 
 // Rows start on 4-byte boundaries, as display memory and DIBs do.
 LONG Surface::pitch_for(LONG width, const SurfaceFormat& format) {

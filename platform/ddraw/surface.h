@@ -31,6 +31,9 @@ struct DeviceState {
   HWND window = nullptr;
   DWORD cooperative_flags = 0;  // 0 until SetCooperativeLevel succeeded
   Surface* primary = nullptr;   // the device's primary (front buffer), if any
+  // While exclusive mode has the window cover the screen: where the window was before.
+  bool window_moved = false;
+  RECT window_before{0, 0, 0, 0};
   bool exclusive() const;
 };
 
@@ -69,7 +72,11 @@ struct SurfaceSpec {
 
 class Surface final : public IDirectDrawSurface {
  public:
+  // The largest side this DirectDraw makes at all, whatever the display allows.
   static constexpr LONG kMaxSize = 16384;
+  // The largest width and height the display makes now (ZpDisplayConfig).
+  static LONG max_width();
+  static LONG max_height();
   static LONG pitch_for(LONG width, const SurfaceFormat& format);
 
   // Makes a surface (refcount 1) over freshly allocated memory; null with *result set when

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gdi/font_match.h"
+#include "gdi/line_cache.h"
 #include "zoruvu_platform/gdi.h"
 
 namespace zp::gdi {
@@ -53,6 +54,9 @@ class FontFace {
   // The glyph of `code`; the reference stays valid as long as the face.
   const Glyph& glyph(char32_t code);
 
+  // The lines of text last drawn with this face.
+  LineCache& lines() { return lines_; }
+
  private:
   FontFace() = default;
   bool load(const LOGFONTA& logfont);
@@ -69,6 +73,7 @@ class FontFace {
   std::vector<std::unique_ptr<FaceHandle>> fallbacks_;
   std::mutex mutex_;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  LineCache lines_;
 };
 
 // The face of a font object, shared by every font with the same LOGFONTA.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi/polygon_scan.h"
+#include "gdi/region_append.h"
 
 namespace zp::gdi {
 
@@ -53,8 +54,9 @@ HRGN region_from_boxes(const pixman_box32_t* boxes, size_t count) {
   auto region = make_region();
   if (!region) return nullptr;
   if (count > 0) {
-    pixman_region32_fini(&region->area);
-    if (!pixman_region32_init_rects(&region->area, boxes, static_cast<int>(count))) return nullptr;
+    pixman_region32_t& area = region->writable_area();
+    pixman_region32_fini(&area);
+    if (!pixman_region32_init_rects(&area, boxes, static_cast<int>(count))) return nullptr;
   }
   return register_region(std::move(region));
 }
@@ -70,7 +72,7 @@ extern "C" {
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) {
   auto region = make_region();
   if (!region) return nullptr;
-  set_rect(region->area, left, top, right, bottom);
+  set_rect(region->writable_area(), left, top, right, bottom);
   return register_region(std::move(region));
 }
 
@@ -82,7 +84,7 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* rect) {
 BOOL WINAPI SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {
   auto region = find<Region>(handle);
   if (!region) return FALSE;
-  set_rect(region->area, left, top, right, bottom);
+  set_rect(region->writable_area(), left, top, right, bottom);
   return TRUE;
 }
 
@@ -107,32 +109,35 @@ int WINAPI CombineRgn(HRGN dest_handle, HRGN source1, HRGN source2, int mode) {
     b = find<Region>(source2);
     if (!b) return ERROR;
   }
+  // A rectangle added after the last band is appended in place, without a full union.
+  if (mode == RGN_OR && union_by_append(*dest, *a, *b)) return complexity_of(*dest->area());
   // The result is built aside, so the destination may also be a source.
   pixman_region32_t result;
   pixman_region32_init(&result);
   bool ok = false;
   switch (mode) {
-    case RGN_AND: ok = pixman_region32_intersect(&result, &a->area, &b->area); break;
-    case RGN_OR: ok = pixman_region32_union(&result, &a->area, &b->area); break;
-    case RGN_XOR: ok = exclusive_or(&result, &a->area, &b->area); break;
-    case RGN_DIFF: ok = pixman_region32_subtract(&result, &a->area, &b->area); break;
-    case RGN_COPY: ok = pixman_region32_copy(&result, &a->area); break;
+    case RGN_AND: ok = pixman_region32_intersect(&result, a->area(), b->area()); break;
+    case RGN_OR: ok = pixman_region32_union(&result, a->area(), b->area()); break;
+    case RGN_XOR: ok = exclusive_or(&result, a->area(), b->area()); break;
+    case RGN_DIFF: ok = pixman_region32_subtract(&result, a->area(), b->area()); break;
+    case RGN_COPY: ok = pixman_region32_copy(&result, a->area()); break;
     default: break;
   }
   if (!ok) {
     pixman_region32_fini(&result);
     return ERROR;
   }
-  pixman_region32_fini(&dest->area);
-  dest->area = result;  // takes over the rectangle storage
-  return complexity_of(dest->area);
+  pixman_region32_t& area = dest->writable_area();
+  pixman_region32_fini(&area);
+  area = result;  // takes over the rectangle storage
+  return complexity_of(area);
 }
 
 DWORD WINAPI GetRegionData(HRGN handle, DWORD size, LPRGNDATA data) {
   auto region = find<Region>(handle);
   if (!region) return 0;
   int count = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&region->area, &count);
+  const pixman_box32_t* boxes = pixman_region32_rectangles(region->area(), &count);
   size_t needed = sizeof(RGNDATAHEADER) + sizeof(RECT) * static_cast<size_t>(count);
   if (data == nullptr) return static_cast<DWORD>(needed);
   if (size < needed) return 0;
@@ -142,7 +147,7 @@ DWORD WINAPI GetRegionData(HRGN handle, DWORD size, LPRGNDATA data) {
   header.nCount = static_cast<DWORD>(count);
   header.nRgnSize = static_cast<DWORD>(sizeof(RECT) * static_cast<size_t>(count));
   if (count > 0) {
-    const pixman_box32_t* e = pixman_region32_extents(&region->area);
+    const pixman_box32_t* e = pixman_region32_extents(region->area());
     header.rcBound = RECT{e->x1, e->y1, e->x2, e->y2};
   }
   std::memcpy(data, &header, sizeof header);
@@ -176,7 +181,7 @@ HRGN WINAPI ExtCreateRegion(const void* xform, DWORD size, const RGNDATA* data) 
 BOOL WINAPI PtInRegion(HRGN handle, int x, int y) {
   auto region = find<Region>(handle);
   if (!region) return FALSE;
-  return pixman_region32_contains_point(&region->area, x, y, nullptr) ? TRUE : FALSE;
+  return pixman_region32_contains_point(region->area(), x, y, nullptr) ? TRUE : FALSE;
 }
 
 BOOL WINAPI RectInRegion(HRGN handle, const RECT* rect) {
@@ -185,40 +190,40 @@ BOOL WINAPI RectInRegion(HRGN handle, const RECT* rect) {
   pixman_box32_t box{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
                      std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
   if (box.x1 == box.x2 || box.y1 == box.y2) return FALSE;
-  return pixman_region32_contains_rectangle(&region->area, &box) != PIXMAN_REGION_OUT ? TRUE : FALSE;
+  return pixman_region32_contains_rectangle(region->area(), &box) != PIXMAN_REGION_OUT ? TRUE : FALSE;
 }
 
 int WINAPI GetRgnBox(HRGN handle, LPRECT rect) {
   auto region = find<Region>(handle);
   if (!region || rect == nullptr) return ERROR;
-  if (!pixman_region32_not_empty(&region->area)) {
+  if (!pixman_region32_not_empty(region->area())) {
     *rect = RECT{0, 0, 0, 0};
     return NULLREGION;
   }
-  const pixman_box32_t* e = pixman_region32_extents(&region->area);
+  const pixman_box32_t* e = pixman_region32_extents(region->area());
   *rect = RECT{e->x1, e->y1, e->x2, e->y2};
-  return complexity_of(region->area);
+  return complexity_of(*region->area());
 }
 
 int WINAPI OffsetRgn(HRGN handle, int dx, int dy) {
   auto region = find<Region>(handle);
   if (!region) return ERROR;
-  if (pixman_region32_not_empty(&region->area)) {
-    const pixman_box32_t* e = pixman_region32_extents(&region->area);
+  if (pixman_region32_not_empty(region->area())) {
+    const pixman_box32_t* e = pixman_region32_extents(region->area());
     // A move that would leave the coordinate range is refused, the region unchanged.
     if (int64_t{e->x1} + dx < -kRegionLimit || int64_t{e->x2} + dx > kRegionLimit ||
         int64_t{e->y1} + dy < -kRegionLimit || int64_t{e->y2} + dy > kRegionLimit)
       return ERROR;
-    pixman_region32_translate(&region->area, dx, dy);
+    pixman_region32_translate(&region->writable_area(), dx, dy);
   }
-  return complexity_of(region->area);
+  return complexity_of(*region->area());
 }
 
 BOOL WINAPI EqualRgn(HRGN handle1, HRGN handle2) {
   auto a = find<Region>(handle1);
   auto b = find<Region>(handle2);
   if (!a || !b) return ERROR;
-  return pixman_region32_equal(&a->area, &b->area) ? TRUE : FALSE;
+  return pixman_region32_equal(a->area(), b->area()) ? TRUE : FALSE;
 }
 
 BOOL WINAPI PtInRect(const RECT* rect, POINT point) {

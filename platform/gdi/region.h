@@ -9,21 +9,51 @@
 
 #include <pixman.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "gdi/gdi_objects.h"
 
 namespace zp::gdi {
 
+// How a region's rectangles came about, when they are another region's rectangles with
+// one rectangle appended after its last band (region_append.h): a union made that way can
+// be repeated on a region still holding the other region's older content.
+struct AppendTrail {
+  uint64_t base_content = 0;  // the content the rectangle was appended to; 0: not known
+  pixman_box32_t appended{};
+};
+
 class Region : public GdiObject {
  public:
   static constexpr ObjectKind kKind = ObjectKind::Region;
-  Region() : GdiObject(kKind) { pixman_region32_init(&area); }
-  ~Region() override { pixman_region32_fini(&area); }
+  Region() : GdiObject(kKind), content_id_(new_content_id()) { pixman_region32_init(&area_); }
+  ~Region() override { pixman_region32_fini(&area_); }
   Region(const Region&) = delete;
   Region& operator=(const Region&) = delete;
 
-  pixman_region32_t area;
+  // The rectangles, for reading (pixman's queries take pointers to non-const regions).
+  pixman_region32_t* area() const { return const_cast<pixman_region32_t*>(&area_); }
+
+  // The rectangles, for changing. Every write goes through here: the content gets a new
+  // identity and its trail is dropped, so no earlier union is repeated on it by mistake.
+  pixman_region32_t& writable_area() {
+    content_id_ = new_content_id();
+    trail = AppendTrail{};
+    return area_;
+  }
+
+  // Identifies the current content; every change gives a new one, never reused.
+  uint64_t content_id() const { return content_id_; }
+
+  AppendTrail trail;
+  long last_band_hint = 0;  // where the last band probably starts; checked before use
+
+ private:
+  static uint64_t new_content_id();
+
+  pixman_region32_t area_;
+  uint64_t content_id_;
 };
 
 // Coordinates are kept within this range, as GDI keeps them, so that sizes and offsets

@@ -25,7 +25,7 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN handle, HBRUSH brush_handle) {
   const PixelFormat format = dc->format();
   const uint32_t value = pixel_from_rgb(format, colorref_to_rgb(brush->colour));
   int count = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&region->area, &count);
+  const pixman_box32_t* boxes = pixman_region32_rectangles(region->area(), &count);
   for (int i = 0; i < count; ++i) {
     int32_t left = std::max<int32_t>(boxes[i].x1, 0), right = std::min<int32_t>(boxes[i].x2, dc->memory.width);
     int32_t top = std::max<int32_t>(boxes[i].y1, 0), bottom = std::min<int32_t>(boxes[i].y2, dc->memory.height);

@@ -19,6 +19,8 @@ ZpDisplayConfig default_config() {
   config.logpixels_x = 96;
   config.logpixels_y = 96;
   config.ansi_code_page = 1252;
+  config.max_surface_width = 8192;
+  config.max_surface_height = 8192;
   return config;
 }
 

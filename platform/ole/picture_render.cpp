@@ -102,9 +102,7 @@ class RowWriter {
     }
     BYTE* dst = dc_.row(dest_y);
     if (image_.transparent) {
-      decoder_.decode(dst, dest_x, n, under_.data());
-      blend_row(src, under_.data(), n);
-      encoder_.encode(under_.data(), n, dst, dest_x);
+      write_blended(src, n, dst, dest_x);
     } else if (fast_) {
       fast_(reinterpret_cast<const BYTE*>(src), dst + dest_x * target_.bytes_per_pixel(), n);
     } else {
@@ -113,6 +111,25 @@ class RowWriter {
   }
 
  private:
+  // Fully transparent pixels are not written at all: a DC pixel decoded and encoded again
+  // need not come back the same (the unused byte of a 32-bit pixel, a palette that holds a
+  // colour twice). The rest goes in runs of pixels with some opacity.
+  void write_blended(const uint32_t* src, int n, BYTE* dst, int dest_x) {
+    for (int i = 0; i < n;) {
+      if ((src[i] >> 24) == 0) {
+        ++i;
+        continue;
+      }
+      int end = i + 1;
+      while (end < n && (src[end] >> 24) != 0) ++end;
+      const int run = end - i;
+      decoder_.decode(dst, dest_x + i, run, under_.data());
+      blend_row(src + i, under_.data(), run);
+      encoder_.encode(under_.data(), run, dst, dest_x + i);
+      i = end;
+    }
+  }
+
   gdi::DeviceContext& dc_;
   const Image& image_;
   const AxisMap& columns_;

@@ -95,7 +95,7 @@ void show_window_exclusive(HWND window, bool exclusive, bool minimise_when_left)
   std::lock_guard<std::mutex> lock(window_mutex());
   WindowRecord* record = find_window(window);
   if (record && record->host)
-    set_host_window_exclusive(record->host, exclusive, minimise_when_left);
+    set_host_window_exclusive(record->host, *record, exclusive, minimise_when_left);
 }
 
 }  // namespace zp

@@ -31,6 +31,12 @@ Extent client_extent(const WindowRecord& record) {
   return {std::max<LONG>(record.width, 1), std::max<LONG>(record.height, 1)};
 }
 
+// The client area's screen rectangle: what the window shows until the next present says.
+RECT client_screen_rect(const WindowRecord& record) {
+  const POINT origin = client_origin(record);
+  return RECT{origin.x, origin.y, origin.x + record.width, origin.y + record.height};
+}
+
 Extent window_extent(SDL_Window* window) {
   Extent size;
   SDL_GetWindowSize(window, &size.width, &size.height);
@@ -82,8 +88,7 @@ HostWindow* open_host_window(const WindowRecord& record) {
     stop_video_when_unused();
     return nullptr;
   }
-  const POINT origin = client_origin(record);
-  host->shown = RECT{origin.x, origin.y, origin.x + record.width, origin.y + record.height};
+  host->shown = client_screen_rect(record);
   size_window_for_client(*host, client);
   SDL_ShowCursor(cursor_display_count() >= 0 ? SDL_ENABLE : SDL_DISABLE);
   ++g_open_windows;
@@ -101,12 +106,14 @@ void close_host_window(HostWindow* host) {
 
 void update_host_window(HostWindow* host, const WindowRecord& record) {
   if (!host) return;
+  host->shown = client_screen_rect(record);
   if (!host->exclusive) size_window_for_client(*host, client_extent(record));
   if (record.visible || host->exclusive) SDL_ShowWindow(host->window);
   else SDL_HideWindow(host->window);
 }
 
-void set_host_window_exclusive(HostWindow* host, bool exclusive, bool minimise_when_left) {
+void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, bool exclusive,
+                               bool minimise_when_left) {
   if (!host) return;
   host->minimise_when_left = minimise_when_left;
   if (host->exclusive == exclusive) return;
@@ -115,7 +122,11 @@ void set_host_window_exclusive(HostWindow* host, bool exclusive, bool minimise_w
     SDL_ShowWindow(host->window);  // exclusive mode shows the display whatever the window
     SDL_SetWindowFullscreen(host->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
+    // Without a window manager nothing gives the window its size back: ask for it.
     SDL_SetWindowFullscreen(host->window, 0);
+    size_window_for_client(*host, client_extent(record));
+    const POINT origin = client_origin(record);
+    SDL_SetWindowPosition(host->window, origin.x, origin.y);
   }
 }
 

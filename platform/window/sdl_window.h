@@ -16,8 +16,10 @@ HostWindow* open_host_window(const WindowRecord& record);
 void close_host_window(HostWindow* host);
 void update_host_window(HostWindow* host, const WindowRecord& record);  // size, visibility
 // Full screen while the window's program holds exclusive mode, a window again after.
-// `minimise_when_left`: switching away from it minimises it.
-void set_host_window_exclusive(HostWindow* host, bool exclusive, bool minimise_when_left);
+// `minimise_when_left`: switching away from it minimises it. Back in a window, the window
+// shows the record's client area at its scale again.
+void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, bool exclusive,
+                               bool minimise_when_left);
 // Shows `shown` (screen coordinates) of the screen, whose part `changed` has new pixels.
 void present_host_window(HostWindow* host, const PixelMemory& screen, const RECT& shown,
                          const RECT& changed);

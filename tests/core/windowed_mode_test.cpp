@@ -21,6 +21,38 @@ TEST_F(WindowedModeTest, DisplayKeepsTheHostsLeftAndTop) {
   EXPECT_EQ(BackSurfaceRect.bottom, 240);
 }
 
+// A far edge that no coordinate holds becomes the last coordinate (no signed overflow),
+// and presenting into the rectangle still works.
+TEST_F(WindowedModeTest, ExtremePositionsKeepTheFarEdgeInRange) {
+  const struct {
+    const char* name;
+    LONG left, top;
+    int width, height;
+    int result;
+    RECT display;
+    HRESULT presented;  // an empty rectangle is refused as DirectDraw refuses it
+  } cases[] = {
+      {"near the largest coordinate", INT32_MAX - 100, INT32_MAX - 10, 320, 240, 0,
+       {INT32_MAX - 100, INT32_MAX - 10, INT32_MAX, INT32_MAX}, DD_OK},
+      {"at the largest coordinate", INT32_MAX, INT32_MAX, 320, 240, 0,
+       {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, DDERR_INVALIDRECT},
+      {"near the smallest, negative size", INT32_MIN + 5, INT32_MIN + 5, -320, -240, 5,
+       {INT32_MIN + 5, INT32_MIN + 5, INT32_MIN, INT32_MIN}, DD_OK},
+      {"far left, fits", INT32_MIN, -100, 320, 240, 0, {INT32_MIN, -100, INT32_MIN + 320, 140},
+       DD_OK},
+  };
+  for (const auto& c : cases) {
+    Display = {c.left, c.top, 0, 0};
+    ASSERT_EQ(vek_ModeNormal(window_, c.width, c.height, FALSE), c.result) << c.name;
+    EXPECT_EQ(Display.left, c.display.left) << c.name;
+    EXPECT_EQ(Display.top, c.display.top) << c.name;
+    EXPECT_EQ(Display.right, c.display.right) << c.name;
+    EXPECT_EQ(Display.bottom, c.display.bottom) << c.name;
+    if (c.result == 0) EXPECT_EQ(vek_Flip(), c.presented) << c.name;
+    vek_DxDrawCleanup();
+  }
+}
+
 TEST_F(WindowedModeTest, ReadyWithClipperOnTheWindow) {
   ASSERT_EQ(vek_ModeNormal(window_, 320, 240, FALSE), 0);
   EXPECT_EQ(GetFocus(), window_);

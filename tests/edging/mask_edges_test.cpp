@@ -218,6 +218,41 @@ TEST_F(MaskEdgesTest, MaskLargerThanThePictureIsClipped) {
   }
 }
 
+// Masks are bounded by the largest surface, not by their code data: an early end code
+// makes the rest of a large mask transparent, and a mask beyond the largest surface fails.
+TEST_F(MaskEdgesTest, EarlyEndedMasksBuildAndOversizedMasksFail) {
+  const struct {
+    const char* name;
+    int width, height;
+    int result;
+  } cases[] = {
+      {"150 x 150", 150, 150, 1},
+      {"640 x 480", 640, 480, 1},
+      {"8193 x 1", 8193, 1, 0},
+      {"15116 x 15181", 15116, 15181, 0},
+  };
+  for (const auto& c : cases) {
+    gif_test::CodeWriter codes;  // clear, 128, end at 8-bit codes
+    codes.put(256, 9);
+    codes.put(128, 9);
+    codes.put(257, 9);
+    const std::string mask = write_file(
+        GifWriter(c.width, c.height, green_palette()).image_codes(c.width, c.height, 8, codes.bytes()).data());
+    for (bool normal : {false, true}) {
+      picture_ = make_picture(4, 2, kXrgb8888, [](int, int) { return 0x102030u; }, 0x102030);
+      ASSERT_EQ(edging(mask, normal), c.result) << c.name;
+      if (c.result) {
+        EXPECT_EQ(picture_->EdgeCount, 1u) << c.name;   // the first pixel, half covered
+        EXPECT_EQ(pixel(picture_->Surface, 0, 0), 0u) << c.name;
+        EXPECT_EQ(pixel(picture_->Surface, 1, 0), 0u) << c.name;  // cleared: coverage 0
+      } else {
+        EXPECT_EQ(picture_->EdgeCount, 0u) << c.name;
+        EXPECT_EQ(pixel(picture_->Surface, 1, 0), 0x102030u) << c.name;
+      }
+    }
+  }
+}
+
 TEST_F(MaskEdgesTest, FailuresLeaveThePixelsUnchanged) {
   const Bytes good = GifWriter(2, 1, green_palette()).image(2, 1, {128, 0}, 8).data();
   struct Case {

@@ -41,7 +41,8 @@ set(contents "${run_output}")
 require_lines("${contents}" "usr/lib/libzoruvu\\.so\\.0 -> " "usr/lib/libzoruvu\\.so\\.${VERSION}\n")
 forbid_lines("${contents}" "usr/include" "usr/lib/libzoruvu\\.so\n" "\\.pc\n" "cmake")
 run(dpkg-deb --field ${runtime_deb} Depends)
-require_lines("${run_output}" "libc6" "libstdc\\+\\+6" "libfreetype6" "libfontconfig1" "libpixman-1-0")
+require_lines("${run_output}" "libc6" "libstdc\\+\\+6" "libfreetype6" "libfontconfig1" "libpixman-1-0"
+  "libpng16-16" "libjpeg62-turbo" "libgif7")
 
 # The development package: headers, the link-time name, the CMake package and pkg-config.
 run(dpkg-deb --contents ${dev_deb})

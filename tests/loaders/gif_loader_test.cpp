@@ -139,6 +139,70 @@ TEST_F(GifLoaderTest, DataWithoutImageFails) {
   }
 }
 
+// Code data of clear, index 1, end at minimum code size 2: four bytes for any image size.
+Bytes early_ended(int width, int height) {
+  gif_test::CodeWriter codes;
+  codes.put(4, 3);
+  codes.put(1, 3);
+  codes.put(5, 3);
+  return GifWriter(width, height, kFourColours).image_codes(width, height, 2, codes.bytes()).data();
+}
+
+// An end code before the image is full is success with the rest zero, however large the
+// image: the size is bounded by the largest surface, not by what the code data holds.
+TEST_F(GifLoaderTest, EarlyEndedImagesLoadAtEverySize) {
+  const struct {
+    int width, height;
+  } sizes[] = {{10, 10}, {150, 150}, {200, 200}, {300, 300}, {640, 480}, {2000, 1}, {1, 8192}};
+  for (const auto& size : sizes) {
+    const Bytes gif = early_ended(size.width, size.height);
+    for (bool from_file : {false, true}) {
+      tag_vek_Picture* p =
+          from_file ? keep(vek_LoadGif(write_file(gif).c_str(), 0)) : from_data(gif);
+      ASSERT_TRUE(p && p->Surface) << size.width << "x" << size.height;
+      EXPECT_EQ(p->Rect.right, size.width);
+      EXPECT_EQ(p->Rect.bottom, size.height);
+      EXPECT_EQ(rgb(p, 0, 0), 0x00FF00u);                                 // index 1
+      EXPECT_EQ(rgb(p, size.width - 1, size.height - 1), 0xFF0000u);      // index 0
+    }
+  }
+}
+
+// An image larger than the largest surface the display makes is refused before anything
+// is allocated for it, at the default 8192 x 8192 and at any other setting.
+TEST_F(GifLoaderTest, ImagesBeyondTheLargestSurfaceAreRefusedBeforeAllocating) {
+  const struct {
+    const char* name;
+    DWORD max_width, max_height;  // 0: the default
+    int width, height;
+    bool loads;
+  } cases[] = {
+      {"a 17 KB file claiming 15116 x 15181", 0, 0, 15116, 15181, false},
+      {"default, widest", 0, 0, 8192, 1, true},
+      {"default, one column too wide", 0, 0, 8193, 1, false},
+      {"default, one row too high", 0, 0, 1, 8193, false},
+      {"small display, largest", 100, 50, 100, 50, true},
+      {"small display, too wide", 100, 50, 101, 50, false},
+      {"small display, too high", 100, 50, 100, 51, false},
+  };
+  for (const auto& c : cases) {
+    ZpDisplayConfig config;
+    zp_get_display_config(&config);
+    if (c.max_width) config.max_surface_width = c.max_width;
+    if (c.max_height) config.max_surface_height = c.max_height;
+    zp_set_display_config(&config);
+    const Bytes gif = early_ended(c.width, c.height);
+    const std::string file = write_file(gif);
+    const long allocations = zp_call_count(ZP_OP_HEAP_ALLOC);
+    tag_vek_Picture* p = from_data(gif);
+    if (!c.loads) EXPECT_EQ(zp_call_count(ZP_OP_HEAP_ALLOC), allocations) << c.name;
+    EXPECT_EQ(p != nullptr, c.loads) << c.name;
+    tag_vek_Picture* loaded = keep(vek_LoadGif(file.c_str(), 0));
+    ASSERT_NE(loaded, nullptr) << c.name;
+    EXPECT_EQ(loaded->Surface != nullptr, c.loads) << c.name;
+  }
+}
+
 TEST_F(GifLoaderTest, EveryTruncationIsRefusedWithoutReadingOn) {
   // Each prefix is copied into a block of exactly its size, so a read past it is caught.
   Bytes image(40 * 30);

@@ -80,10 +80,53 @@ TEST_F(DdrawDevice, OneExclusiveOwnerAtATime) {
   other->Release();
 }
 
+// A mode set in exclusive mode has the window cover the screen, so that its client
+// coordinates are the screen's; it goes back to its place when exclusive mode ends.
+// DDSCL_NOWINDOWCHANGES leaves it alone.
+TEST_F(DdrawDevice, ExclusiveModeWindowCoversTheScreen) {
+  struct Case {
+    DWORD extra_flags;
+    RECT during;
+  };
+  const Case cases[] = {{0, RECT{0, 0, 320, 200}},
+                        {DDSCL_NOWINDOWCHANGES, RECT{30, 20, 130, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra_flags);
+    ASSERT_TRUE(MoveWindow(window_, 30, 20, 100, 80, FALSE));
+    ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | c.extra_flags),
+              DD_OK);
+    ASSERT_EQ(dd_->SetDisplayMode(640, 480, 16), DD_OK);
+    ASSERT_EQ(dd_->SetDisplayMode(320, 200, 16), DD_OK);  // a second mode keeps the old place
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(window_, &rect));
+    EXPECT_EQ(rect.left, c.during.left);
+    EXPECT_EQ(rect.top, c.during.top);
+    EXPECT_EQ(rect.right, c.during.right);
+    EXPECT_EQ(rect.bottom, c.during.bottom);
+    ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_NORMAL), DD_OK);
+    ASSERT_TRUE(GetWindowRect(window_, &rect));
+    EXPECT_EQ(rect.left, 30);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_EQ(rect.right, 130);
+    EXPECT_EQ(rect.bottom, 100);
+  }
+}
+
 TEST_F(DdrawDevice, SetDisplayModeNeedsExclusiveMode) {
   normal_mode();
   EXPECT_EQ(dd_->SetDisplayMode(640, 480, 16), DDERR_NOEXCLUSIVEMODE);
   EXPECT_EQ(dd_->RestoreDisplayMode(), DDERR_NOEXCLUSIVEMODE);
+}
+
+TEST_F(DdrawDevice, ModesLargerThanTheLargestSurfaceAreRefused) {
+  ZpDisplayConfig c = config();
+  c.max_surface_width = 800;
+  c.max_surface_height = 600;
+  set_config(c);
+  ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+  EXPECT_EQ(dd_->SetDisplayMode(800, 600, 32), DD_OK);
+  EXPECT_EQ(dd_->SetDisplayMode(801, 600, 32), DDERR_INVALIDMODE);
+  EXPECT_EQ(dd_->SetDisplayMode(800, 601, 32), DDERR_INVALIDMODE);
 }
 
 TEST_F(DdrawDevice, AcceptedDepthsComeFromTheConfiguration) {

@@ -63,6 +63,44 @@ TEST_F(DdrawSurface, UnsupportedPixelFormatsAreRefused) {
   }
 }
 
+// The largest surface is the display's setting (8192 x 8192 unless changed, never above
+// 16384): anything larger is refused before memory is taken, video memory included.
+TEST_F(DdrawSurface, LargestSurfaceIsTheDisplaysSetting) {
+  normal_mode();
+  struct Case {
+    const char* name;
+    DWORD max_width, max_height;  // 0: the default
+    DWORD width, height;
+    HRESULT expected;
+  } cases[] = {
+      {"default, largest", 0, 0, 8192, 1, DD_OK},
+      {"default, one column more", 0, 0, 8193, 1, DDERR_TOOBIGWIDTH},
+      {"default, one row more", 0, 0, 1, 8193, DDERR_TOOBIGHEIGHT},
+      {"narrow display", 100, 50, 100, 50, DD_OK},
+      {"narrow display, too wide", 100, 50, 101, 50, DDERR_TOOBIGWIDTH},
+      {"narrow display, too high", 100, 50, 100, 51, DDERR_TOOBIGHEIGHT},
+      {"set above the ceiling", 100000, 100000, 16385, 1, DDERR_TOOBIGWIDTH},
+      {"set above the ceiling, largest", 100000, 100000, 1, 16384, DD_OK},
+  };
+  for (const Case& c : cases) {
+    ZpDisplayConfig config = this->config();
+    if (c.max_width) config.max_surface_width = c.max_width;
+    if (c.max_height) config.max_surface_height = c.max_height;
+    set_config(config);
+    const DWORD free_before = video_free();
+    for (DWORD caps : {DDSCAPS_SYSTEMMEMORY, DDSCAPS_VIDEOMEMORY}) {
+      DDSURFACEDESC desc = surface_desc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN | caps);
+      desc.dwWidth = c.width;
+      desc.dwHeight = c.height;
+      IDirectDrawSurface* s = nullptr;
+      EXPECT_EQ(create(desc, &s), c.expected) << c.name;
+      if (c.expected != DD_OK) EXPECT_EQ(video_free(), free_before) << c.name;
+    }
+    release_surfaces();
+    zp_reset();
+  }
+}
+
 TEST_F(DdrawSurface, InvalidDescriptionsAreRefused) {
   normal_mode();
   struct Case {

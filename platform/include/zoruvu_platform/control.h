@@ -32,6 +32,10 @@ typedef struct ZpDisplayConfig {
   int logpixels_x;           // GetDeviceCaps(LOGPIXELSX/LOGPIXELSY); default 96 and 96
   int logpixels_y;
   UINT ansi_code_page;       // code page of DEFAULT_CHARSET text and MessageBoxA; default 1252
+  DWORD max_surface_width;   // the largest surface (and display mode) the display makes;
+  DWORD max_surface_height;  //   default 8192 x 8192; values above 16384 count as 16384.
+                             //   Larger requests fail with DDERR_TOOBIGWIDTH or
+                             //   DDERR_TOOBIGHEIGHT before any memory is taken.
 } ZpDisplayConfig;
 
 // Fills *config with the current settings.

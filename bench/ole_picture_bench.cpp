@@ -1,0 +1,259 @@
+// OLE pictures from a 640 x 480 JPEG and PNG: vek_LoadPicture (file to a keyed surface) at
+// 16 and 32 bits per pixel, its steps on their own (OleLoadPicture, IPicture::Render into
+// the surface), and libjpeg-turbo and libpng decoding the same bytes into memory alone,
+// which is all a picture loader cannot avoid. The program pins itself to one core and ends
+// with the ratios of the loader to those peers, measured in this run. Items are image pixels.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <sched.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <zoruvu_platform/control.h>
+
+#include "tests/support/image_encoders.h"
+#include "zoruvu/globals.h"
+#include "zoruvu/ole_picture.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+using image_encoders::Bytes;
+
+// The test pattern with a little noise, as a photograph has, so neither codec sees only
+// flat areas.
+image_encoders::Pixels bench_image() {
+  image_encoders::Pixels p = image_encoders::pattern(kWidth, kHeight);
+  std::mt19937 random(640480);
+  for (uint32_t& c : p.argb) c ^= random() & 0x070707u;
+  return p;
+}
+
+const Bytes& file_bytes(bool jpeg) {
+  static const Bytes jpeg_file = image_encoders::encode_jpeg(bench_image(), {85});
+  static const Bytes png_file = image_encoders::encode_png(bench_image());
+  return jpeg ? jpeg_file : png_file;
+}
+
+const std::string& file_path(bool jpeg) {
+  static const auto write = [](bool j) {
+    const std::string path = std::string(P_tmpdir) + "/zoruvu_ole_bench_" +
+                             std::to_string(getpid()) + (j ? ".jpg" : ".png");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(file_bytes(j).data(), 1, file_bytes(j).size(), f);
+    std::fclose(f);
+    return path;
+  };
+  static const std::string jpeg_path = write(true), png_path = write(false);
+  return jpeg ? jpeg_path : png_path;
+}
+
+void count_pixels(benchmark::State& state, bool jpeg) {
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+  state.counters["file_bytes"] = static_cast<double>(file_bytes(jpeg).size());
+}
+
+// A display of the given depth in DxDraw for the length of one benchmark.
+class Display {
+ public:
+  explicit Display(int bits) {
+    zp_reset();
+    ZpDisplayConfig config;
+    zp_get_display_config(&config);
+    config.desktop_depth = static_cast<DWORD>(bits);
+    zp_set_display_config(&config);
+    DirectDrawCreate(nullptr, &DxDraw, nullptr);
+    DxDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
+  }
+  ~Display() {
+    DxDraw->Release();
+    DxDraw = nullptr;
+    zp_reset();
+  }
+};
+
+void load_picture(benchmark::State& state, bool jpeg) {
+  const Display display(static_cast<int>(state.range(0)));
+  const std::string& path = file_path(jpeg);
+  for (auto _ : state) {
+    tag_vek_Picture* p = vek_LoadPicture(path.c_str(), DDSCAPS_SYSTEMMEMORY);
+    if (!p || !p->Surface) {
+      state.SkipWithError("the picture did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(p->Surface);
+    vek_FreePicture(&p);
+  }
+  count_pixels(state, jpeg);
+}
+
+void BM_LoadPicture_Jpeg(benchmark::State& state) { load_picture(state, true); }
+void BM_LoadPicture_Png(benchmark::State& state) { load_picture(state, false); }
+BENCHMARK(BM_LoadPicture_Jpeg)->Arg(16)->Arg(32);
+BENCHMARK(BM_LoadPicture_Png)->Arg(16)->Arg(32);
+
+IPicture* decode(const Bytes& file) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, file.size());
+  std::memcpy(GlobalLock(block), file.data(), file.size());
+  GlobalUnlock(block);
+  IStream* stream = nullptr;
+  CreateStreamOnHGlobal(block, TRUE, &stream);
+  IPicture* picture = nullptr;
+  OleLoadPicture(stream, static_cast<LONG>(file.size()), FALSE, IID_IPicture,
+                 reinterpret_cast<void**>(&picture));
+  stream->Release();
+  return picture;
+}
+
+void ole_load_picture(benchmark::State& state, bool jpeg) {
+  const Bytes& file = file_bytes(jpeg);
+  for (auto _ : state) {
+    IPicture* picture = decode(file);
+    if (!picture) {
+      state.SkipWithError("OleLoadPicture failed");
+      break;
+    }
+    picture->Release();
+  }
+  count_pixels(state, jpeg);
+}
+
+void BM_OleLoadPicture_Jpeg(benchmark::State& state) { ole_load_picture(state, true); }
+void BM_OleLoadPicture_Png(benchmark::State& state) { ole_load_picture(state, false); }
+BENCHMARK(BM_OleLoadPicture_Jpeg);
+BENCHMARK(BM_OleLoadPicture_Png);
+
+// The whole opaque picture drawn upright at its size into a surface of the display's format.
+void BM_PictureRender(benchmark::State& state) {
+  const Display display(static_cast<int>(state.range(0)));
+  IPicture* picture = decode(file_bytes(true));
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = kWidth;
+  desc.dwHeight = kHeight;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  IDirectDrawSurface* surface = nullptr;
+  DxDraw->CreateSurface(&desc, &surface, nullptr);
+  OLE_XSIZE_HIMETRIC w = 0;
+  OLE_YSIZE_HIMETRIC h = 0;
+  picture->get_Width(&w);
+  picture->get_Height(&h);
+  for (auto _ : state) {
+    HDC dc = nullptr;
+    surface->GetDC(&dc);
+    picture->Render(dc, 0, 0, kWidth, kHeight, 0, h, w, -h, nullptr);
+    surface->ReleaseDC(dc);
+  }
+  surface->Release();
+  picture->Release();
+  count_pixels(state, true);
+}
+BENCHMARK(BM_PictureRender)->Arg(16)->Arg(32);
+
+// libjpeg-turbo from memory into a buffer of B, G, R, A bytes.
+void BM_Peer_libjpeg_Decode(benchmark::State& state) {
+  const Bytes& file = file_bytes(true);
+  for (auto _ : state) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    std::vector<uint32_t> pixels(static_cast<size_t>(info.output_width) * info.output_height);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[static_cast<size_t>(info.output_scanline) * info.output_width]);
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  count_pixels(state, true);
+}
+BENCHMARK(BM_Peer_libjpeg_Decode);
+
+// libpng's simplified reader from memory into a buffer of B, G, R, A bytes.
+void BM_Peer_libpng_Decode(benchmark::State& state) {
+  const Bytes& file = file_bytes(false);
+  for (auto _ : state) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+      state.SkipWithError("libpng could not read the file");
+      break;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  count_pixels(state, false);
+}
+BENCHMARK(BM_Peer_libpng_Decode);
+
+// Keeps each benchmark's time per iteration for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void print_ratios() const {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode"},
+        {"BM_LoadPicture_Jpeg/32", "BM_Peer_libjpeg_Decode"},
+        {"BM_OleLoadPicture_Jpeg", "BM_Peer_libjpeg_Decode"},
+        {"BM_LoadPicture_Png/16", "BM_Peer_libpng_Decode"},
+        {"BM_LoadPicture_Png/32", "BM_Peer_libpng_Decode"},
+        {"BM_OleLoadPicture_Png", "BM_Peer_libpng_Decode"},
+    };
+    std::printf("\nTime as a multiple of the peer's, this run (aim: loads within 1.3x):\n");
+    for (const auto& [ours, peer] : pairs) {
+      const auto a = seconds_.find(ours), b = seconds_.find(peer);
+      if (a == seconds_.end() || b == seconds_.end()) continue;
+      std::printf("  %-26s / %-24s %5.2fx\n", ours, peer, a->second / b->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+// Every benchmark on the core this starts on, so the peers and the loader share its caches
+// and clock.
+void pin_to_one_core() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cpu = sched_getcpu();
+  CPU_SET(cpu >= 0 ? cpu : 0, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pin_to_one_core();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_ratios();
+  benchmark::Shutdown();
+  std::remove(file_path(true).c_str());
+  std::remove(file_path(false).c_str());
+  return 0;
+}

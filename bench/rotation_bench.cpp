@@ -1,0 +1,136 @@
+// Rotation of the 256 x 256 sprite by 30 degrees onto a 640 x 480 surface, with the key,
+// against Allegro's rotate_sprite and SDL2_gfx's rotozoomSurface without smoothing in the
+// same run. Neither peer follows this library's mapping, so only the times compare: both
+// draw the same turned sprite with nearest sampling. rotozoomSurface makes a new 32-bit
+// surface on every call (that is its interface) and is measured at 32 bits only.
+#if defined(BENCH_HAVE_ALLEGRO)
+// Allegro's BITMAP would clash with the Win32 record of the same name.
+#define ALLEGRO_NO_MAGIC_MAIN
+#define BITMAP ALLEGRO_BITMAP
+#include <allegro.h>
+#undef BITMAP
+#undef TRUE
+#undef FALSE
+#undef MIN
+#undef MAX
+#undef ABS
+#endif
+#if defined(BENCH_HAVE_SDL2_GFX)
+#include <SDL2/SDL.h>
+#include <SDL2/SDL2_rotozoom.h>
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "bench/picture_bench_setup.h"
+#include "blit/rotate_walk.h"
+
+namespace {
+
+using bench_support::kSprite;
+using bench_support::Scene;
+
+constexpr int kAngle = 30;
+
+void set_pixels(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
+}
+
+// Arguments: bits per pixel, portable row mapping (0/1).
+void BM_RotateAnyAngle(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), false, false);
+  zoruvu::force_portable_rotation(state.range(1) != 0);
+  for (auto _ : state) {
+    scene.select(192, 112, 0);
+    Param1 = kSprite / 2;
+    Param2 = kSprite / 2;
+    Param3 = 1;
+    Param4 = kAngle;
+    vek_RotateAnyAngle();
+  }
+  zoruvu::force_portable_rotation(false);
+  set_pixels(state);
+}
+BENCHMARK(BM_RotateAnyAngle)->ArgsProduct({{16, 32}, {0, 1}});
+
+// The sprite's pixels as 16- or 32-bit words, key pixels 0.
+std::vector<uint32_t> sprite_pixels(const Scene& scene) {
+  std::vector<uint32_t> out(kSprite * kSprite);
+  DDSURFACEDESC d;
+  std::memset(&d, 0, sizeof d);
+  d.dwSize = sizeof d;
+  scene.sprite->Surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
+  const int bytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
+  for (int y = 0; y < kSprite; ++y)
+    for (int x = 0; x < kSprite; ++x) {
+      uint32_t v = 0;
+      std::memcpy(&v, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, bytes);
+      out[y * kSprite + x] = v;
+    }
+  scene.sprite->Surface->Unlock(d.lpSurface);
+  return out;
+}
+
+#if defined(BENCH_HAVE_ALLEGRO)
+bool allegro_ready() {
+  static const bool ready = install_allegro(SYSTEM_NONE, &errno, nullptr) == 0;
+  return ready;
+}
+
+void BM_Peer_AllegroRotateSprite(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  if (!allegro_ready()) {
+    state.SkipWithError("Allegro could not be initialised");
+    return;
+  }
+  Scene scene(bits, false, false);
+  set_color_depth(bits);
+  const auto pixels = sprite_pixels(scene);
+  ALLEGRO_BITMAP* sprite = create_bitmap_ex(bits, kSprite, kSprite);
+  const uint32_t mask_colour = bits == 16 ? MASK_COLOR_16 : MASK_COLOR_32;
+  for (int y = 0; y < kSprite; ++y)
+    for (int x = 0; x < kSprite; ++x) {
+      const uint32_t v = pixels[y * kSprite + x];
+      if (bits == 16) {
+        reinterpret_cast<uint16_t*>(sprite->line[y])[x] = static_cast<uint16_t>(v ? v : mask_colour);
+      } else {
+        reinterpret_cast<uint32_t*>(sprite->line[y])[x] = v ? v : mask_colour;
+      }
+    }
+  ALLEGRO_BITMAP* dest = create_bitmap_ex(bits, 640, 480);
+  clear_to_color(dest, makecol_depth(bits, 40, 80, 120));
+  const fixed angle = ftofix(256.0 * kAngle / 360.0);  // Allegro turns in 256ths of a circle
+  for (auto _ : state) rotate_sprite(dest, sprite, 192, 112, angle);
+  set_pixels(state);
+  destroy_bitmap(sprite);
+  destroy_bitmap(dest);
+}
+BENCHMARK(BM_Peer_AllegroRotateSprite)->Arg(16)->Arg(32);
+#endif
+
+#if defined(BENCH_HAVE_SDL2_GFX)
+void BM_Peer_Sdl2GfxRotozoom(benchmark::State& state) {
+  Scene scene(32, false, false);
+  const auto pixels = sprite_pixels(scene);
+  SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 32,
+                                                       SDL_PIXELFORMAT_XRGB8888);
+  for (int y = 0; y < kSprite; ++y)
+    std::memcpy(static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch, &pixels[y * kSprite],
+                kSprite * 4);
+  for (auto _ : state) {
+    SDL_Surface* turned = rotozoomSurface(sprite, kAngle, 1.0, SMOOTHING_OFF);
+    benchmark::DoNotOptimize(turned->pixels);
+    SDL_FreeSurface(turned);
+  }
+  set_pixels(state);
+  SDL_FreeSurface(sprite);
+}
+BENCHMARK(BM_Peer_Sdl2GfxRotozoom);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

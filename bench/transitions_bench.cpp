@@ -1,0 +1,55 @@
+// Transitions on a 640 x 480 surface: vek_Approach against memcpy of the same bytes in the
+// same run (the bound a one-pass pixel operation can reach), with the AVX2 and the portable
+// kernels.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench/picture_bench_setup.h"
+#include "transitions/approach_blend.h"
+#include "zoruvu/transitions.h"
+
+namespace {
+
+using bench_support::Scene;
+
+constexpr int kWidth = 640, kHeight = 480;
+
+void set_bytes(benchmark::State& state, int bits) {
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * (bits / 8));
+}
+
+// Arguments: bits per pixel, portable kernels (0/1).
+void BM_Approach(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  Scene scene(bits, false, false);
+  IDirectDrawSurface* dst = scene.make_surface(kWidth, kHeight);
+  zoruvu::force_portable_approach(state.range(1) != 0);
+  DWORD amount = 0;
+  for (auto _ : state) {
+    vek_Approach(dst, scene.back, 0x4080C0, amount);
+    amount = (amount + 1) & 255;
+  }
+  zoruvu::force_portable_approach(false);
+  dst->Release();
+  set_bytes(state, bits);
+}
+BENCHMARK(BM_Approach)->ArgsProduct({{16, 32}, {0, 1}});
+
+void BM_Peer_Memcpy(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  const size_t bytes = static_cast<size_t>(kWidth) * kHeight * (bits / 8);
+  std::vector<unsigned char> from(bytes, 1), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, bits);
+}
+BENCHMARK(BM_Peer_Memcpy)->Arg(16)->Arg(32);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,88 @@
+// vek_RotateAnyAngle: the picture turned about a pivot, each pixel of the turned picture's
+// box mapped back into the picture with nearest sampling.
+//
+// The walker clips the corner box to the destination and, per row, narrows the columns to
+// a conservative span outside which no offset can map into the picture; the row kernels map
+// and copy the columns of that span exactly as the per-pixel rule does.
+#include <algorithm>
+#include <cmath>
+
+#include "blit/cpu_features.h"
+#include "blit/rotate_nearest.h"
+#include "blit/rotate_walk.h"
+#include "core/locked_surface.h"
+#include "zoruvu/blit.h"
+#include "zoruvu/globals.h"
+#include "zoruvu/picture.h"
+
+namespace zoruvu {
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;  // pi / 180
+
+bool portable_only = false;
+
+// Without Param3 the key is a value no 16- or 24-bit pixel can have.
+uint32_t key_of(const tag_vek_Picture& p) {
+  uint32_t key = 0xFFFFFFFF;
+  if (Param3 != 0) {
+    DDCOLORKEY ck{};
+    if (p.Surface->GetColorKey(DDCKEY_SRCBLT, &ck) == DD_OK) key = ck.dwColorSpaceLowValue;
+  }
+  return key;
+}
+
+template <int Bytes>
+void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotation& r,
+               const RotatedBox& box, int64_t dx, int64_t dy, uint32_t key, bool avx2) {
+  using Px = PixelStorage<Bytes>;
+  constexpr int kChunk = 64;
+  int32_t sx[kChunk], sy[kChunk];
+  for (int64_t j = box.min_y; j <= box.max_y; ++j) {
+    const RowTerms t = row_terms(r, j);
+    const ColumnSpan span = mapped_columns(r, box, j);
+    std::byte* row = dst.row(static_cast<int32_t>(dy + j));
+    for (int64_t i = span.first; i <= span.last; i += kChunk) {
+      const int n = static_cast<int>(std::min<int64_t>(kChunk, span.last - i + 1));
+      if (avx2) {
+        map_row_avx2(r, t, i, n, sx, sy);
+      } else {
+        map_row_portable(r, t, i, n, sx, sy);
+      }
+      copy_mapped_row<Px>(row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(), src.pitch(),
+                          sx, sy, n, key);
+    }
+  }
+}
+
+}  // namespace
+
+void force_portable_rotation(bool portable) { portable_only = portable; }
+
+}  // namespace zoruvu
+
+extern "C" ZORUVU_API void VEKAPI vek_RotateAnyAngle(void) {
+  using namespace zoruvu;
+  tag_vek_Picture* picture = Picture;
+  if (!picture || !picture->Surface) return;
+  const uint32_t key = key_of(*picture);
+  LockedSurface src(picture->Surface);
+  if (!src.ok()) return;
+  LockedSurface dst(DescSurface);
+  if (!dst.ok()) return;
+  // The picture is read in the destination's pixel size, so a picture of another size is
+  // not drawn rather than read past its rows.
+  if (src.bits_per_pixel() != dst.bits_per_pixel()) return;
+  const int64_t dx = DX, dy = DY;
+  const double theta = static_cast<double>(static_cast<uint32_t>(Param4)) * kDegree;
+  const Rotation r{static_cast<double>(static_cast<int32_t>(Param1)),
+                   static_cast<double>(static_cast<int32_t>(Param2)), std::cos(theta),
+                   std::sin(theta), src.width(), src.height()};
+  RotatedBox box = corner_box(r);
+  if (!clip_box(&box, dx, dy, dst.width(), dst.height())) return;
+  const bool avx2 = !portable_only && processor_has_avx2();
+  dispatch_pixel_size(dst.bits_per_pixel(), [&]<int Bytes>() {
+    draw_rows<Bytes>(dst, src, r, box, dx, dy, key, avx2);
+  });
+  // dst unlocks before src, as the locks were taken in the other order.
+}

@@ -1,0 +1,83 @@
+// libFuzzer target: OleLoadPicture on arbitrary bytes (BMP, GIF, JPEG and PNG are told apart
+// by their signatures), and every picture it accepts drawn into a 16-bit and a 32-bit
+// surface: whole and upright at its own size, then shrunk, mirrored and hanging over the
+// surface's edges. The data is copied into a global block of exactly its size, so any read
+// beyond it is caught by AddressSanitizer.
+#include <cstdint>
+#include <cstring>
+
+#include <zoruvu_platform/control.h>
+
+#include "zoruvu/win32.h"
+
+namespace {
+
+constexpr LONG kSurfaceSide = 96;
+
+IDirectDrawSurface* make_surface(IDirectDraw* dd, DWORD bits, DWORD red, DWORD green, DWORD blue) {
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  desc.dwWidth = desc.dwHeight = kSurfaceSide;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  desc.ddpfPixelFormat.dwSize = sizeof desc.ddpfPixelFormat;
+  desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
+  desc.ddpfPixelFormat.dwRGBBitCount = bits;
+  desc.ddpfPixelFormat.dwRBitMask = red;
+  desc.ddpfPixelFormat.dwGBitMask = green;
+  desc.ddpfPixelFormat.dwBBitMask = blue;
+  IDirectDrawSurface* surface = nullptr;
+  return dd->CreateSurface(&desc, &surface, nullptr) == DD_OK ? surface : nullptr;
+}
+
+// Made once and kept for the whole run.
+struct Targets {
+  IDirectDraw* dd = nullptr;
+  IDirectDrawSurface* surfaces[2] = {};
+  Targets() {
+    if (DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK) return;
+    dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
+    surfaces[0] = make_surface(dd, 16, 0xF800, 0x07E0, 0x001F);
+    surfaces[1] = make_surface(dd, 32, 0xFF0000, 0x00FF00, 0x0000FF);
+  }
+};
+
+void draw(IPicture* picture, IDirectDrawSurface* surface) {
+  OLE_XSIZE_HIMETRIC w = 0;
+  OLE_YSIZE_HIMETRIC h = 0;
+  picture->get_Width(&w);
+  picture->get_Height(&h);
+  HDC dc = nullptr;
+  if (!surface || surface->GetDC(&dc) != DD_OK) return;
+  const LONG pixels_w = MulDiv(w, 96, 2540), pixels_h = MulDiv(h, 96, 2540);
+  picture->Render(dc, 0, 0, pixels_w, pixels_h, 0, h, w, -h, nullptr);
+  picture->Render(dc, 10, 5, 17, 9, w / 3, h, w - w / 3, -h, nullptr);
+  picture->Render(dc, kSurfaceSide + 8, -4, -(kSurfaceSide + 20), kSurfaceSide + 9, 0, 0, w, h, nullptr);
+  surface->ReleaseDC(dc);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const Targets targets;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return 0;
+  if (size) {
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+  }
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK) {
+    GlobalFree(block);
+    return 0;
+  }
+  IPicture* picture = nullptr;
+  if (OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
+                     reinterpret_cast<void**>(&picture)) == S_OK) {
+    for (IDirectDrawSurface* surface : targets.surfaces) draw(picture, surface);
+    picture->Release();
+  }
+  stream->Release();
+  return 0;
+}

@@ -1,0 +1,334 @@
+// vek_RotateAnyAngle against a straightforward per-pixel reference written from the rule
+// (every offset of the clipped corner box mapped with doubles, rounded with floor and ceil
+// and an integer remainder), on random pictures, pivots, angles and positions that hang over
+// every border, in every pixel format, with the AVX2 and the portable row mapping; the
+// rounding rule on its own; and the cases with a known answer: angle 0, quarter turns,
+// Param3 0 and the surfaces it must not touch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "blit/cpu_features.h"
+#include "blit/rotate_nearest.h"
+#include "blit/rotate_walk.h"
+#include "support/surface_fixture.h"
+
+namespace zoruvu_test {
+namespace {
+
+// The rule as written: t = v * 10 truncated, remainder with the sign of t.
+int64_t rounded_by_rule(double v) {
+  const int64_t t = static_cast<int64_t>(v * 10.0);
+  return static_cast<int64_t>(t % 10 >= 5 ? std::ceil(v) : std::floor(v));
+}
+
+struct Turn {
+  int32_t cx, cy;
+  uint32_t degrees;
+  bool keyed;
+  int64_t dx, dy;
+};
+
+// What the destination holds after the turn, pixel by pixel.
+std::vector<uint32_t> reference_turn(const std::vector<uint32_t>& dst, int W, int H,
+                                     const std::vector<uint32_t>& src, int w, int h, uint32_t key,
+                                     const Turn& t) {
+  std::vector<uint32_t> out = dst;
+  const double theta = static_cast<double>(t.degrees) * 0.017453292519943295;
+  const double si = std::sin(theta), co = std::cos(theta);
+  const double cx = t.cx, cy = t.cy;
+  int64_t min_x = INT64_MAX, max_x = INT64_MIN, min_y = INT64_MAX, max_y = INT64_MIN;
+  for (const auto [px, py] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) {
+    const int64_t x = rounded_by_rule(cx + (px - cx) * co + (py - cy) * si);
+    const int64_t y = rounded_by_rule(cy - (px - cx) * si + (py - cy) * co);
+    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+  }
+  if (t.dx + min_x < 0) min_x = -t.dx;
+  if (t.dx + max_x >= W) max_x = W - t.dx - 1;
+  if (t.dy + min_y < 0) min_y = -t.dy;
+  if (t.dy + max_y >= H) max_y = H - t.dy - 1;
+  for (int64_t j = min_y; j <= max_y; ++j) {
+    for (int64_t i = min_x; i <= max_x; ++i) {
+      const int64_t sx = rounded_by_rule(cx + (i - cx) * co - (j - cy) * si);
+      if (sx < 0 || sx >= w) continue;
+      const int64_t sy = rounded_by_rule(cy + (j - cy) * co + (i - cx) * si);
+      if (sy < 0 || sy >= h) continue;
+      const uint32_t p = src[sy * w + sx];
+      if (p != key) out[(t.dy + j) * W + (t.dx + i)] = p;
+    }
+  }
+  return out;
+}
+
+class Rotation : public SurfaceTest {
+ protected:
+  void TearDown() override {
+    zoruvu::force_portable_rotation(false);
+    SurfaceTest::TearDown();
+  }
+
+  static void set_turn(const Turn& t) {
+    Param1 = t.cx;
+    Param2 = t.cy;
+    Param3 = t.keyed ? 1 : 0;
+    Param4 = static_cast<INT_PTR>(t.degrees);
+    DX = static_cast<INT_PTR>(t.dx);
+    DY = static_cast<INT_PTR>(t.dy);
+  }
+
+  // Runs one turn on fresh surfaces and compares every destination pixel with the reference.
+  void expect_as_reference(const Format& f, int w, int h, int W, int H, const Turn& t,
+                           std::mt19937& rng) {
+    const uint32_t mask = f.bits == 32 ? 0xFFFFFFFFu : (1u << f.bits) - 1;
+    std::vector<uint32_t> src(static_cast<size_t>(w) * h), dst(static_cast<size_t>(W) * H);
+    const uint32_t key = rng() & mask;
+    for (auto& p : src) p = rng() % 3 == 0 ? key : rng() & mask;
+    for (auto& p : dst) p = rng() & mask;
+    source_picture(w, h, f, [&](int x, int y) { return src[y * w + x]; }, key);
+    IDirectDrawSurface* d = destination_surface(W, H, f, 0);
+    fill(d, [&](int x, int y) { return dst[y * W + x]; });
+    set_turn(t);
+    vek_RotateAnyAngle();
+    const std::vector<uint32_t> want =
+        reference_turn(dst, W, H, src, w, h, t.keyed ? key : 0xFFFFFFFFu, t);
+    const std::vector<uint32_t> got = all_pixels(d);
+    for (size_t k = 0; k < want.size(); ++k) {
+      if (got[k] != want[k]) {
+        ADD_FAILURE() << f.name << " " << w << "x" << h << " pivot " << t.cx << "," << t.cy
+                      << " angle " << t.degrees << " at " << t.dx << "," << t.dy << ": pixel "
+                      << k % W << "," << k / W << " is " << std::hex << got[k] << ", want "
+                      << want[k];
+        return;
+      }
+    }
+  }
+};
+
+TEST(RotationRounding, RuleExamples) {
+  struct Case {
+    double v;
+    int64_t want;
+  } cases[] = {
+      {2.45, 2}, {2.5, 3}, {2.0, 2}, {0.0, 0}, {-0.0, 0}, {0.5, 1}, {0.49, 0},
+      {-2.3, -3}, {-0.05, -1}, {-2.7, -3}, {-1e-12, -1}, {7.96, 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zoruvu::round_mapped(c.v), c.want) << c.v;
+    EXPECT_EQ(zoruvu::round_mapped(c.v), rounded_by_rule(c.v)) << c.v;
+  }
+}
+
+// sample_index is the rule restricted to 0 .. size - 1, with -1 for everything else.
+TEST(RotationRounding, SampleIndexIsTheRuleInsideThePicture) {
+  std::mt19937_64 rng(7);
+  constexpr int32_t size = 300;
+  auto check = [&](double v) {
+    const int64_t r = rounded_by_rule(v);
+    const int32_t want = r >= 0 && r < size ? static_cast<int32_t>(r) : -1;
+    ASSERT_EQ(zoruvu::sample_index(v, size), want) << std::hexfloat << v;
+  };
+  for (int k = 0; k < 200000; ++k) {
+    const double whole = static_cast<double>(static_cast<int>(rng() % 320) - 10);
+    const double tenth = static_cast<double>(rng() % 10) / 10.0;
+    double v = whole + tenth;
+    const int ulps = static_cast<int>(rng() % 9) - 4;  // near every tenth, both sides
+    for (int u = 0; u < std::abs(ulps); ++u) v = std::nextafter(v, ulps < 0 ? -1e9 : 1e9);
+    check(v);
+    check(std::ldexp(static_cast<double>(rng() >> 11), -53) * 320.0 - 10.0);
+  }
+}
+
+// The AVX2 mapping gives the portable one's indices for every column, on random turns.
+TEST(RotationRows, Avx2MappingEqualsPortable) {
+  if (!zoruvu::processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937 rng(11);
+  for (int run = 0; run < 2000; ++run) {
+    const uint32_t degrees = rng() % 5 == 0 ? (rng() % 8) * 45 : rng() % 720;
+    const double theta = degrees * 0.017453292519943295;
+    const zoruvu::Rotation r{static_cast<double>(static_cast<int>(rng() % 200) - 50),
+                             static_cast<double>(static_cast<int>(rng() % 200) - 50),
+                             std::cos(theta), std::sin(theta),
+                             static_cast<int32_t>(1 + rng() % 150),
+                             static_cast<int32_t>(1 + rng() % 150)};
+    const int64_t j = static_cast<int>(rng() % 400) - 200;
+    const int64_t i0 = static_cast<int>(rng() % 400) - 200;
+    const int n = static_cast<int>(rng() % 70);
+    const auto t = zoruvu::row_terms(r, j);
+    std::vector<int32_t> ax(n + 1, 77), ay(n + 1, 77), px(n + 1, 77), py(n + 1, 77);
+    zoruvu::map_row_avx2(r, t, i0, n, ax.data(), ay.data());
+    zoruvu::map_row_portable(r, t, i0, n, px.data(), py.data());
+    ASSERT_EQ(ax, px) << "run " << run;
+    ASSERT_EQ(ay, py) << "run " << run;
+    ASSERT_EQ(ax[n], 77) << "nothing written past n";
+  }
+}
+
+class RotationFormats : public Rotation, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(RotationFormats, RandomTurnsMatchThePerPixelReference) {
+  const Format f = GetParam();
+  open_display(f);
+  std::mt19937 rng(0xC0FFEE);
+  for (bool portable : {false, true}) {
+    zoruvu::force_portable_rotation(portable);
+    for (int run = 0; run < 40; ++run) {
+      const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
+      const int W = 1 + static_cast<int>(rng() % 70), H = 1 + static_cast<int>(rng() % 70);
+      Turn t;
+      const bool outside = rng() % 6 == 0;  // pivots off the picture, too
+      t.cx = static_cast<int32_t>(rng() % (w + 1)) + (outside ? static_cast<int>(rng() % 60) - 30 : 0);
+      t.cy = static_cast<int32_t>(rng() % (h + 1)) + (outside ? static_cast<int>(rng() % 60) - 30 : 0);
+      t.degrees = rng() % 4 == 0 ? (rng() % 9) * 45 : rng() % 1000;
+      t.keyed = rng() % 2 == 0;
+      t.dx = static_cast<int>(rng() % (W + 2 * w)) - w - 10;  // over every border
+      t.dy = static_cast<int>(rng() % (H + 2 * h)) - h - 10;
+      expect_as_reference(f, w, h, W, H, t, rng);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, RotationFormats, ::testing::ValuesIn(kAllFormats),
+                         FormatName());
+
+constexpr uint32_t kKey = 0x001F;
+constexpr uint32_t kBackground = 0x0841;
+
+uint32_t keyed_sprite(int x, int y) {
+  return (x * 7 + y * 3) % 5 == 0 ? kKey : static_cast<uint32_t>(0x8000 | (y << 6) | x);
+}
+
+// Angle 0 is a keyed one-to-one copy; the box's extra column and row stay untouched.
+TEST_F(Rotation, AngleZeroCopiesOneToOne) {
+  const int w = 9, h = 6;
+  source_picture(w, h, kRgb565, keyed_sprite, kKey);
+  IDirectDrawSurface* d = destination_surface(20, 12, kRgb565, kBackground);
+  for (const auto [cx, cy] : {std::pair{0, 0}, {4, 3}, {9, 6}}) {
+    fill(d, [](int, int) { return kBackground; });
+    set_turn({cx, cy, 0, true, 3, 2});
+    vek_RotateAnyAngle();
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const bool inside = x >= 3 && x < 3 + w && y >= 2 && y < 2 + h;
+        const uint32_t s = inside ? keyed_sprite(x - 3, y - 2) : kKey;
+        ASSERT_EQ(pixel(d, x, y), s == kKey ? kBackground : s)
+            << "pivot " << cx << "," << cy << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Quarter and half turns about the centre c of a square picture of side n = 2c map pixel
+// points exactly: 90 degrees (counter-clockwise on the screen) takes the offset (i, j) from
+// the picture point (n - j, i), 180 from (n - i, n - j), 270 from (j, n - i), so the turned
+// picture lands one pixel to the right or below where the point turn puts its far edge.
+// sin and cos of these angles are off by about 1e-16, so a mapped coordinate that is
+// exactly 0 may come out just below it and, by the rounding rule, be skipped: such pixels
+// (and only those) may keep the background.
+TEST_F(Rotation, QuarterTurnsMatchTheExactRotation) {
+  constexpr int n = 8, side = n + 2;
+  source_picture(n, n, kRgb565, pattern_pixel, 0xFFFF);
+  IDirectDrawSurface* d = destination_surface(side, side, kRgb565, kBackground);
+  struct Case {
+    uint32_t degrees;
+    int (*sx)(int i, int j);
+    int (*sy)(int i, int j);
+  } cases[] = {
+      {0, [](int i, int) { return i; }, [](int, int j) { return j; }},
+      {90, [](int, int j) { return n - j; }, [](int i, int) { return i; }},
+      {180, [](int i, int) { return n - i; }, [](int, int j) { return n - j; }},
+      {270, [](int, int j) { return j; }, [](int i, int) { return n - i; }},
+      {360, [](int i, int) { return i; }, [](int, int j) { return j; }},
+  };
+  for (const Case& c : cases) {
+    fill(d, [](int, int) { return kBackground; });
+    set_turn({n / 2, n / 2, c.degrees, false, 0, 0});
+    vek_RotateAnyAngle();
+    for (int j = 0; j < side; ++j) {
+      for (int i = 0; i < side; ++i) {
+        const int sx = c.sx(i, j), sy = c.sy(i, j);
+        const bool inside = sx >= 0 && sx < n && sy >= 0 && sy < n;
+        const uint32_t got = pixel(d, i, j);
+        const bool noise_skipped = got == kBackground && (sx == 0 || sy == 0);
+        if (inside && noise_skipped) continue;
+        ASSERT_EQ(got, inside ? pattern_pixel(sx, sy) & 0xFFFF : kBackground)
+            << c.degrees << " degrees at " << i << "," << j;
+      }
+    }
+  }
+}
+
+// Param3 0 draws the key pixels too; only a 32-bit pixel of all ones cannot be drawn.
+TEST_F(Rotation, UnkeyedDrawsKeyPixelsButNotAllOnesAt32Bits) {
+  open_display(kXrgb8888);
+  source_picture(2, 1, kXrgb8888, [](int x, int) { return x == 0 ? 0x123456u : 0xFFFFFFFFu; },
+                 0x123456);
+  IDirectDrawSurface* d = destination_surface(4, 2, kXrgb8888, 0x0A0B0C);
+  set_turn({0, 0, 0, false, 1, 1});
+  vek_RotateAnyAngle();
+  EXPECT_EQ(pixel(d, 1, 1), 0x123456u);
+  EXPECT_EQ(pixel(d, 2, 1), 0x0A0B0Cu);
+  set_turn({0, 0, 0, true, 1, 0});
+  vek_RotateAnyAngle();
+  EXPECT_EQ(pixel(d, 1, 0), 0x0A0B0Cu) << "keyed: the key pixel is skipped";
+}
+
+// Boxes wholly off the surface, pivots far away, positions at the ends of the word, a
+// picture of another bit count and a missing picture all leave the destination as it was
+// (AddressSanitizer watches the reads and writes).
+TEST_F(Rotation, NothingOutsideTheSurfacesIsTouched) {
+  source_picture(16, 16, kRgb565, pattern_pixel, kKey);
+  IDirectDrawSurface* d = destination_surface(10, 10, kRgb565, kBackground);
+  const Turn turns[] = {
+      {8, 8, 45, true, 40, 0},          {8, 8, 45, true, -40, 0},
+      {8, 8, 45, true, 0, 40},          {8, 8, 45, true, 0, -40},
+      {INT32_MAX, INT32_MIN, 30, false, 0, 0},
+      {8, 8, 30, false, INT32_MAX, INT32_MIN},
+      {8, 8, 30, false, INT32_MIN, INT32_MAX},
+  };
+  for (const Turn& t : turns) {
+    set_turn(t);
+    vek_RotateAnyAngle();
+    for (uint32_t p : all_pixels(d)) ASSERT_EQ(p, kBackground) << t.cx << "," << t.cy << " at " << t.dx << "," << t.dy;
+  }
+  source_picture(4, 4, kXrgb8888, pattern_pixel, 0);
+  set_turn({0, 0, 0, false, 0, 0});
+  vek_RotateAnyAngle();
+  for (uint32_t p : all_pixels(d)) ASSERT_EQ(p, kBackground) << "32-bit picture, 16-bit surface";
+  Picture = nullptr;
+  vek_RotateAnyAngle();
+}
+
+// The conservative column spans never leave out a column the full box would draw.
+TEST(RotationSpans, SpansHoldEveryMappedColumn) {
+  std::mt19937 rng(3);
+  for (int run = 0; run < 3000; ++run) {
+    const uint32_t degrees = rng() % 720;
+    const double theta = degrees * 0.017453292519943295;
+    const zoruvu::Rotation r{static_cast<double>(static_cast<int>(rng() % 120) - 10),
+                             static_cast<double>(static_cast<int>(rng() % 120) - 10),
+                             std::cos(theta), std::sin(theta),
+                             static_cast<int32_t>(1 + rng() % 100),
+                             static_cast<int32_t>(1 + rng() % 100)};
+    zoruvu::RotatedBox box = zoruvu::corner_box(r);
+    if (!zoruvu::clip_box(&box, 20, 20, 200, 200)) continue;
+    for (int64_t j = box.min_y; j <= box.max_y; ++j) {
+      const auto span = zoruvu::mapped_columns(r, box, j);
+      const auto t = zoruvu::row_terms(r, j);
+      for (int64_t i = box.min_x; i <= box.max_x; ++i) {
+        if (i >= span.first && i <= span.last) continue;
+        const double di = static_cast<double>(i) - r.cx;
+        const bool mapped = zoruvu::sample_index(zoruvu::source_x(r, t, di), r.w) >= 0 &&
+                            zoruvu::sample_index(zoruvu::source_y(r, t, di), r.h) >= 0;
+        ASSERT_FALSE(mapped) << "run " << run << " row " << j << " column " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zoruvu_test

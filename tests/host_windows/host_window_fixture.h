@@ -1,0 +1,69 @@
+// Real SDL2 windows on the X server the test command starts (scripts/with_virtual_display.sh):
+// a clean display with the SDL2 backend and SDL2's software renderer, whose pixels can be
+// read back, and SDL2 events injected as a user would cause them.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "support/display_fixture.h"
+#include "zoruvu_platform/control.h"
+
+namespace zoruvu_test {
+
+// What an SDL2 window shows, as 0x00RRGGBB words.
+struct WindowPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Where the game's display lies in the window's pixels.
+struct Placement {
+  int x, y, width, height;
+};
+
+class HostWindowTest : public DisplayTest {
+ protected:
+  void SetUp() override;
+
+  // A visible pop-up window shown by SDL2, client area at (left, top).
+  HWND make_real_window(int left, int top, int width, int height);
+  void set_scaling(ZpScaling scaling, int window_scale = 1);
+
+  // Takes the window's messages until its output is `width` x `height` pixels (SDL2 and
+  // the X server settle sizes asynchronously); false after two seconds.
+  bool settle_output(HWND window, int width, int height);
+  // Every queued message, taken with PeekMessageA.
+  std::vector<MSG> take_messages();
+  // The first taken message of `kind`; a message with message 0 when none came.
+  MSG take_first(UINT kind);
+};
+
+SDL_Window* sdl_window_of(HWND window);
+Uint32 sdl_window_id_of(HWND window);
+WindowPixels read_window(HWND window);
+
+// A pattern of the eight pure colours in which neighbours differ, so that a pixel shown
+// from the wrong place is seen. Colour index at (x, y), and the colour as 0x00RRGGBB.
+int pattern_index(int x, int y);
+uint32_t pure_colour(int index);
+// Fills `surface` (16, 24 or 32 bits) with the pattern in its own pixel format, or at 8
+// bits with the colour indices themselves.
+void paint_pattern(IDirectDrawSurface* surface);
+
+// How many pixels of `shown` differ from `game_width` x `game_height` game pixels of the
+// pattern (colour `colour_of(index)`) sampled nearest into `place`, black around it.
+// Reports the first difference.
+int count_differences(const WindowPixels& shown, int game_width, int game_height,
+                      const Placement& place, uint32_t (*colour_of)(int) = pure_colour);
+
+// Puts an SDL2 event in SDL2's queue as the X server would.
+void push_event(SDL_Event event);
+void push_mouse_motion(HWND window, int x, int y);
+void push_window_event(HWND window, Uint8 event);
+
+}  // namespace zoruvu_test

@@ -1,0 +1,123 @@
+// Streams over global memory blocks: reading, writing and growing, seeking, sizes, clones
+// and who frees the block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "zoruvu_platform/control.h"
+#include "zoruvu_platform/ole.h"
+
+namespace {
+
+HGLOBAL block_of(const char* text) {
+  const size_t n = std::strlen(text);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n);
+  std::memcpy(GlobalLock(block), text, n);
+  GlobalUnlock(block);
+  return block;
+}
+
+bool block_exists(HGLOBAL block) {
+  SetLastError(NO_ERROR);
+  GlobalSize(block);
+  return GetLastError() != ERROR_INVALID_HANDLE;
+}
+
+ULONGLONG seek(IStream* s, LONGLONG move, DWORD origin, HRESULT* result = nullptr) {
+  LARGE_INTEGER m;
+  m.QuadPart = move;
+  ULARGE_INTEGER at{};
+  const HRESULT r = s->Seek(m, origin, &at);
+  if (result) *result = r;
+  return at.QuadPart;
+}
+
+TEST(OleStream, ReadsTheBlockFromItsPositionAndStopsAtItsEnd) {
+  HGLOBAL block = block_of("abcdef");
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(block, TRUE, &s), S_OK);
+  char buffer[8] = {};
+  ULONG read = 0;
+  EXPECT_EQ(s->Read(buffer, 4, &read), S_OK);
+  EXPECT_EQ(read, 4u);
+  EXPECT_EQ(std::string(buffer, 4), "abcd");
+  EXPECT_EQ(s->Read(buffer, 8, &read), S_OK);
+  EXPECT_EQ(read, 2u);
+  EXPECT_EQ(std::string(buffer, 2), "ef");
+  EXPECT_EQ(s->Read(buffer, 8, &read), S_OK);
+  EXPECT_EQ(read, 0u);
+  s->Release();
+  EXPECT_FALSE(block_exists(block)) << "delete-on-release frees the block";
+}
+
+TEST(OleStream, WritesGrowTheBlockAndSeekMovesWithinIt) {
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, FALSE, &s), S_OK);
+  ULONG written = 0;
+  EXPECT_EQ(s->Write("hello", 5, &written), S_OK);
+  EXPECT_EQ(written, 5u);
+  EXPECT_EQ(seek(s, -2, STREAM_SEEK_CUR), 3u);
+  EXPECT_EQ(s->Write("p!", 2, &written), S_OK);
+  EXPECT_EQ(seek(s, 8, STREAM_SEEK_END), 13u);  // beyond the end is allowed
+  EXPECT_EQ(s->Write("x", 1, &written), S_OK);
+  STATSTG stat;
+  EXPECT_EQ(s->Stat(&stat, STATFLAG_NONAME), S_OK);
+  EXPECT_EQ(stat.type, static_cast<DWORD>(STGTY_STREAM));
+  EXPECT_EQ(stat.cbSize.QuadPart, 14u);
+  HRESULT result = S_OK;
+  seek(s, -1, STREAM_SEEK_SET, &result);
+  EXPECT_EQ(result, STG_E_INVALIDFUNCTION);
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(GetHGlobalFromStream(s, &block), S_OK);
+  EXPECT_EQ(std::memcmp(GlobalLock(block), "help!", 5), 0);
+  GlobalUnlock(block);
+  s->Release();
+  EXPECT_TRUE(block_exists(block)) << "without delete-on-release the block stays";
+  GlobalFree(block);
+}
+
+TEST(OleStream, ClonesShareTheBlockWithSeekPointersOfTheirOwn) {
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(block_of("0123456789"), TRUE, &s), S_OK);
+  seek(s, 4, STREAM_SEEK_SET);
+  IStream* copy = nullptr;
+  ASSERT_EQ(s->Clone(&copy), S_OK);
+  s->Release();  // the block lives on with the clone
+  char c = 0;
+  ULONG read = 0;
+  EXPECT_EQ(copy->Read(&c, 1, &read), S_OK);
+  EXPECT_EQ(c, '4');
+  copy->Release();
+}
+
+TEST(OleStream, RefusesWhatIsNoBlockAndKeepsTheCallersBlockOnFailure) {
+  IStream* s = reinterpret_cast<IStream*>(1);
+  int not_a_block = 0;
+  EXPECT_EQ(CreateStreamOnHGlobal(&not_a_block, TRUE, &s), E_INVALIDARG);
+  EXPECT_EQ(s, nullptr);
+  zp_reset();
+  HGLOBAL block = block_of("abc");
+  zp_fail_next(ZP_OP_CREATE_STREAM_ON_HGLOBAL, 0, 1);
+  EXPECT_EQ(CreateStreamOnHGlobal(block, TRUE, &s), E_OUTOFMEMORY);
+  EXPECT_EQ(s, nullptr);
+  EXPECT_TRUE(block_exists(block));
+  GlobalFree(block);
+  HGLOBAL none = reinterpret_cast<HGLOBAL>(1);
+  EXPECT_EQ(GetHGlobalFromStream(nullptr, &none), E_INVALIDARG);
+  EXPECT_EQ(none, nullptr);
+  zp_reset();
+}
+
+TEST(OleStream, AnswersForItsInterfacesOnly) {
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &s), S_OK);
+  void* other = nullptr;
+  EXPECT_EQ(s->QueryInterface(IID_ISequentialStream, &other), S_OK);
+  static_cast<IUnknown*>(other)->Release();
+  EXPECT_EQ(s->QueryInterface(IID_IPicture, &other), E_NOINTERFACE);
+  EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(s->Release(), 0u);
+}
+
+}  // namespace
