@@ -26,7 +26,7 @@ struct Axis {
   // The destination span of the cell [a, b) with centre m, which is visible. A cell in the
   // full-size zone keeps its size; one in the band around it shrinks about its centre,
   // linearly from nothing at the full-size edge to the whole cell at the visible edge.
-  // Returns false when the cell shows nothing. The span is written into a RECT's fields.
+  // Returns false when the cell shows nothing.
   bool span(int32_t a, int32_t b, int32_t m, LONG* from, LONG* to) const {
     if (full.holds(m)) {
       *from = a + offset;
