@@ -11,6 +11,7 @@
 #include <string>
 
 #include "loaders/gif_stream.h"
+#include "support/conformance_conf.h"
 #include "support/surface_fixture.h"
 #include "zoruvu/gif.h"
 
@@ -18,33 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zoruvu_test;
-
-std::string trim(std::string s) {
-  const auto hash = s.find('#');
-  if (hash != std::string::npos) s.erase(hash);
-  const auto b = s.find_first_not_of(" \t\r");
-  const auto e = s.find_last_not_of(" \t\r");
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-// section.key -> value of a .conf file.
-std::map<std::string, std::string> read_conf(const fs::path& path) {
-  std::map<std::string, std::string> out;
-  std::ifstream in(path);
-  std::string line, section;
-  while (std::getline(in, line)) {
-    line = trim(line);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    out[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-  }
-  return out;
-}
 
 class GifConformanceTest : public SurfaceTest {};
 

@@ -11,6 +11,7 @@
 
 #include "display_session.h"
 #include "harness.h"
+#include "support/conformance_conf.h"
 #include "support/gif_builder.h"
 #include "surface_pixels.h"
 
@@ -18,6 +19,7 @@ namespace wintest {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using zoruvu_test::read_conf;
 constexpr DWORD kCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
 
 Bytes read_file(const std::string& path) {
@@ -53,32 +55,6 @@ uint32_t truncated(uint32_t component, uint32_t mask) {
 
 uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& layout) {
   return truncated(r, layout.red) | truncated(g, layout.green) | truncated(b, layout.blue);
-}
-
-std::string trim(std::string s) {
-  const auto hash = s.find('#');
-  if (hash != std::string::npos) s.erase(hash);
-  const auto b = s.find_first_not_of(" \t\r");
-  const auto e = s.find_last_not_of(" \t\r");
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-// section.key -> value of a suite's .conf file.
-std::map<std::string, std::string> read_conf(const std::string& path) {
-  std::map<std::string, std::string> out;
-  std::ifstream in(path);
-  std::string line, section;
-  while (std::getline(in, line)) {
-    line = trim(line);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq != std::string::npos) out[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-  }
-  return out;
 }
 
 // Where the first image of a GIF lies on its canvas.
