@@ -73,4 +73,8 @@ bool read_png(const std::string& path, RgbImage& image);
 std::string testdata_dir();
 bool exists(const std::string& path);
 
+// The (bitmap file, reference PNG) pairs of the bitmap conformance folder `dir`, from its
+// reference/MAP.tsv.
+std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir);
+
 }  // namespace gdi_test
