@@ -27,7 +27,7 @@ struct Axis {
   // full-size zone keeps its size; one in the band around it shrinks about its centre,
   // linearly from nothing at the full-size edge to the whole cell at the visible edge.
   // Returns false when the cell shows nothing.
-  bool span(int32_t a, int32_t b, int32_t m, int32_t* from, int32_t* to) const {
+  bool span(int32_t a, int32_t b, int32_t m, LONG* from, LONG* to) const {
     if (full.holds(m)) {
       *from = a + offset;
       *to = b + offset;

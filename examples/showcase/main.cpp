@@ -24,6 +24,7 @@ std::vector<showcase::Scene> all_scenes() {
       showcase::animation_scene(),
       showcase::pictures_scene(),
       showcase::edges_scene(),
+      showcase::transitions_scene(),
   };
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace gdi_test {
 
@@ -126,6 +127,19 @@ std::string testdata_dir() { return ZORUVU_TESTDATA_DIR; }
 bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::ifstream in(dir + "/reference/MAP.tsv");
+  std::string line;
+  std::getline(in, line);  // column names
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string bmp, png;
+    if (fields >> bmp >> png) pairs.emplace_back(bmp, png);
+  }
+  return pairs;
 }
 
 }  // namespace gdi_test
