@@ -98,13 +98,8 @@ bool edge_from_mask_data(tag_vek_Picture& picture, const uint8_t* data, size_t s
     case 16: return scan_mask<2, EdgePoint16>(locked, scan, picture);
     case 24: return scan_mask<3, EdgePoint32>(locked, scan, picture);
     case 32: return scan_mask<4, EdgePoint32>(locked, scan, picture);
-    default: {
-      // No pixel is visited; the table stays empty.
-      EdgeWorkingTable<EdgePoint16> empty(0);
-      if (!empty.ok()) return false;
-      empty.install(picture);
-      return true;
-    }
+    default:  // no pixel is visited; the table stays empty.
+      return install_empty_table(picture);
   }
 }
 

@@ -22,17 +22,7 @@ namespace {
 
 using gif_test::Bytes;
 using gif_test::GifWriter;
-
-// Entry i has green i; red and blue are not read.
-Bytes green_palette() {
-  Bytes p;
-  for (int i = 0; i < 256; ++i) {
-    p.push_back(static_cast<uint8_t>(255 - i));
-    p.push_back(static_cast<uint8_t>(i));
-    p.push_back(0x55);
-  }
-  return p;
-}
+using gif_test::green_palette;
 
 struct ImportList {
   std::vector<POINT> points;
