@@ -80,7 +80,8 @@ class AnimatedScene {
     DxDraw = dd_;
     back_ = make_surface(kWidth, kHeight);
     background_ = make_surface(kWidth, kHeight);
-    paint(background_, [](int x, int y) { return static_cast<uint32_t>((x / 8) * 0x0821 + y * 3); });
+    paint(background_,
+          [](int x, int y) { return static_cast<uint32_t>((x / 8) * 0x0821 + y * 3); });
     for (int i = 0; i < kFrames; ++i) bodies_.push_back(sprite(disc(20 + 2 * i, 0x07E0 + i)));
     shadow_ = sprite(disc(30, 0x0841));
     ring_ = sprite([](int x, int y) {
@@ -118,7 +119,8 @@ class AnimatedScene {
     }
     clip_to_screen(area);
     const bool any = area.left < area.right && area.top < area.bottom;
-    if (twins && any) area_pixels_ += static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
+    if (twins && any)
+      area_pixels_ += static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
     if (!twins && any) repaint(area);
     for (auto& a : set) a->Refresh(&area);
     benchmark::DoNotOptimize(due);
@@ -141,8 +143,10 @@ class AnimatedScene {
         DY = walkers_[i].y + layer.OffsetY;
         Picture = layer.MainPicture;
         Param1 = static_cast<INT_PTR>(layer.DrawParam);
-        if (layer.DrawRoutine == vek_Transparent) vek_Transparent();
-        else vek_BltFast();
+        if (layer.DrawRoutine == vek_Transparent)
+          vek_Transparent();
+        else
+          vek_BltFast();
       }
     }
   }
@@ -198,8 +202,10 @@ class AnimatedScene {
       for (int f = 0; f < kFrames; ++f) {
         a->AddFrame(bodies_[f], 0, 0, 80 + 20 * ((i + f) % 4), 0, 1, nullptr, 3);
         a->SetFramePicture(shadow_, 0, 40, 0, 1, 128, nullptr, 1);
-        if (i % 2) a->SetFramePicture(ring_, 0, 0, 0, 0, 1, nullptr, 2);
-        else a->SetFramePicture(ring_, 0, 0, 0, 1, 96, nullptr, 2);
+        if (i % 2)
+          a->SetFramePicture(ring_, 0, 0, 0, 0, 1, nullptr, 2);
+        else
+          a->SetFramePicture(ring_, 0, 0, 0, 1, 96, nullptr, 2);
       }
       a->SetFrame(1 + i % kFrames);
       Walker w{static_cast<int>(random() % (kWidth - kSize)),
@@ -232,7 +238,9 @@ class AnimatedScene {
     if (area.bottom > kHeight) area.bottom = kHeight;
   }
 
-  void repaint(RECT area) { back_->BltFast(area.left, area.top, background_, &area, DDBLTFAST_WAIT); }
+  void repaint(RECT area) {
+    back_->BltFast(area.left, area.top, background_, &area, DDBLTFAST_WAIT);
+  }
 
   bool walking_;
   long long area_pixels_ = 0;

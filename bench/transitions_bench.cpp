@@ -1,6 +1,7 @@
 // Transitions on a 640 x 480 surface: vek_Approach against memcpy of the same bytes in the
 // same run (the bound a one-pass pixel operation can reach), with the AVX2 and the portable
-// kernels.
+// kernels; one step of each transition, half-way through it (a 60-frame transition has
+// 16.7 ms per frame).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -49,6 +50,48 @@ void BM_Peer_Memcpy(benchmark::State& state) {
   set_bytes(state, bits);
 }
 BENCHMARK(BM_Peer_Memcpy)->Arg(16)->Arg(32);
+
+// A transition half-way: the reticulate in 16 x 12 cells at step 30 of 60.
+void BM_ShowReticulate(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  Scene scene(bits, false, false);
+  IDirectDrawSurface* dst = scene.make_surface(kWidth, kHeight);
+  const RECT r{0, 0, kWidth, kHeight};
+  for (auto _ : state) vek_ShowReticulate(dst, 0, 0, scene.back, &r, 16, 12, 60, 30, FALSE);
+  dst->Release();
+}
+BENCHMARK(BM_ShowReticulate)->Arg(16)->Arg(32);
+
+// Star rings and the star grid at step 30 of 60, with stars of radius 40 at full size.
+void BM_ShowStarFill(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  Scene scene(bits, false, false);
+  IDirectDrawSurface* dst = scene.make_surface(kWidth, kHeight);
+  IDirectDrawClipper* clipper = nullptr;
+  scene.dd->CreateClipper(0, &clipper, nullptr);
+  const RECT r{0, 0, kWidth, kHeight};
+  for (auto _ : state) {
+    vek_ShowStarFill(dst, &r, clipper, 8, 12, 90, 40, 40, scene.back, &r, 60, 60, 30);
+  }
+  clipper->Release();
+  dst->Release();
+}
+BENCHMARK(BM_ShowStarFill)->Arg(16)->Arg(32);
+
+void BM_ShowStarFill2(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  Scene scene(bits, false, false);
+  IDirectDrawSurface* dst = scene.make_surface(kWidth, kHeight);
+  IDirectDrawClipper* clipper = nullptr;
+  scene.dd->CreateClipper(0, &clipper, nullptr);
+  const RECT r{0, 0, kWidth, kHeight};
+  for (auto _ : state) {
+    vek_ShowStarFill2(dst, &r, clipper, 12, 9, 40, 40, scene.back, &r, 60, 60, 30);
+  }
+  clipper->Release();
+  dst->Release();
+}
+BENCHMARK(BM_ShowStarFill2)->Arg(16)->Arg(32);
 
 }  // namespace
 

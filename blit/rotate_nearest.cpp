@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "blit/cpu_features.h"
+#include "blit/rotate_fast.h"
 #include "blit/rotate_nearest.h"
 #include "blit/rotate_walk.h"
 #include "core/locked_surface.h"
@@ -38,11 +39,20 @@ void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotatio
   using Px = PixelStorage<Bytes>;
   constexpr int kChunk = 64;
   int32_t sx[kChunk], sy[kChunk];
+  const bool fast = avx2 && box.spans_safe && fast_rotation_applies(r, src.bits(), src.pitch(), Bytes);
   for (int64_t j = box.min_y; j <= box.max_y; ++j) {
     const RowTerms t = row_terms(r, j);
     const ColumnSpan span = mapped_columns(r, box, j);
     std::byte* row = dst.row(static_cast<int32_t>(dy + j));
-    for (int64_t i = span.first; i <= span.last; i += kChunk) {
+    int64_t i = span.first;
+    if constexpr (Bytes != 3) {
+      if (fast && span.first <= span.last) {
+        i += rotate_row_fast_avx2<Bytes>(r, t, i, span.last - i + 1,
+                                         row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(),
+                                         src.pitch(), key);
+      }
+    }
+    for (; i <= span.last; i += kChunk) {
       const int n = static_cast<int>(std::min<int64_t>(kChunk, span.last - i + 1));
       if (avx2) {
         map_row_avx2(r, t, i, n, sx, sy);

@@ -1,4 +1,5 @@
 // The portable row mapping of the rotation: one destination offset at a time.
+#include "blit/rotate_fast.h"
 #include "blit/rotate_nearest.h"
 
 namespace zoruvu {
@@ -14,5 +15,22 @@ void map_row_portable(const Rotation& r, const RowTerms& t, int64_t i0, int n, i
     sy[k] = inside ? y : 0;
   }
 }
+
+}  // namespace zoruvu
+
+namespace zoruvu {
+
+template <int Bytes>
+void rotate_columns_exact(const Rotation& r, const RowTerms& t, int64_t i0, int n, std::byte* dst,
+                          const std::byte* src, ptrdiff_t pitch, uint32_t key) {
+  int32_t sx[64], sy[64];
+  map_row_portable(r, t, i0, n, sx, sy);
+  copy_mapped_row<PixelStorage<Bytes>>(dst, src, pitch, sx, sy, n, key);
+}
+
+template void rotate_columns_exact<2>(const Rotation&, const RowTerms&, int64_t, int, std::byte*,
+                                      const std::byte*, ptrdiff_t, uint32_t);
+template void rotate_columns_exact<4>(const Rotation&, const RowTerms&, int64_t, int, std::byte*,
+                                      const std::byte*, ptrdiff_t, uint32_t);
 
 }  // namespace zoruvu

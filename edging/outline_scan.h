@@ -64,8 +64,8 @@ void scan_outline(const OutlineSurface& s, const OutlineRows& rows, Visit&& visi
     transparency_row<Bytes>(s, y + 1, down);
     for (int32_t i = 0; i < w + 2; ++i) column[i] = up[i] | here[i] | down[i];
     for (int32_t x = 0; x < w; ++x) {
-      const uint8_t neighbours = column[x] | column[x + 2] | up[x + 1] | down[x + 1];
-      edge[x] = static_cast<uint8_t>((here[x + 1] ^ 1) & neighbours);
+      const uint8_t transparent_beside = column[x] | column[x + 2] | up[x + 1] | down[x + 1];
+      edge[x] = static_cast<uint8_t>((here[x + 1] ^ 1) & transparent_beside);
     }
     for (int32_t x = 0; x < w; ++x) {
       if (!edge[x]) continue;

@@ -36,6 +36,12 @@ struct Targets {
   IDirectDraw* dd = nullptr;
   IDirectDrawSurface* surfaces[2] = {};
   Targets() {
+    // Headers may claim any size up to the largest surface; a smaller one keeps each run
+    // fast without leaving any path out.
+    ZpDisplayConfig config;
+    zp_get_display_config(&config);
+    config.max_surface_width = config.max_surface_height = 2048;
+    zp_set_display_config(&config);
     if (DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK) return;
     dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
     surfaces[0] = make_surface(dd, 16, 0xF800, 0x07E0, 0x001F);

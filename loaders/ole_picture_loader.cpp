@@ -1,5 +1,6 @@
 // Pictures from image files through the platform's OLE picture loader, with the "QEX"
 // prefix dropped.
+#include <cstdint>
 #include <cstring>
 
 #include "loaders/loader_steps.h"
@@ -28,11 +29,29 @@ bool read_image_data(HANDLE file, DWORD size, BYTE* data, DWORD* data_size) {
   return count == *data_size;
 }
 
+// Whether the file holds fewer than `size` bytes from its position on; false when that
+// cannot be told (the read then finds out).
+bool file_holds_less(HANDLE file, DWORD size) {
+  LONG position_high = 0;
+  SetLastError(NO_ERROR);
+  const DWORD position = SetFilePointer(file, 0, &position_high, FILE_CURRENT);
+  if (position == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return false;
+  DWORD size_high = 0;
+  SetLastError(NO_ERROR);
+  const DWORD file_size = GetFileSize(file, &size_high);
+  if (file_size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return false;
+  const uint64_t end = uint64_t{size_high} << 32 | file_size;
+  const uint64_t here = uint64_t{static_cast<DWORD>(position_high)} << 32 | position;
+  return here > end || end - here < size;
+}
+
 // The file's image data in a movable global block; null when the block cannot be had or
 // the data cannot be read whole.
 HGLOBAL read_into_global(HANDLE file, DWORD size, DWORD* data_size) {
   // A block too small for the prefix could not even hold the three bytes read first.
   if (size < kPrefixBytes) return nullptr;
+  // A size the file cannot fill would fail the read anyway: no block is taken for it.
+  if (file_holds_less(file, size)) return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!block) return nullptr;
   BYTE* data = static_cast<BYTE*>(GlobalLock(block));

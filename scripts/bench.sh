@@ -4,10 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/build_steps.sh
 zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}" "${ZORUVU_BENCH_PACKAGES[@]}"
 build=build/bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(zoruvu_jobs)" >/dev/null
+zoruvu_configure "$build" -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_BENCH=ON
+zoruvu_build "$build"
+zoruvu_configure_only && exit 0
 for program in "$build"/bench/*_bench; do
   [ -x "$program" ] || continue
   echo "== $(basename "$program")"

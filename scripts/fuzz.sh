@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer and
 # libFuzzer) and runs one of them for the given number of seconds (default 300):
-#   scripts/fuzz.sh [seconds] [gif|ole]
+#   scripts/fuzz.sh [seconds] [gif|ole|editor|mask]
 # gif (the default) fuzzes GifDataToPicture, seeded with the GIF conformance files; ole
 # fuzzes OleLoadPicture and IPicture::Render, seeded with the BMP and GIF conformance files
-# and with PNG and JPEG files made by libpng and libjpeg-turbo. Crashes land in
+# and with PNG and JPEG files made by libpng and libjpeg-turbo; editor fuzzes the editor
+# loaders and editor edging from a mask file, mask the mask-picture builders (and the outline
+# builders on the decoded mask), both seeded with the GIF conformance files. Crashes land in
 # build/fuzz/crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +37,30 @@ case $target in
       [ -f "$f" ] && cp "$f" "$corpus/"
     done
     max_len=131072 ;;
-  *) echo "unknown fuzz target: $target (gif or ole)" >&2; exit 2 ;;
+  editor|mask)
+    cmake --build "$build" -j "$(zoruvu_jobs)" --target "${target/mask/mask_picture}_fuzz" >/dev/null
+    if [ -d $testdata/gif ]; then
+      for f in $testdata/gif/*.gif; do
+        # editor: first byte 0 (GifDataToPicture_Editor at 16 bits) and 4 (EdgingAlpha_Editor
+        # with the rectangle {0, 0, 24, 20}); mask: every builder over every depth pair.
+        if [ "$target" = editor ]; then
+          { printf '\000'; cat "$f"; } > "$corpus/$(basename "$f")"
+          { printf '\004\000\000\030\024'; cat "$f"; } > "$corpus/rect-$(basename "$f")"
+        else
+          for b in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+            { printf "\\$(printf %03o $b)"; cat "$f"; } > "$corpus/$b-$(basename "$f")"
+          done
+        fi
+      done
+    fi
+    if [ "$target" = editor ]; then
+      for f in $testdata/bmp/good/*.bmp; do
+        if [ -f "$f" ]; then { printf '\002'; cat "$f"; } > "$corpus/$(basename "$f")"; fi
+      done
+    fi
+    max_len=65536 ;;
+  *) echo "unknown fuzz target: $target (gif, ole, editor or mask)" >&2; exit 2 ;;
 esac
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-  "$build/${target/ole/ole_picture}_fuzz" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 \
+  "$build/$(case $target in ole) echo ole_picture ;; mask) echo mask_picture ;; *) echo "$target" ;; esac)_fuzz" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 \
   -artifact_prefix="$build/crashes/" -print_final_stats=1 "$corpus"

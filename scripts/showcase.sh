@@ -4,10 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/build_steps.sh
 zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}"
 
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORUVU_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target showcase -j "$(zoruvu_jobs)" >/dev/null
+build=build/showcase
+zoruvu_configure "$build" -DZORUVU_BUILD_TESTS=OFF
+zoruvu_build "$build" --target showcase
+zoruvu_configure_only && exit 0
 mkdir -p out
 exec "$build/examples/showcase" --out out "$@"

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice (optimised, then AddressSanitizer + UndefinedBehaviorSanitizer),
 # then builds ZORUVU.dll for 32 and 64-bit Windows with the Windows test programs and runs
-# them under Wine.
+# them under Wine, and checks the scripts themselves in a scratch clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/build_steps.sh
 zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}" "${ZORUVU_TEST_PACKAGES[@]}"
-jobs=$(zoruvu_jobs)
+zoruvu_report_testdata
 
 run_suite() {
   local name=$1; shift
   local build=build/$name
   echo "== $name: configure and build"
-  cmake -S . -B "$build" "$@" >/dev/null
-  cmake --build "$build" -j "$jobs" >/dev/null
+  zoruvu_configure "$build" "$@"
+  zoruvu_build "$build"
   echo "== $name: tests"
-  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900
+  zoruvu_run_tests "$build"
 }
 
 run_suite release -DCMAKE_BUILD_TYPE=Release
@@ -25,18 +26,23 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 build_windows() {
   local name=$1 toolchain=$2
   echo "== $name: ZORUVU.dll and the Windows test programs ($toolchain)"
-  cmake -S . -B "build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DZORUVU_WINDOWS_DLL=ON >/dev/null
-  cmake --build "build/$name" -j "$jobs" >/dev/null
+  zoruvu_configure "build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZORUVU_WINDOWS_DLL=ON
+  zoruvu_build "build/$name"
+  zoruvu_configure_only && return 0
   echo "ZORUVU.dll built: $(stat -c %s "build/$name/ZORUVU.dll") bytes"
 }
 build_windows windows cmake/mingw-i686.cmake
 build_windows windows64 cmake/mingw-x86_64.cmake
+zoruvu_configure_only && exit 0
 
 echo "== windows: test programs under Wine, 32 then 64-bit"
 zoruvu_need_wine
 wine_start=$(date +%s)
 bash scripts/wine_session.sh --dir build/wine-session bash -c \
-  'ctest --test-dir build/windows --output-on-failure && ctest --test-dir build/windows64 --output-on-failure'
+  'ctest --test-dir build/windows --no-tests=error --output-on-failure &&
+   ctest --test-dir build/windows64 --no-tests=error --output-on-failure'
 echo "Wine step: $(($(date +%s) - wine_start)) s"
+
+echo "== scripts: the showcase, then the tests, in a scratch clone (configure only)"
+bash scripts/check_scripts.sh
 echo "All test suites passed."

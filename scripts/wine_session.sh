@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a private Wine session and removes the session afterwards:
 #   bash scripts/wine_session.sh [--dir DIR] COMMAND [ARGS...]
-# The session is an X server of its own (Xvfb, on a display number it picks itself) and a
+# The session is an X server of its own (scripts/with_virtual_display.sh) and a
 # fresh Wine prefix in DIR (a new temporary folder without --dir; DIR is emptied first and
 # removed at the end) whose programs run in one virtual desktop, so that exclusive display
 # modes change the desktop and nothing else. The command sees DISPLAY and WINEPREFIX; the
@@ -15,7 +15,17 @@ if [ "${1:-}" = "--dir" ]; then
   shift 2
 fi
 [ $# -gt 0 ] || { echo "usage: $0 [--dir DIR] COMMAND [ARGS...]" >&2; exit 2; }
-for tool in Xvfb wine wineboot wineserver; do
+here=$(cd "$(dirname "$0")" && pwd)
+
+# First on an X server of its own (one screen as large as the virtual desktop), then, in
+# that server, the Wine prefix and the command.
+if [ "${ZORUVU_WINE_SESSION_X:-}" != "$$" ]; then
+  [ -n "$session" ] && set -- --dir "$session" "$@"
+  ZORUVU_XVFB_SCREEN=1024x768x24 exec bash "$here/with_virtual_display.sh" \
+    bash -c 'ZORUVU_WINE_SESSION_X=$$ exec bash "$0" "$@"' "$here/wine_session.sh" "$@"
+fi
+unset ZORUVU_WINE_SESSION_X
+for tool in wine wineboot wineserver winepath; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/deps.sh)" >&2; exit 1; }
 done
 
@@ -26,34 +36,16 @@ if [ -n "$session" ]; then
 else
   session=$(mktemp -d "${TMPDIR:-/tmp}/zoruvu-wine.XXXXXX")
 fi
-xvfb_pid=""
 
 end_session() {
   if [ -d "$session/prefix" ]; then
     WINEPREFIX="$session/prefix" timeout 30 wineserver -k 2>/dev/null || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
   fi
   rm -rf "$session"
 }
 trap end_session EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-
-# Xvfb writes the display number it took to the descriptor given with -displayfd, so
-# sessions side by side never race for one number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session/display" \
-  >"$session/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$session/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$session/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$session/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$session/display")"
 
 # No debug output, no installers for the .NET and HTML engines, no desktop menu entries.
 export WINEPREFIX="$session/prefix" WINEDEBUG=-all

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X server of its own: Xvfb on a display it finds free, with one
-# 1920 x 1080 screen at 24 bits, stopped when the command ends. The command's exit status is
-# the result. Used by the test command for the real-window tests (scripts/deps.sh installs
-# Xvfb with the test packages).
+# 1920 x 1080 screen at 24 bits (ZORUVU_XVFB_SCREEN sets another), stopped when the command
+# ends. The command's exit status is the result. Used by the test command for the real-window
+# tests and the Wine session (scripts/wine_session.sh), and by the window benchmark
+# (scripts/deps.sh installs Xvfb with the test packages).
 set -euo pipefail
 if [ $# -eq 0 ]; then
   echo "usage: $0 command [arguments]" >&2

@@ -68,9 +68,10 @@ inline bool narrow_approach_applies(const ApproachTarget& t) {
 // One row of n pixels; dst may be src (the operation works in place). The target is copied
 // first: stores through std::byte may alias anything, and the loop vectorises only when
 // its constants stay in registers. Isa tells apart the copies compiled with other
-// instruction sets, which must not merge with this one at link time.
+// instruction sets, which must not merge with this one at link time; flatten keeps every
+// helper inside, so no copy of a shared inline function is compiled for another ISA.
 template <class Px, bool Narrow, class Isa = void>
-void approach_row(std::byte* dst, const std::byte* src, int n, const ApproachTarget& target) {
+__attribute__((flatten)) void approach_row(std::byte* dst, const std::byte* src, int n, const ApproachTarget& target) {
   const ApproachTarget t = target;
   for (int x = 0; x < n; ++x) {
     const uint32_t s = Px::load(src + static_cast<ptrdiff_t>(x) * Px::kBytes);

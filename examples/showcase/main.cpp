@@ -23,6 +23,8 @@ std::vector<showcase::Scene> all_scenes() {
       showcase::primitives_scene(),
       showcase::animation_scene(),
       showcase::pictures_scene(),
+      showcase::edges_scene(),
+      showcase::transitions_scene(),
   };
 }
 

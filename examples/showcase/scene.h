@@ -38,6 +38,8 @@ Scene effects_scene();
 Scene primitives_scene();
 Scene animation_scene();
 Scene pictures_scene();
+Scene edges_scene();
+Scene transitions_scene();
 // Where the sprite scene saves its bitmaps and its snapshot of the back surface.
 void set_snapshot_folder(const char* folder);
 

@@ -19,9 +19,9 @@
 namespace showcase {
 namespace {
 
-constexpr int kTick = 16;          // animation time per frame, whatever the pace
+constexpr int kTick = 16;  // animation time per frame, whatever the pace
 constexpr int kStepDuration = 120;
-constexpr int kWalkFrames = 4;     // frames 1..4 walk, 5..8 the same lit
+constexpr int kWalkFrames = 4;  // frames 1..4 walk, 5..8 the same lit
 constexpr int kBodyWidth = 32, kBodyHeight = 48;
 constexpr int kHaloWidth = 48, kHaloHeight = 62;
 constexpr RECT kEmptyArea{0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF - 1, -0x7FFFFFFF - 1};
@@ -135,9 +135,7 @@ Paint walker(int px, int py, int phase, bool to_the_left, Rgb shirt) {
   return {false, {}};
 }
 
-Paint shadow(int x, int y) {
-  return {inside_ellipse(x, y, 15.5, 3.5, 14, 3.5), {10, 10, 20}};
-}
+Paint shadow(int x, int y) { return {inside_ellipse(x, y, 15.5, 3.5, 14, 3.5), {10, 10, 20}}; }
 
 // A ring of light around a walker; drawn with the crystal blend, so black shows nothing
 // and the ring's brightness is its opacity.
@@ -152,8 +150,10 @@ void paint_background(const Frame& frame) {
   const int bands = 16;
   for (int i = 0; i < bands; ++i) {
     const double t = static_cast<double>(i) / (bands - 1);
-    const RECT band{0, frame.height * i / bands / 3, frame.width, frame.height * (i + 1) / bands / 3};
-    fill_rect(g_background, band, channel(90 + 120 * t), channel(150 + 70 * t), channel(230 - 20 * t));
+    const RECT band{0, frame.height * i / bands / 3, frame.width,
+                    frame.height * (i + 1) / bands / 3};
+    fill_rect(g_background, band, channel(90 + 120 * t), channel(150 + 70 * t),
+              channel(230 - 20 * t));
   }
   fill_rect(g_background, {0, frame.height / 3, frame.width, frame.height}, 120, 150, 90);
   for (int y = frame.height / 3; y < frame.height; y += 24)
@@ -176,9 +176,9 @@ void VEK_CALLBACK footstep(kavAnimateEx* animation) {
 // is the body (keyed, the one hit tests read), layer 1 the translucent shadow.
 bool build_character(Character& c, const Walk& walk, int width) {
   for (int phase = 0; phase < kWalkFrames; ++phase) {
-    tag_vek_Picture* body = painted_picture(kBodyWidth, kBodyHeight, {255, 0, 255}, [&](int x, int y) {
-      return walker(x, y, phase, walk.speed < 0, walk.shirt);
-    });
+    tag_vek_Picture* body = painted_picture(
+        kBodyWidth, kBodyHeight, {255, 0, 255},
+        [&](int x, int y) { return walker(x, y, phase, walk.speed < 0, walk.shirt); });
     if (!body) return false;
     DescSurface = body->Surface;
     body->Region = vek_GetPictureRegion_F();
@@ -234,9 +234,10 @@ void print_summary() {
     list += " " + std::to_string(pixels);
   }
   std::printf("scene animation: pixels repainted per frame:%s\n", list.c_str());
-  std::printf("scene animation: %.0f pixels per frame on average; a character lit up in %d frame(s);"
-              " footsteps", static_cast<double>(total) / static_cast<double>(g_repainted.size()),
-              g_lit_frames);
+  std::printf(
+      "scene animation: %.0f pixels per frame on average; a character lit up in %d frame(s);"
+      " footsteps",
+      static_cast<double>(total) / static_cast<double>(g_repainted.size()), g_lit_frames);
   for (const Character& c : g_characters) std::printf(" %d", c.footsteps);
   std::printf("\n");
 }
@@ -342,7 +343,8 @@ HRESULT present() {
     const LONG dw = Display.right - Display.left, dh = Display.bottom - Display.top;
     RECT target{Display.left + source.left * dw / w, Display.top + source.top * dh / h,
                 Display.left + source.right * dw / w, Display.top + source.bottom * dh / h};
-    result = all ? vek_Flip() : PrimarySurface->Blt(&target, BackSurface, &source, DDBLT_WAIT, nullptr);
+    result =
+        all ? vek_Flip() : PrimarySurface->Blt(&target, BackSurface, &source, DDBLT_WAIT, nullptr);
   } else {
     result = PrimarySurface->BltFast(source.left, source.top, BackSurface, &source, DDBLTFAST_WAIT);
   }
@@ -359,7 +361,10 @@ Scene animation_scene() {
   return {"animation",
           "walkers through kavAnimateEx's dirty-rectangle cycle: only the update area is "
           "repainted and presented; the one under the pointer lights up",
-          start, draw, finish, present};
+          start,
+          draw,
+          finish,
+          present};
 }
 
 }  // namespace showcase

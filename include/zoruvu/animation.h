@@ -23,43 +23,44 @@ class tag_vek_Picture;
 class kavAnimateEx;
 class kavAnimate;
 
-// A parameter-block drawing operation (vek_BltFast, vek_Transparent, ...).
+/// A parameter-block drawing operation (vek_BltFast, vek_Transparent, ...).
 typedef void(VEKAPI* vek_DrawRoutine)(void);
-// Entry and stop events of the extended animation.
+/// Entry and stop events of the extended animation (cdecl: the host's functions).
 typedef void(VEK_CALLBACK* kavAnimateExEvent)(kavAnimateEx* animation);
-// Entry events of the simple animation.
+/// Entry events of the simple animation (cdecl: the host's functions).
 typedef void(VEK_CALLBACK* kavAnimateEvent)(kavAnimate* animation);
 
 // ---- Extended animation ----------------------------------------------------------------
 
-// One layer of a frame: a picture drawn at an offset from the animation's position by the
-// routine its type chose.
+/// One layer of a frame: a picture drawn at an offset from the animation's position by the
+/// routine its type chose.
 struct FrameLayer {
-  int32_t OffsetX;                // offset from (PosX, PosY)
-  int32_t OffsetY;
-  tag_vek_Picture* MainPicture;   // drawn by Refresh; may be null
-  tag_vek_Picture* AlphaPicture;  // drawn by DrawAlpha; may be null
-  vek_DrawRoutine DrawRoutine;    // null in a layer nobody has set
-  uint32_t DrawParam;             // put into Param1 when the layer is drawn
+  int32_t OffsetX;                ///< offset from (PosX, PosY)
+  int32_t OffsetY;                ///< offset from (PosX, PosY), downwards
+  tag_vek_Picture* MainPicture;   ///< drawn by Refresh; may be null
+  tag_vek_Picture* AlphaPicture;  ///< drawn by DrawAlpha; may be null
+  vek_DrawRoutine DrawRoutine;    ///< null in a layer nobody has set
+  uint32_t DrawParam;             ///< put into Param1 when the layer is drawn
 };
 
-// A frame: one heap block holding this header and then LayerCount layers.
+/// A frame: one block of the library heap holding this header and then LayerCount layers,
+/// zero-filled when made.
 struct FrameNode {
-  uint32_t LayerCount;          // at least 1
-  int32_t Duration;             // time the frame stays current
-  kavAnimateExEvent OnEnter;    // optional, run when the frame becomes current
-  uint32_t Number;              // 1 for the first frame added, then one more each
-  FrameNode* Prev;              // neighbours, null at the ends of the list
-  FrameNode* Next;
+  uint32_t LayerCount;          ///< at least 1
+  int32_t Duration;             ///< time the frame stays current
+  kavAnimateExEvent OnEnter;    ///< optional, run when the frame becomes current
+  uint32_t Number;              ///< 1 for the first frame added, then one more each
+  FrameNode* Prev;              ///< the previous frame, null before the first
+  FrameNode* Next;              ///< the next frame, null after the last
 
-  // The layers that follow the header in the same block.
+  /// The layers that follow the header in the same block.
   FrameLayer* Layers() { return reinterpret_cast<FrameLayer*>(this + 1); }
   const FrameLayer* Layers() const { return reinterpret_cast<const FrameLayer*>(this + 1); }
 };
 
 // Bits of kavAnimateEx::StateFlags; the other bits belong to the host.
-constexpr uint32_t kAnimateRedraw = 1u << 0;   // the look changed since the last Refresh
-constexpr uint32_t kAnimateStopped = 1u << 1;  // holding on the stop frame
+constexpr uint32_t kAnimateRedraw = 1u << 0;   ///< StateFlags: look changed since the last Refresh
+constexpr uint32_t kAnimateStopped = 1u << 1;  ///< StateFlags: holding on the stop frame
 
 /// The extended animation. Create it with `new`, add frames with AddFrame (and their
 /// further layers with SetFramePicture), optionally set loop, stop and end frames and entry
@@ -75,29 +76,29 @@ constexpr uint32_t kAnimateStopped = 1u << 1;  // holding on the stop frame
 /// OnStop are set by the host directly.
 class ZORUVU_API kavAnimateEx {
  public:
-  int Enabled;                    // non-zero: TimeCount runs, entry events fire, hit tests answer
-  int Shown;                      // non-zero: the animation is drawn
-  int PosX;                       // position on the surface; layer offsets are relative to it
-  int PosY;
-  IDirectDrawSurface* TargetSurface;  // where Refresh draws
-  FrameNode* CurrentFrame;        // null while there are no frames
-  uint32_t FrameNumber;           // Number of the current frame
-  uint32_t LoopStartNumber;       // numbers last given to SetLoopFrame, SetStopFrame and
-  uint32_t LoopEndNumber;         //   SetEndFrame; 0 until then
-  uint32_t StopNumber;
-  uint32_t EndNumber;
-  uint32_t* UpdateFlag;           // optional host word; 1 is ORed into it when the look changes
-  kavAnimateExEvent OnStop;       // optional; run when the stop frame's time runs out
-  uint32_t StateFlags;            // kAnimateRedraw, kAnimateStopped; other bits untouched
-  RECT Bounds;                    // what the current frame covers, or the empty rectangle
-  RECT DrawnRect;                 // where Refresh last drew, or the empty rectangle
-  int TimeLeft;                   // time left on the current frame
-  FrameNode* FirstFrame;          // the frame list
-  FrameNode* LastFrame;
-  FrameNode* LoopStart;           // the loop runs from LoopStart to LoopEnd
-  FrameNode* LoopEnd;
-  FrameNode* StopFrame;           // null for none
-  FrameNode* EndFrame;            // null for none
+  int Enabled;                    ///< non-zero: TimeCount runs, entry events fire, hit tests answer
+  int Shown;                      ///< non-zero: the animation is drawn
+  int PosX;                       ///< position on the surface; layer offsets are relative to it
+  int PosY;                       ///< vertical position on the surface
+  IDirectDrawSurface* TargetSurface;  ///< where Refresh draws
+  FrameNode* CurrentFrame;        ///< null while there are no frames
+  uint32_t FrameNumber;           ///< Number of the current frame
+  uint32_t LoopStartNumber;       ///< start number last given to SetLoopFrame; 0 until then
+  uint32_t LoopEndNumber;         ///< end number last given to SetLoopFrame; 0 until then
+  uint32_t StopNumber;            ///< number last given to SetStopFrame; 0 until then
+  uint32_t EndNumber;             ///< number last given to SetEndFrame; 0 until then
+  uint32_t* UpdateFlag;           ///< optional host word; 1 is ORed into it when the look changes
+  kavAnimateExEvent OnStop;       ///< optional; run when the stop frame's time runs out
+  uint32_t StateFlags;            ///< kAnimateRedraw, kAnimateStopped; other bits untouched
+  RECT Bounds;                    ///< what the current frame covers, or the empty rectangle
+  RECT DrawnRect;                 ///< where Refresh last drew, or the empty rectangle
+  int TimeLeft;                   ///< time left on the current frame
+  FrameNode* FirstFrame;          ///< the first frame of the list, null while empty
+  FrameNode* LastFrame;           ///< the frame added last
+  FrameNode* LoopStart;           ///< the loop runs from LoopStart ...
+  FrameNode* LoopEnd;             ///< ... to LoopEnd, then back to LoopStart
+  FrameNode* StopFrame;           ///< null for none
+  FrameNode* EndFrame;            ///< null for none
 
   /// Makes an animation without frames that draws on `target`: enabled, shown, at (0, 0),
   /// Bounds and DrawnRect empty, every other member zero.
@@ -211,19 +212,19 @@ ZORUVU_API kavAnimateEx* VEKAPI CopyEzAnimateEx(kavAnimateEx* source);
 
 // ---- Simple animation ------------------------------------------------------------------
 
-// A frame of the simple animation: one heap block.
+/// A frame of the simple animation: one block of the library heap.
 struct SimpleFrame {
-  int32_t OffsetX;                // offset from (PosX, PosY)
-  int32_t OffsetY;
-  tag_vek_Picture* FramePicture;  // may be null: the frame draws nothing
-  int32_t Duration;
-  vek_DrawRoutine DrawRoutine;
-  uint32_t DrawParam;             // put into Param1
-  RECT SourceRect;                // the source rectangle given to AddFrame, else zero
-  uint32_t Number;                // 1 for the first frame, then one more each
-  kavAnimateEvent OnEnter;        // optional entry event
-  SimpleFrame* Prev;
-  SimpleFrame* Next;
+  int32_t OffsetX;                ///< offset from (PosX, PosY)
+  int32_t OffsetY;                ///< offset from (PosX, PosY), downwards
+  tag_vek_Picture* FramePicture;  ///< may be null: the frame draws nothing
+  int32_t Duration;               ///< time the frame stays current
+  vek_DrawRoutine DrawRoutine;    ///< chosen by the type and the source rectangle
+  uint32_t DrawParam;             ///< put into Param1
+  RECT SourceRect;                ///< the source rectangle given to AddFrame, else zero
+  uint32_t Number;                ///< 1 for the first frame, then one more each
+  kavAnimateEvent OnEnter;        ///< optional entry event
+  SimpleFrame* Prev;              ///< the previous frame, null before the first
+  SimpleFrame* Next;              ///< the next frame, null after the last
 };
 
 /// The simple animation: single-picture frames with durations, loop, stop and end frames
@@ -231,23 +232,23 @@ struct SimpleFrame {
 /// sets ClipRect and Playing directly; members are in the interface's order.
 class ZORUVU_API kavAnimate {
  public:
-  int Playing;               // non-zero: UpdateTime and Render work
-  int PosX;                  // position; frame offsets are relative to it
-  int PosY;
-  RECT ClipRect;             // Param2 of Render: the destination clip of the _rc and Ex blits
-  SimpleFrame* CurrentFrame;
-  uint32_t FrameNumber;
-  uint32_t LoopStartNumber;  // numbers last given to the setters; 0 until then
-  uint32_t LoopEndNumber;
-  uint32_t StopNumber;
-  uint32_t EndNumber;
-  int TimeLeft;              // time left on the current frame; may be negative
-  SimpleFrame* FirstFrame;
-  SimpleFrame* LastFrame;
-  SimpleFrame* LoopStart;
-  SimpleFrame* LoopEnd;
-  SimpleFrame* StopFrame;    // null for none
-  SimpleFrame* EndFrame;     // null for none
+  int Playing;               ///< non-zero: UpdateTime and Render work
+  int PosX;                  ///< position; frame offsets are relative to it
+  int PosY;                  ///< vertical position
+  RECT ClipRect;             ///< Param2 of Render: the destination clip of vek_BltFastEx frames
+  SimpleFrame* CurrentFrame; ///< null while there are no frames
+  uint32_t FrameNumber;      ///< Number of the current frame
+  uint32_t LoopStartNumber;  ///< start number last given to SetLoopFrame; 0 until then
+  uint32_t LoopEndNumber;    ///< end number last given to SetLoopFrame; 0 until then
+  uint32_t StopNumber;       ///< number last given to SetStopFrame; 0 until then
+  uint32_t EndNumber;        ///< number last given to SetEndFrame; 0 until then
+  int TimeLeft;              ///< time left on the current frame; may be negative
+  SimpleFrame* FirstFrame;   ///< the first frame of the list, null while empty
+  SimpleFrame* LastFrame;    ///< the frame added last
+  SimpleFrame* LoopStart;    ///< the loop runs from LoopStart ...
+  SimpleFrame* LoopEnd;      ///< ... to LoopEnd, then back to LoopStart
+  SimpleFrame* StopFrame;    ///< null for none
+  SimpleFrame* EndFrame;     ///< null for none
 
   /// Every member zero: not playing, no frames.
   VEK_THISCALL kavAnimate();

@@ -53,4 +53,53 @@ ZORUVU_API void VEKAPI vek_ShowReticulate(IDirectDrawSurface* dest_surface, int 
                                           const RECT* src_rect, DWORD columns, DWORD rows,
                                           DWORD total_steps, DWORD step, BOOL use_color_key);
 
+/// @brief Draws one step of the star-ring transition: the source revealed through solid
+/// five-pointed stars on concentric rings about the centre of `dest_rect`.
+///
+/// With hw, hh half the rectangle's width and height (integers), R = sqrt(hw^2 + hh^2) + 2
+/// and the spread S = R step / spread_steps while step < spread_steps, else R. Ring r
+/// (from 0) has radius r (S - 1) / (ring_count - 1) and is turned by r twist S / R /
+/// ring_count degrees; its `stars_per_ring` stars lie 360 / stars_per_ring degrees apart
+/// (an integer quotient: 7 stars step by 51 degrees), angle 0 straight up and clockwise on
+/// the screen, centre (cx + trunc(rho sin), cy - trunc(rho cos)). Each star has the radii
+/// star_radius_x step / grow_steps and star_radius_y step / grow_steps (not limited after
+/// grow_steps) and vertex k at (x + trunc(rx sin(144 k deg)), y - trunc(ry cos(144 k
+/// deg))); the stars' region (WINDING, so every star is solid and overlaps unite) becomes
+/// the clip list of `clipper`, which is attached to `dest_surface` for one Blt of
+/// `src_rect` of `src_surface` onto `dest_rect` with DDBLT_WAIT.
+///
+/// Afterwards `dest_surface` has again the clipper it had before the call (none when it
+/// had none); `clipper` keeps the star clip list. Pixels outside the stars are not
+/// touched. Step 0 draws nothing. Nothing is drawn when a surface, a rectangle or the
+/// clipper is missing, when a count is below 1 or `grow_steps` is 0, or when the working
+/// lists (from the library heap) or the region cannot be had. Keeps no state.
+ZORUVU_API void VEKAPI vek_ShowStarFill(IDirectDrawSurface* dest_surface, const RECT* dest_rect,
+                                        IDirectDrawClipper* clipper, int ring_count,
+                                        int stars_per_ring, int twist, int star_radius_x,
+                                        int star_radius_y, IDirectDrawSurface* src_surface,
+                                        const RECT* src_rect, DWORD spread_steps,
+                                        DWORD grow_steps, DWORD step);
+
+/// @brief Draws one step of the star-grid transition: the source revealed through solid
+/// stars on a grid over an area widening from the centre of `dest_rect`.
+///
+/// While step < area_steps the area is `dest_rect` scaled about its centre by step /
+/// area_steps (64-bit products, truncated), from then on `dest_rect` itself. `columns`
+/// stars per row and `rows` rows are spread from the area's first pixel to its last:
+/// spacing (right - left - 1) / (columns - 1) and (bottom - top - 1) / (rows - 1) in
+/// single precision (the extent itself for a count of 1), star (j, i) centred on
+/// (trunc(left + j sx), trunc(top + i sy)). Star radii are star_radius_x step / grow_steps
+/// and star_radius_y step / grow_steps as integers (64-bit product, truncated; not limited
+/// after grow_steps); the shape, the region, the clipper and the blit are as for
+/// vek_ShowStarFill.
+///
+/// An area one pixel wide or high draws nothing, as do the cases that draw nothing for
+/// vek_ShowStarFill. Afterwards `dest_surface` has again the clipper it had before.
+ZORUVU_API void VEKAPI vek_ShowStarFill2(IDirectDrawSurface* dest_surface,
+                                         const RECT* dest_rect, IDirectDrawClipper* clipper,
+                                         int columns, int rows, int star_radius_x,
+                                         int star_radius_y, IDirectDrawSurface* src_surface,
+                                         const RECT* src_rect, DWORD area_steps,
+                                         DWORD grow_steps, DWORD step);
+
 }  // extern "C"

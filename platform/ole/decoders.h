@@ -1,7 +1,7 @@
 // The picture formats OleLoadPicture reads, each decoded from bytes in memory into an
-// Image. A decoder reads nothing beyond `size` bytes and returns S_OK,
-// CTL_E_INVALIDPICTURE for data that is damaged, cut short or beyond the size limits, or
-// E_OUTOFMEMORY.
+// Image. A decoder reads nothing beyond `size` bytes, checks the size its header claims
+// (check_picture_size) before it takes memory for the pixels, and returns S_OK,
+// CTL_E_INVALIDPICTURE for data that is damaged or cut short, or E_OUTOFMEMORY.
 #pragma once
 
 #include <cstddef>

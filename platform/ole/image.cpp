@@ -1,11 +1,19 @@
 #include "ole/image.h"
 
+#include "ddraw/surface.h"
+
 namespace zp::ole {
 
+SIZE largest_picture() { return SIZE{ddraw::Surface::max_width(), ddraw::Surface::max_height()}; }
+
+HRESULT check_picture_size(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return CTL_E_INVALIDPICTURE;
+  const SIZE largest = largest_picture();
+  return width > largest.cx || height > largest.cy ? E_OUTOFMEMORY : S_OK;
+}
+
 HRESULT allocate_image(Image& image, int64_t width, int64_t height, bool zeroed) {
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-      width * height > kMaxPicturePixels)
-    return CTL_E_INVALIDPICTURE;
+  if (const HRESULT size = check_picture_size(width, height); size != S_OK) return size;
   const size_t count = static_cast<size_t>(width * height);
   void* memory = zeroed ? std::calloc(count, sizeof(uint32_t)) : std::malloc(count * sizeof(uint32_t));
   if (!memory) return E_OUTOFMEMORY;

@@ -10,11 +10,15 @@
 
 namespace zp::ole {
 
-// No real picture is larger: a side fits the formats' 16-bit fields, and 2^28 pixels (a
-// 16384 x 16384 picture, 1 GiB of pixels) is far beyond any image a game loads. Larger
-// claims are refused before anything is allocated.
-constexpr int64_t kMaxPictureSide = 65535;
-constexpr int64_t kMaxPicturePixels = int64_t{1} << 28;
+// A picture is drawn into a surface of its own size, so none is decoded that is larger than
+// the largest surface the display makes (ZpDisplayConfig::max_surface_width and
+// max_surface_height, never above 16384 x 16384). The claim of a file's header is checked
+// against it before any pixel memory is taken.
+SIZE largest_picture();
+
+// S_OK for a size a picture may have: CTL_E_INVALIDPICTURE for an empty one, E_OUTOFMEMORY
+// for one beyond the largest picture.
+HRESULT check_picture_size(int64_t width, int64_t height);
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -30,8 +34,8 @@ struct Image {
 };
 
 // Sizes `image` for width x height pixels, zeroed (transparent black) when asked.
-// CTL_E_INVALIDPICTURE for an empty size or one beyond the limits above, E_OUTOFMEMORY when
-// the pixels cannot be held.
+// CTL_E_INVALIDPICTURE for an empty size; E_OUTOFMEMORY for a size beyond the largest
+// picture above, or when the pixels cannot be held.
 HRESULT allocate_image(Image& image, int64_t width, int64_t height, bool zeroed);
 
 // Sets image.transparent when any pixel's alpha is below 255.

@@ -50,6 +50,8 @@ HRESULT decode_into(png_structp png, png_infop info, Image& image) {
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
+  // Before libpng sizes its row buffers for the header's claim.
+  if (const HRESULT size = check_picture_size(width, height); size != S_OK) return size;
   const bool may_have_alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) ||
                               png_get_valid(png, info, PNG_INFO_tRNS);
   ask_for_bgra(png, info);
@@ -78,8 +80,6 @@ HRESULT decode_png(const BYTE* data, size_t size, Image& image) {
   }
   PngSource source{data, size, 0};
   png_set_read_fn(png, &source, read_png_bytes);
-  png_set_user_limits(png, static_cast<png_uint_32>(kMaxPictureSide),
-                      static_cast<png_uint_32>(kMaxPictureSide));
   const HRESULT result = decode_into(png, info, image);
   png_destroy_read_struct(&png, &info, nullptr);
   return result;

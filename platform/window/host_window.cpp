@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include "kernel/machine.h"
@@ -46,10 +47,22 @@ RECT intersection(const RECT& a, const RECT& b) {
               std::min(a.bottom, b.bottom)};
 }
 
+// The int a C caller stored in an enumeration field, which may be any int: read as an int,
+// a value outside the enumeration is refused rather than loaded as an enumerator.
+template <class Enum>
+int stored_value(const Enum& field) {
+  static_assert(sizeof(Enum) == sizeof(int));
+  int value;
+  std::memcpy(&value, &field, sizeof value);
+  return value;
+}
+
 bool valid_config(const ZpWindowConfig& config) {
-  return config.scaling >= ZP_SCALE_AUTO && config.scaling <= ZP_SCALE_ASPECT &&
-         config.window_scale >= 1 && config.window_scale <= kLargestWindowScale &&
-         config.renderer >= ZP_RENDERER_AUTO && config.renderer <= ZP_RENDERER_SOFTWARE;
+  const int scaling = stored_value(config.scaling);
+  const int renderer = stored_value(config.renderer);
+  return scaling >= ZP_SCALE_AUTO && scaling <= ZP_SCALE_ASPECT && config.window_scale >= 1 &&
+         config.window_scale <= kLargestWindowScale && renderer >= ZP_RENDERER_AUTO &&
+         renderer <= ZP_RENDERER_SOFTWARE;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/pixel_format.h"
-#include "gdi/row_codec.h"
 
 namespace zp {
 namespace {
@@ -71,13 +69,7 @@ void SdlPresenter::upload(const PixelMemory& screen, const RECT& area, POINT ori
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, &target, &pixels, &pitch) != 0) return;
-  const gdi::RowDecoder decoder(gdi::format_of(screen, 256));
-  for (int y = 0; y < height; ++y) {
-    const BYTE* row = screen.bits + static_cast<ptrdiff_t>(area.top + y) * screen.pitch;
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(pixels) +
-                                            static_cast<ptrdiff_t>(y) * pitch);
-    decoder.decode(row, area.left, width, out);
-  }
+  decoder_.decode(screen, area, static_cast<BYTE*>(pixels), pitch);
   SDL_UnlockTexture(texture_);
 }
 

@@ -11,6 +11,7 @@
 
 #include "gdi/surface_dc.h"
 #include "window/display_fit.h"
+#include "window/screen_decoder.h"
 
 namespace zp {
 
@@ -43,6 +44,7 @@ class SdlPresenter {
 
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
+  ScreenDecoder decoder_;
   Extent game_;
   Extent output_;
   Viewport viewport_;

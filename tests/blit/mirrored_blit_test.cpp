@@ -2,6 +2,7 @@
 // column-by-column copy it stands in for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "blit/mirrored_copy.h"
@@ -111,6 +112,7 @@ TEST_F(MirroredBlit, WhollyOutsideDrawsNothing) {
 TEST_F(MirroredBlit, LockedCopyEqualsColumnCopiesByteForByte) {
   const unsigned seed = 20261222;
   std::mt19937 random(seed);
+  int crossings = 0;
   for (const Format* f : {&kRgb565, &kRgb555, &kRgb888, &kXrgb8888}) {
     for (int trial = 0; trial < 40; ++trial) {
       const int w = 1 + static_cast<int>(random() % 40), h = 1 + static_cast<int>(random() % 12);
@@ -128,14 +130,17 @@ TEST_F(MirroredBlit, LockedCopyEqualsColumnCopiesByteForByte) {
       const PixelAt background = [&](int x, int y) { return static_cast<uint32_t>((x * 7919 + y * 104729) & all); };
       IDirectDrawSurface* fast = make_surface(dw, dh, *f, background);
       IDirectDrawSurface* columns = make_surface(dw, dh, *f, background);
-      // A visible rectangle and a place for it, as vek_ReflexBlt works them out.
-      const LONG left = static_cast<LONG>(random() % w);
-      const LONG right = left + 1 + static_cast<LONG>(random() % (w - left));
-      const LONG top = static_cast<LONG>(random() % h);
-      const LONG bottom = top + 1 + static_cast<LONG>(random() % (h - top));
-      const RECT v{left, top, right, bottom};
-      const int x0 = static_cast<int>(random() % dw), y0 = static_cast<int>(random() % dh);
-      if (x0 + (right - left) > dw || y0 + (bottom - top) > dh) continue;
+      // The picture placed mirrored at (dx, dy), overlapping the destination and crossing
+      // any of its borders: destination column c shows source column w - 1 - (c - dx).
+      // What shows is the visible rectangle of the source and where its left column lands.
+      const int dx = static_cast<int>(random() % (dw + w - 1)) - (w - 1);
+      const int dy = static_cast<int>(random() % (dh + h - 1)) - (h - 1);
+      const int first_column = std::max(dx, 0), end_column = std::min(dx + w, dw);
+      const RECT v{w - (end_column - dx), std::max(-dy, 0), w - (first_column - dx),
+                   std::min(h, dh - dy)};
+      const int x0 = first_column, y0 = std::max(dy, 0);
+      ASSERT_TRUE(v.left < v.right && v.top < v.bottom) << "the placement overlaps";
+      crossings += (dx < 0) + (dy < 0) + (dx + w > dw) + (dy + h > dh);
       const DWORD flags = DDBLTFAST_WAIT | (random() % 2 ? DDBLTFAST_SRCCOLORKEY : 0u);
       zoruvu::mirrored_copy(fast, x0, y0, source, v, flags, true);
       zoruvu::mirrored_copy(columns, x0, y0, source, v, flags, false);
@@ -143,6 +148,7 @@ TEST_F(MirroredBlit, LockedCopyEqualsColumnCopiesByteForByte) {
           << f->name << " seed " << seed << " trial " << trial;
     }
   }
+  EXPECT_GT(crossings, 160) << "most placements cross a border";
 }
 
 TEST_F(MirroredBlit, MatchingSurfacesAreCopiedWithoutColumnBlits) {

@@ -1,6 +1,10 @@
 // vek_BltFast and vek_BltFastEx: keyed copies, hand clipping, write-backs and edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "support/edge_tables.h"
 #include "support/surface_fixture.h"
 
@@ -154,27 +158,70 @@ TEST_F(PlainBlit, EmptyPictureDrawsNothing) {
   EXPECT_EQ(pixel_bytes(d), before);
 }
 
+// A picture in video memory, lost as after a mode change: the first copy fails, the
+// picture is restored and the copy made again, so its pixels (which the platform's
+// restored memory still holds) reach the destination, whole at (DX, DY) or clipped, with
+// the edges drawn after the repeat. A lost destination is not retried.
 TEST_F(PlainBlit, LostPictureSurfaceIsRestoredAndCopiedAgain) {
-  // A picture in video memory, lost as after a mode change.
+  const struct {
+    const char* name;
+    int x, y;
+  } placements[] = {{"inside", 2, 3}, {"across the left border", -2, 1}};
+  for (const auto& c : placements) {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = 4;
+    desc.dwHeight = 4;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+    IDirectDrawSurface* s = nullptr;
+    ASSERT_EQ(dd_->CreateSurface(&desc, &s, nullptr), DD_OK);
+    fill(s, sprite);
+    set_source_key(s, kKey);
+    auto* p = new tag_vek_Picture();
+    p->Surface = s;
+    p->Rect = RECT{0, 0, 4, 4};
+    keep(p);
+    give_edges(p, {{1, 0, 256, 0, 0, 0x0001}}, true);
+    Picture = p;
+    IDirectDrawSurface* d = destination(8, 8);
+    DX = c.x;
+    DY = c.y;
+    Param1 = 1;
+    zp_lose_video_surfaces();
+    ASSERT_EQ(s->IsLost(), DDERR_SURFACELOST) << c.name;
+    const long copies = zp_call_count(ZP_OP_BLT_FAST);
+    vek_BltFast();
+    EXPECT_EQ(s->IsLost(), DD_OK) << c.name;
+    EXPECT_GE(zp_call_count(ZP_OP_BLT_FAST) - copies, 2) << c.name << ": the copy was made again";
+    for (int y = 0; y < 4; ++y) {
+      for (int x = std::max(0, -c.x); x < 4; ++x) {
+        const uint32_t expected = x == 1 && y == 0 ? sprite(1, 0) + 1 : copied(x, y, true);
+        EXPECT_EQ(pixel(d, c.x + x, DY + y), expected) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+  // The destination lost instead: nothing is restored or drawn again.
+  tag_vek_Picture* p = keyed_picture(4, 4);
   DDSURFACEDESC desc;
   std::memset(&desc, 0, sizeof desc);
   desc.dwSize = sizeof desc;
   desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.dwWidth = 4;
-  desc.dwHeight = 4;
+  desc.dwWidth = 8;
+  desc.dwHeight = 8;
   desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-  IDirectDrawSurface* s = nullptr;
-  ASSERT_EQ(dd_->CreateSurface(&desc, &s, nullptr), DD_OK);
-  auto* p = new tag_vek_Picture();
-  p->Surface = s;
-  p->Rect = RECT{0, 0, 4, 4};
-  keep(p);
+  IDirectDrawSurface* d = nullptr;
+  ASSERT_EQ(dd_->CreateSurface(&desc, &d, nullptr), DD_OK);
+  keep(d);
   Picture = p;
-  destination(8, 8);
+  DescSurface = d;
+  DX = DY = 0;
   zp_lose_video_surfaces();
-  ASSERT_EQ(s->IsLost(), DDERR_SURFACELOST);
+  const long copies = zp_call_count(ZP_OP_BLT_FAST);
   vek_BltFast();
-  EXPECT_EQ(s->IsLost(), DD_OK);
+  EXPECT_EQ(zp_call_count(ZP_OP_BLT_FAST) - copies, 1);
+  EXPECT_EQ(d->IsLost(), DDERR_SURFACELOST);
 }
 
 // Clip {100, 100, 200, 200}, source {0, 0, 64, 64} at (80, 180): source {20, 0, 64, 20}
@@ -202,6 +249,55 @@ TEST_F(PlainBlit, BltFastExCopiesThePartInsideTheClipRectangle) {
   EXPECT_EQ(pixel(d, 144, 180), kBackground);
   EXPECT_EQ(pixel(d, 100, 200), kBackground);
   EXPECT_EQ(source.left, 0) << "the caller's rectangle is not changed";
+}
+
+// A source rectangle that starts inside the picture: its top-left pixel lands on (DX, DY),
+// the destination clips it on every side, and each edge point inside the rectangle lands
+// beside its pixel while points outside it are not drawn.
+TEST_F(PlainBlit, BltFastExWithAnInnerSourceRectangle) {
+  const RECT inner{4, 3, 12, 9};  // 8 x 6 of a 16 x 12 picture
+  const struct {
+    const char* name;
+    int x, y;
+  } placements[] = {
+      {"inside", 5, 4},
+      {"across the left border", -3, 4},
+      {"across the top border", 5, -2},
+      {"across the right and bottom borders", 15, 13},
+  };
+  const struct {
+    int x, y;
+    bool drawn;  // inside the source rectangle
+  } edge_points[] = {{4, 3, true}, {9, 7, true}, {11, 8, true}, {2, 5, false}, {12, 4, false}};
+  for (const auto& c : placements) {
+    tag_vek_Picture* p = keyed_picture(16, 12);
+    std::vector<Edge> edges;
+    for (const auto& e : edge_points)
+      edges.push_back({e.x, e.y, 256, 0, 0, 1});
+    give_edges(p, edges, true);
+    IDirectDrawSurface* d = destination(20, 16);
+    RECT source = inner;
+    Param2 = 0;  // the whole destination
+    Param3 = reinterpret_cast<INT_PTR>(&source);
+    DX = c.x;
+    DY = c.y;
+    Param1 = 1;
+    vek_BltFastEx();
+    EXPECT_EQ(DX, std::max(c.x, 0)) << c.name;
+    EXPECT_EQ(DY, std::max(c.y, 0)) << c.name;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const int px = inner.left + (x - c.x), py = inner.top + (y - c.y);
+        uint32_t expected = kBackground;
+        if (px >= inner.left && px < inner.right && py >= inner.top && py < inner.bottom) {
+          expected = copied(px, py, true);
+          for (const auto& e : edge_points)
+            if (e.drawn && e.x == px && e.y == py) expected += 1;
+        }
+        ASSERT_EQ(pixel(d, x, y), expected) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(PlainBlit, BltFastExWithoutRectanglesIsAClippedBltFastWithRectEdges) {

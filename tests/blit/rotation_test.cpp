@@ -192,6 +192,35 @@ TEST_P(RotationFormats, RandomTurnsMatchThePerPixelReference) {
   }
 }
 
+// The fast kernel (fixed-point estimates, exact mapping near every rounding boundary) and
+// the portable exact mapping give the same bytes on a large picture at many angles,
+// including the whole-numbered ones where every group falls back to the exact mapping.
+TEST_P(RotationFormats, FastKernelEqualsThePortableMapping) {
+  const Format f = GetParam();
+  if (!zoruvu::processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  open_display(f);
+  const uint32_t mask = f.bits == 32 ? 0xFFFFFFFFu : (1u << f.bits) - 1;
+  std::mt19937 rng(0xFA57);
+  std::vector<uint32_t> src(203 * 150);
+  for (auto& p : src) p = rng() % 4 == 0 ? 0x1234u & mask : rng() & mask;
+  source_picture(203, 150, f, [&](int x, int y) { return src[y * 203 + x]; }, 0x1234u & mask);
+  IDirectDrawSurface* fast = destination_surface(300, 260, f, 0x5555u & mask);
+  IDirectDrawSurface* exact = destination_surface(300, 260, f, 0x5555u & mask);
+  std::vector<uint32_t> angles;
+  for (uint32_t a = 0; a < 360; a += 15) angles.push_back(a);
+  for (uint32_t a = 1; a < 720; a += 37) angles.push_back(a);
+  for (uint32_t a : angles) {
+    set_turn({101, 75, a, a % 2 == 0, 48 + static_cast<int>(a % 9), 55 - static_cast<int>(a % 7)});
+    zoruvu::force_portable_rotation(false);
+    DescSurface = fast;
+    vek_RotateAnyAngle();
+    zoruvu::force_portable_rotation(true);
+    DescSurface = exact;
+    vek_RotateAnyAngle();
+    ASSERT_EQ(pixel_bytes(fast), pixel_bytes(exact)) << f.name << " at " << a << " degrees";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFormats, RotationFormats, ::testing::ValuesIn(kAllFormats),
                          FormatName());
 

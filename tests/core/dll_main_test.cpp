@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/dll_main.h"
 #include "core/library_state.h"
 #include "zoruvu/display.h"
@@ -141,15 +143,45 @@ TEST_F(DllMainTest, EndingThreadFreesExactlyItsOwnBlock) {
 }  // namespace
 
 // A host that ends with a mode still set up: unloading releases the display at exit,
-// while the platform under it is still there.
+// while the platform under it is still there. The child process keeps its own reference
+// to the back surface; a destructor that runs after the library's unload checks that the
+// library dropped everything, and gives the exit code the test expects.
+namespace {
+
+IDirectDrawSurface* back_surface_kept_past_unload = nullptr;
+
+// Exit codes of the child: what the unload left behind.
+constexpr int kUnloadReleasedEverything = 0;
+constexpr int kModeFailed = 3;
+constexpr int kDisplayStillThere = 4;
+constexpr int kHeapStillThere = 5;
+constexpr int kSurfaceStillHeld = 6;
+
+// Destructors with a priority run after those without one, the library's unload included.
+__attribute__((destructor(101))) void check_what_the_unload_left() {
+  IDirectDrawSurface* back = back_surface_kept_past_unload;
+  if (!back) return;  // not the child of UnloadAtExit
+  if (DxDraw || BackSurface || PrimarySurface) _exit(kDisplayStillThere);
+  if (LibraryHeap) _exit(kHeapStillThere);
+  // Only the child's own reference is left when the library released the chain.
+  if (back->Release() != 0) _exit(kSurfaceStillHeld);
+  _exit(kUnloadReleasedEverything);
+}
+
+}  // namespace
+
 TEST(UnloadAtExit, ReleasesADisplayLeftSetUp) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         HWND window = CreateWindowExA(0, "dll-test", "", WS_POPUP, 0, 0, 320, 240, nullptr,
                                       nullptr, nullptr, nullptr);
-        const int code = vek_ModeExclusive(window, 320, 240, 1, TRUE);
-        std::exit(code == 0 && vek_Flip() == DD_OK ? 0 : 3);
+        if (vek_ModeExclusive(window, 320, 240, 1, TRUE) != 0 || vek_Flip() != DD_OK)
+          std::exit(kModeFailed);
+        BackSurface->AddRef();
+        back_surface_kept_past_unload = BackSurface;
+        // A code the check after the unload replaces with its own.
+        std::exit(99);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(kUnloadReleasedEverything), "");
 }

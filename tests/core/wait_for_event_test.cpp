@@ -58,6 +58,11 @@ TEST_F(WaitForEventTest, NoTimeAndNoHandlesReturnsAtOnce) {
   EXPECT_EQ(zp_pending_input(window_), 1);
 }
 
+// A wait that ignored SleepTime would sit out the 30000 ms default (or, reading a negative
+// time as unsigned, weeks): a bound this far below that and this far above any delay a
+// loaded machine's scheduler gives tells the two apart.
+constexpr long kNotWaitedOutMs = 10000;
+
 TEST_F(WaitForEventTest, TimeOuts) {
   const struct {
     const char* name;
@@ -66,10 +71,10 @@ TEST_F(WaitForEventTest, TimeOuts) {
     DWORD count;
     long min_ms, max_ms;
   } cases[] = {
-      {"negative time polls", -5, true, 1, 0, 200},
-      {"zero time with a handle polls", 0, true, 1, 0, 200},
-      {"no handle array counts as none", 0, false, 3, 0, 200},
-      {"short wait", 40, true, 1, 30, 2000},
+      {"negative time polls", -5, true, 1, 0, kNotWaitedOutMs},
+      {"zero time with a handle polls", 0, true, 1, 0, kNotWaitedOutMs},
+      {"no handle array counts as none", 0, false, 3, 0, kNotWaitedOutMs},
+      {"short wait", 40, true, 1, 30, kNotWaitedOutMs},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -242,6 +242,39 @@ TEST_F(BitmapLoading, FromHBitmapCopiesTheTopLeftPart) {
   DeleteObject(bitmap);
 }
 
+// A bitmap is bounded by the largest surface the display makes (8192 x 8192 unless set
+// otherwise), whatever its data: one beyond it gives an empty picture, the surface being
+// refused before any memory is taken; one at the limit loads.
+TEST_F(BitmapLoading, BitmapsBeyondTheLargestSurfaceGiveAnEmptyPicture) {
+  // An RLE8 file of a few bytes claiming 12000 x 12000 pixels: one end-of-bitmap escape.
+  std::vector<uint8_t> rle = make_bmp(1, 1, 8, {{0}}, {0x000000});
+  bmp_test::put32(rle, 18, 12000);
+  bmp_test::put32(rle, 22, 12000);
+  bmp_test::put32(rle, 30, BI_RLE8);
+  rle.resize(14 + 40 + 4 + 2);
+  rle[rle.size() - 2] = 0;
+  rle[rle.size() - 1] = 1;
+  bmp_test::put32(rle, 34, 2);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    bool loads;
+  } cases[] = {
+      {"RLE8 claiming 12000 x 12000", rle, false},
+      {"8193 x 1", make_bmp(8193, 1, 24, {std::vector<uint32_t>(8193, 0x102030)}), false},
+      {"1 x 8193", make_bmp(1, 8193, 24, std::vector<std::vector<uint32_t>>(8193, {0x102030})), false},
+      {"8192 x 1", make_bmp(8192, 1, 24, {std::vector<uint32_t>(8192, 0x102030)}), true},
+  };
+  for (const auto& c : cases) {
+    tag_vek_Picture* p = keep(vek_BitmapDataToPicture(c.file.data(), kCaps));
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->Surface != nullptr, c.loads) << c.name;
+    tag_vek_Picture* loaded = keep(vek_LoadBitmap(files_.write(c.file, ".bmp").c_str(), kCaps));
+    ASSERT_NE(loaded, nullptr) << c.name;
+    EXPECT_EQ(loaded->Surface != nullptr, c.loads) << c.name;
+  }
+}
+
 // ---- Conformance files ----
 
 std::string good_dir() { return std::string(ZORUVU_TESTDATA_DIR) + "/bmp/good"; }
@@ -267,6 +300,7 @@ TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
     GTEST_SKIP() << "no conformance bitmaps at " << good_dir();
   }
   const auto reference = reference_of();
+  ASSERT_FALSE(reference.empty()) << "the conformance files come with their reference map";
   for (const Format* display : {&kRgb565, &kXrgb8888}) {
     open_display(*display);
     std::map<std::string, std::pair<std::string, std::vector<uint8_t>>> first_of_reference;
@@ -295,10 +329,10 @@ TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
       const uint32_t mask = display->red | display->green | display->blue;
       EXPECT_EQ(source_key(p->Surface).dwColorSpaceLowValue, pixel(p->Surface, 0, 0) & mask) << name;
       const auto it = reference.find(name);
-      if (it == reference.end()) continue;
+      ASSERT_NE(it, reference.end()) << name << " is not in the reference map";
       auto bytes = pixel_bytes(p->Surface);
       auto [seen, inserted] = first_of_reference.try_emplace(it->second, name, bytes);
-      if (!inserted && seen->second.second.size() == bytes.size()) {
+      if (!inserted) {
         EXPECT_EQ(bytes, seen->second.second)
             << name << " differs from " << seen->second.first << " at " << display->name;
       }

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "loaders/gif_stream.h"
+#include "support/gif_suite.h"
 #include "support/surface_fixture.h"
 #include "zoruvu/gif.h"
 
@@ -18,33 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zoruvu_test;
-
-std::string trim(std::string s) {
-  const auto hash = s.find('#');
-  if (hash != std::string::npos) s.erase(hash);
-  const auto b = s.find_first_not_of(" \t\r");
-  const auto e = s.find_last_not_of(" \t\r");
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-// section.key -> value of a .conf file.
-std::map<std::string, std::string> read_conf(const fs::path& path) {
-  std::map<std::string, std::string> out;
-  std::ifstream in(path);
-  std::string line, section;
-  while (std::getline(in, line)) {
-    line = trim(line);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    out[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-  }
-  return out;
-}
 
 class GifConformanceTest : public SurfaceTest {};
 
@@ -55,14 +26,13 @@ TEST_F(GifConformanceTest, FirstImagesMatchTheSuite) {
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".conf") continue;
-    const auto conf = read_conf(entry.path());
+    const auto conf = gif_suite::read_conf(entry.path().string());
     const std::string name = entry.path().stem().string();
-    const std::string frames = conf.count("config.frames") ? conf.at("config.frames") : "";
-    if (frames.empty()) continue;  // the suite expects no frame (plain text only)
-    const std::string first = frames.substr(0, frames.find(','));
-    if (!conf.count(first + ".pixels")) continue;
+    // No first frame: the suite expects none (plain text only).
+    const std::string first_pixels = gif_suite::first_frame_pixels(conf);
+    if (first_pixels.empty()) continue;
     const auto gif = read_file((dir / conf.at("config.input")).string());
-    const auto rgba = read_file((dir / conf.at(first + ".pixels")).string());
+    const auto rgba = read_file((dir / first_pixels).string());
     const int canvas_width = std::stoi(conf.at("config.width"));
 
     zoruvu::GifLayout layout;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/gif_builder.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
 #include "zoruvu/gif.h"
 
@@ -299,14 +300,46 @@ TEST_F(GifLoaderTest, PlatformFailures) {
   EXPECT_NE(unkeyed->Surface->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
 }
 
+// Every heap allocation a load makes fails in turn, each in a thread of its own so that
+// the thread's decoder block is made (and can fail) every time. Each block is one the load
+// needs, so a failure gives no picture, and nothing is left in the library's heap once the
+// thread has ended.
 TEST_F(GifLoaderTest, EveryHeapFailureIsHandled) {
-  const Bytes gif = two_by_two();
-  for (int skip = 0; skip < 12; ++skip) {
-    zp_fail_next(ZP_OP_HEAP_ALLOC, skip, 1);
-    tag_vek_Picture* p = GifDataToPicture(gif.data(), static_cast<DWORD>(gif.size()), 0);
-    if (p) EXPECT_EQ(pixel(p->Surface, 1, 0) & 0xFFFFFF, 0x00FF00u) << "skip " << skip;
-    vek_FreePicture(&p);
-    zp_clear_faults(ZP_OP_HEAP_ALLOC);
+  const Bytes gif = GifWriter(5, 3, kFourColours).image(5, 3, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2}, 2).data();
+  const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  struct Trial {
+    long allocations = 0;
+    bool loaded = false;
+    bool exact = false;  // loaded with every pixel right
+  };
+  auto load_in_a_thread = [&](int failing) {
+    Trial trial;
+    std::thread([&] {
+      if (failing >= 0) zp_fail_next(ZP_OP_HEAP_ALLOC, failing, 1);
+      const long before = zp_call_count(ZP_OP_HEAP_ALLOC);
+      tag_vek_Picture* p = GifDataToPicture(gif.data(), static_cast<DWORD>(gif.size()), 0);
+      trial.allocations = zp_call_count(ZP_OP_HEAP_ALLOC) - before;
+      zp_clear_faults(ZP_OP_HEAP_ALLOC);
+      trial.loaded = p != nullptr;
+      if (p && p->Surface) {
+        trial.exact = true;
+        for (int i = 0; i < 15; ++i) trial.exact &= rgb(p, i % 5, i / 5) == colours[i % 4];
+      }
+      vek_FreePicture(&p);
+    }).join();
+    return trial;
+  };
+  const size_t blocks = library_heap_blocks();
+  const Trial normal = load_in_a_thread(-1);
+  ASSERT_TRUE(normal.loaded && normal.exact);
+  ASSERT_GE(normal.allocations, 4) << "palette, bitmap header, pixels, code data, decoder block";
+  EXPECT_EQ(library_heap_blocks(), blocks);
+  for (int failing = 0; failing < normal.allocations; ++failing) {
+    const Trial trial = load_in_a_thread(failing);
+    // The failing call was reached: the load made at least that many allocations.
+    EXPECT_GT(trial.allocations, failing) << "allocation " << failing;
+    EXPECT_FALSE(trial.loaded) << "allocation " << failing;
+    EXPECT_EQ(library_heap_blocks(), blocks) << "allocation " << failing;
   }
 }
 

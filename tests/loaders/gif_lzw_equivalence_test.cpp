@@ -1,11 +1,12 @@
-// The decoder against a plain reference: the prefix-chain walk onto a stack for every code,
-// pixel by pixel into the image. Both must give the same result and the same pixels on
+// The decoder against a reference written from the format's rules alone (its own row
+// order, limits and end-of-data rules), pixel by pixel into the image. Both must give the same result and the same pixels on
 // well-formed streams and on damaged ones (flipped bits, random codes, codes beyond the
 // table, strings cut at the image's end, streams that end early), at any stride and in
 // both row orders. Pixel buffers are exactly stride x height, so AddressSanitizer sees any
 // write outside them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -20,56 +21,97 @@ namespace {
 
 using gif_test::Bytes;
 
-// The decoding algorithm one step at a time, on its own copy of the prefix and suffix
-// tables (stale entries included, as the decoder's thread block holds them).
+// The limits the decoder keeps to, written here from its rules rather than taken from it.
+constexpr int kLargestCodeBits = 12;       // codes never grow past 12 bits
+constexpr int kTableEnd = 5120;            // adding the entry that makes the next code 5120 fails
+constexpr size_t kLongestString = 5121;    // a longer string only comes from a table that loops
+constexpr uint8_t kUntouched = 0xCD;       // what the pixel buffers hold before a decode
+
+// The image's rows in the order the data gives them: top to bottom, or the four passes of
+// an interlaced image (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd
+// from 1).
+std::vector<int> rows_in_data_order(int height, bool interlaced) {
+  std::vector<int> rows;
+  if (!interlaced) {
+    for (int r = 0; r < height; ++r) rows.push_back(r);
+    return rows;
+  }
+  const int passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+  for (const auto& pass : passes)
+    for (int r = pass[0]; r < height; r += pass[1]) rows.push_back(r);
+  return rows;
+}
+
+// GIF LZW from the format's rules: codes least significant bit first, growing from
+// min_code_size + 1 bits; the clear code restarts the table, the end code ends the image;
+// every code after the first adds the entry {previous code, first pixel of this string}; a
+// code not yet in the table stands for the previous string and its own first pixel. The
+// table is prefix codes and suffix pixels, started from `tables` (what the decoder's
+// thread block holds, which a damaged stream can reach). Strings are built whole, not on a
+// stack. Returns the bits consumed, or 0 when the data ends before the image is complete or
+// a limit above is passed; after an early end code the image's remaining pixels are zero,
+// and a string cut at the image's end gives its last pixels. The padding after each row is
+// never written.
 int reference_decode(Bytes tables, const Bytes& codes, size_t code_bytes, Bytes& pixels,
                      int min_code_size, int stride, int width, int height, bool interlaced) {
   auto* prefix = reinterpret_cast<uint16_t*>(tables.data() + zoruvu::kLzwPrefixOffset);
   uint8_t* suffix = tables.data() + zoruvu::kLzwSuffixOffset;
-  uint8_t* stack = tables.data() + zoruvu::kLzwStackOffset;
   const int clear = 1 << min_code_size, end = clear + 1;
   int size = min_code_size + 1, next = clear + 2, previous = clear;
   uint64_t bit = 0;
-  int column = 0, row = 0;
-  const int64_t total = static_cast<int64_t>(width) * height;
-  int64_t written = 0;
+  const std::vector<int> rows = rows_in_data_order(height, interlaced);
+  const size_t total = static_cast<size_t>(width) * height;
+  size_t written = 0;
+  auto put = [&](uint8_t value) {
+    pixels[static_cast<size_t>(rows[written / width]) * stride + written % width] = value;
+    ++written;
+  };
+  // The string of a table code, first pixel first; empty when it would be too long.
+  auto string_of = [&](int code, Bytes* out) {
+    out->clear();
+    while (code >= clear + 2) {
+      if (out->size() >= kLongestString) return false;
+      out->push_back(suffix[code]);
+      code = prefix[code];
+    }
+    out->push_back(static_cast<uint8_t>(code));
+    std::reverse(out->begin(), out->end());
+    return out->size() <= kLongestString;
+  };
+  Bytes string;
   while (written < total) {
-    if (bit + size > code_bytes * 8) return 0;
-    uint32_t word;
-    std::memcpy(&word, codes.data() + (bit >> 3), 4);
-    const int code = static_cast<int>((word >> (bit & 7)) & ((1u << size) - 1));
-    bit += size;
-    if (code == end) break;
+    uint32_t value = 0;
+    for (int i = 0; i < size; ++i, ++bit) {
+      if (bit >= code_bytes * 8) return 0;  // the data ends inside the image
+      value |= static_cast<uint32_t>((codes[bit / 8] >> (bit % 8)) & 1) << i;
+    }
+    const int code = static_cast<int>(value);
+    if (code == end) {
+      while (written < total) put(0);
+      break;
+    }
     if (code == clear) {
       size = min_code_size + 1, next = clear + 2, previous = clear;
       continue;
     }
-    int current = code < next ? code : previous;
-    int depth = code < next ? 0 : 1;
-    while (current >= clear + 2) {
-      if (depth > zoruvu::kLzwMaxDepth) return 0;
-      stack[depth++] = suffix[current];
-      current = prefix[current];
+    if (code < next) {
+      if (!string_of(code, &string)) return 0;
+    } else {
+      if (!string_of(previous, &string)) return 0;
+      string.push_back(string.front());
+      if (string.size() > kLongestString) return 0;
     }
-    if (depth > zoruvu::kLzwMaxDepth) return 0;
-    stack[depth++] = static_cast<uint8_t>(current);
-    if (code >= next) stack[0] = static_cast<uint8_t>(current);
     if (previous != clear) {
       prefix[next] = static_cast<uint16_t>(previous);
-      suffix[next] = static_cast<uint8_t>(current);
-      if (++next == zoruvu::kLzwTableEntries) return 0;
-      if (next >= (1 << size) && size < 12) ++size;
+      suffix[next] = string.front();
+      if (++next == kTableEnd) return 0;
+      if (next >= (1 << size) && size < kLargestCodeBits) ++size;
     }
     previous = code;
-    const int n = depth > total - written ? static_cast<int>(total - written) : depth;
-    for (int i = n - 1; i >= 0; --i) {
-      if (column == width) {
-        row = zoruvu::next_gif_row(row, height, interlaced);
-        column = 0;
-      }
-      pixels[static_cast<size_t>(row) * stride + column++] = stack[i];
-    }
-    written += n;
+    // A string longer than what the image still needs gives its last pixels (the rule the
+    // decoder documents for data that codes more pixels than the image has).
+    const size_t n = std::min(string.size(), total - written);
+    for (size_t i = string.size() - n; i < string.size(); ++i) put(string[i]);
   }
   return static_cast<int>(bit);
 }
@@ -94,11 +136,11 @@ void expect_same_as_reference(const Bytes& codes, const Image& im, const char* k
   Bytes data = codes;
   data.resize(codes.size() + zoruvu::kLzwSpareBytes, 0);
   const size_t n = static_cast<size_t>(im.stride) * im.height;
-  Bytes expected(n, 0);
+  Bytes expected(n, kUntouched);
   const int expected_result = reference_decode(thread_tables(), data, codes.size(), expected,
                                                im.min_code_size, im.stride, im.width, im.height,
                                                im.interlaced);
-  std::vector<uint8_t> pixels(n, 0);
+  std::vector<uint8_t> pixels(n, kUntouched);
   const int result = zoruvu::GifLzwDecode(data.data(), codes.size(), pixels.data(),
                                           im.min_code_size, im.stride, im.width, im.height,
                                           im.interlaced);
@@ -107,7 +149,11 @@ void expect_same_as_reference(const Bytes& codes, const Image& im, const char* k
                             " stride " + std::to_string(im.stride) + " min code size " +
                             std::to_string(im.min_code_size) + (im.interlaced ? " interlaced" : "");
   ASSERT_EQ(result, expected_result) << where;
-  if (result != 0) ASSERT_EQ(Bytes(pixels.begin(), pixels.end()), expected) << where;
+  if (result == 0) return;
+  for (size_t i = 0; i < n; ++i) {
+    ASSERT_EQ(pixels[i], expected[i]) << where << ": row " << i / im.stride << ", column "
+                                      << i % im.stride;
+  }
 }
 
 Image random_image(std::mt19937& random, int min_code_size) {

@@ -248,9 +248,21 @@ TEST_F(OlePictureLoading, EveryFailureResult) {
   HRESULT result = DD_OK;
   source_key(p->Surface, &result);
   EXPECT_EQ(result, DDERR_NOCOLORKEY);
+  // A picture wider than the largest surface the display makes.
+  ZpDisplayConfig config;
+  zp_get_display_config(&config);
+  config.max_surface_width = 11;
+  zp_set_display_config(&config);
+  EXPECT_EQ(load(png)->Surface, nullptr) << "12 pixels wide, surfaces up to 11";
+  config.max_surface_width = 12;
+  zp_set_display_config(&config);
+  EXPECT_NE(load(png)->Surface, nullptr) << "12 pixels wide, surfaces up to 12";
   // Data in no format the loader reads, and a size larger than the file.
   EXPECT_EQ(load(Bytes(64, 'x'))->Surface, nullptr);
   EXPECT_EQ(from_file(png, static_cast<DWORD>(png.size() + 1))->Surface, nullptr);
+  const long blocks = zp_call_count(ZP_OP_GLOBAL_ALLOC);
+  EXPECT_EQ(from_file(png, 0xFFFFFF00u)->Surface, nullptr);
+  EXPECT_EQ(zp_call_count(ZP_OP_GLOBAL_ALLOC), blocks) << "no block for a size the file cannot fill";
   EXPECT_EQ(from_file(with_prefix("QEX", png), static_cast<DWORD>(png.size() + 4))->Surface, nullptr);
 }
 

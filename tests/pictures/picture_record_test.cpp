@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/library_state.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
 
 namespace zoruvu_test {
@@ -69,24 +70,39 @@ TEST_F(PictureLife, FreeReleasesSurfaceRegionAndTables) {
   picture->Surface = s;
   picture->Region = CreateRectRgn(0, 0, 4, 4);
   HRGN region = picture->Region;
+  const size_t blocks_before = library_heap_blocks();
   picture->Lines = static_cast<LineRun*>(zoruvu::library_alloc(sizeof(LineRun)));
   picture->PixelRGB = zoruvu::library_alloc(6);
   picture->CrystalTable = static_cast<uint32_t*>(zoruvu::library_alloc(4));
   picture->Edges = zoruvu::library_alloc(16);
   picture->BlackScaleTable = static_cast<uint32_t*>(zoruvu::library_alloc(12));
   picture->MultiplyTable = static_cast<uint32_t*>(zoruvu::library_alloc(12));
+  const struct {
+    const char* name;
+    const void* block;
+  } tables[] = {{"Lines", picture->Lines},           {"PixelRGB", picture->PixelRGB},
+                {"CrystalTable", picture->CrystalTable}, {"Edges", picture->Edges},
+                {"BlackScaleTable", picture->BlackScaleTable},
+                {"MultiplyTable", picture->MultiplyTable}};
+  for (const auto& t : tables) ASSERT_NE(t.block, nullptr) << t.name;
+  ASSERT_EQ(library_heap_blocks(), blocks_before + 6);
   tag_vek_Picture* holder = picture;
   vek_FreePicture(&holder);
   EXPECT_EQ(holder, nullptr);
   EXPECT_FALSE(DeleteObject(region)) << "the region was already deleted";
   EXPECT_EQ(s->Release(), 0u) << "the picture released its reference";
+  for (const auto& t : tables) {
+    EXPECT_EQ(HeapSize(LibraryHeap, 0, t.block), static_cast<SIZE_T>(-1)) << t.name << " was freed";
+  }
+  EXPECT_EQ(library_heap_blocks(), blocks_before);
 }
 
 TEST_F(PictureLife, FreeOfAHolderHoldingNullDoesNothing) {
   tag_vek_Picture* holder = nullptr;
+  const size_t blocks = library_heap_blocks();
   vek_FreePicture(&holder);
-  EXPECT_EQ(holder, nullptr);
   vek_FreePicture(nullptr);  // not allowed by the interface; must not crash
+  EXPECT_EQ(library_heap_blocks(), blocks);
 }
 
 TEST_F(PictureLife, EmptyPictureFreesWithoutTouchingAnything) {

@@ -22,10 +22,10 @@ struct Format {
 };
 
 inline constexpr Format kPal8{"pal8", DDPF_PALETTEINDEXED8 | DDPF_RGB, 8, 0, 0, 0};
-inline constexpr Format kRgb565{"565", DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F};
-inline constexpr Format kRgb555{"555", DDPF_RGB, 16, 0x7C00, 0x03E0, 0x001F};
-inline constexpr Format kRgb888{"888", DDPF_RGB, 24, 0xFF0000, 0x00FF00, 0x0000FF};
-inline constexpr Format kXrgb8888{"x888", DDPF_RGB, 32, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr Format kRgb565{"r5g6b5", DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F};
+inline constexpr Format kRgb555{"x1r5g5b5", DDPF_RGB, 16, 0x7C00, 0x03E0, 0x001F};
+inline constexpr Format kRgb888{"r8g8b8", DDPF_RGB, 24, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr Format kXrgb8888{"x8r8g8b8", DDPF_RGB, 32, 0xFF0000, 0x00FF00, 0x0000FF};
 inline constexpr Format kAllFormats[] = {kPal8, kRgb565, kRgb555, kRgb888, kXrgb8888};
 
 inline DDPIXELFORMAT ddpf(const Format& format) {

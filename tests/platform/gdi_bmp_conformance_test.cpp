@@ -52,19 +52,6 @@ bool open_bmp(const std::string& path, BmpFile& f) {
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> read_map(const std::string& dir) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  std::ifstream in(dir + "/reference/MAP.tsv");
-  std::string line;
-  std::getline(in, line);  // column names
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string bmp, png;
-    if (fields >> bmp >> png) pairs.emplace_back(bmp, png);
-  }
-  return pairs;
-}
-
 int channel_distance(uint32_t a, uint32_t b) {
   int d = 0;
   for (int shift = 0; shift < 24; shift += 8)
@@ -116,7 +103,7 @@ class BmpConformance : public ::testing::TestWithParam<SurfaceFormat> {};
 TEST_P(BmpConformance, EveryGoodFileMatchesItsReference) {
   const std::string dir = gdi_test::testdata_dir() + "/bmp";
   if (!gdi_test::exists(dir + "/reference/MAP.tsv")) GTEST_SKIP() << "no test data at " << dir;
-  auto pairs = read_map(dir);
+  auto pairs = gdi_test::read_bmp_reference_map(dir);
   ASSERT_FALSE(pairs.empty());
   for (const auto& [bmp, png] : pairs) {
     BmpFile file;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace gdi_test {
 
@@ -157,6 +158,19 @@ std::string describe_rects(const std::vector<RECT>& rects) {
     s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
          "," + std::to_string(r.bottom) + ")";
   return s;
+}
+
+std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::ifstream in(dir + "/reference/MAP.tsv");
+  std::string line;
+  std::getline(in, line);  // column names
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string bmp, png;
+    if (fields >> bmp >> png) pairs.emplace_back(bmp, png);
+  }
+  return pairs;
 }
 
 }  // namespace gdi_test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,14 @@ struct SurfaceFormat {
   DWORD red_mask, green_mask, blue_mask;
 };
 
-inline constexpr SurfaceFormat kRgb565{"565", 16, 0xF800, 0x07E0, 0x001F};
-inline constexpr SurfaceFormat kRgb555{"555", 16, 0x7C00, 0x03E0, 0x001F};
-inline constexpr SurfaceFormat kRgb24{"888", 24, 0xFF0000, 0x00FF00, 0x0000FF};
-inline constexpr SurfaceFormat kXrgb32{"x888", 32, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr SurfaceFormat kRgb565{"r5g6b5", 16, 0xF800, 0x07E0, 0x001F};
+inline constexpr SurfaceFormat kRgb555{"x1r5g5b5", 16, 0x7C00, 0x03E0, 0x001F};
+inline constexpr SurfaceFormat kRgb24{"r8g8b8", 24, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr SurfaceFormat kXrgb32{"x8r8g8b8", 32, 0xFF0000, 0x00FF00, 0x0000FF};
 inline constexpr SurfaceFormat kPal8{"pal8", 8, 0, 0, 0};
+
+// GoogleTest prints a format by its name, in failures and in parameterised test listings.
+inline void PrintTo(const SurfaceFormat& f, std::ostream* out) { *out << f.name; }
 
 // A block of pixel memory with a DC over it. Rows are padded with guard bytes that must
 // stay untouched.
@@ -73,5 +77,9 @@ bool read_png(const std::string& path, RgbImage& image);
 
 std::string testdata_dir();
 bool exists(const std::string& path);
+
+// The (bitmap file, reference PNG) pairs of the bitmap conformance folder `dir`, from its
+// reference/MAP.tsv.
+std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir);
 
 }  // namespace gdi_test

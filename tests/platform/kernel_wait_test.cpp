@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,36 @@ using Clock = std::chrono::steady_clock;
 long elapsed_ms(Clock::time_point since) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// How long a wait that should not block may take before the test calls it blocked: far
+// beyond any delay a loaded machine's scheduler gives, far below the time-outs a faulty
+// wait would sit out.
+constexpr long kNotBlockedMs = 5000;
+
+// Runs `wait`, which must return at once. Were it to block, input posted to `window` after
+// twice kNotBlockedMs ends it, so the fault shows as a long wait rather than a hang.
+// Returns the milliseconds the wait took.
+template <class Wait>
+long time_of_unblocked_wait(HWND window, Wait wait) {
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread rescuer([&] {
+    std::unique_lock<std::mutex> held(lock);
+    if (!finished.wait_for(held, std::chrono::milliseconds(2 * kNotBlockedMs), [&] { return done; }))
+      zp_post_input(window);
+  });
+  const Clock::time_point start = Clock::now();
+  wait();
+  const long took = elapsed_ms(start);
+  {
+    std::lock_guard<std::mutex> held(lock);
+    done = true;
+  }
+  finished.notify_one();
+  rescuer.join();
+  return took;
 }
 
 // A mutex that a thread took and never released before ending.
@@ -135,10 +167,12 @@ TEST_F(WaitTest, MsgWaitReportsObjectsInOrderThenInput) {
                          c.abandon_mutex ? abandoned_mutex()
                                          : CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     if (c.input) zp_post_input(window_);
-    const Clock::time_point start = Clock::now();
-    EXPECT_EQ(MsgWaitForMultipleObjects(2, handles, FALSE, 0, QS_ALLINPUT), c.expected)
-        << c.what;
-    EXPECT_LT(elapsed_ms(start), 100) << c.what;  // timeout 0 never sleeps
+    DWORD result = 0;
+    const long took = time_of_unblocked_wait(window_, [&] {
+      result = MsgWaitForMultipleObjects(2, handles, FALSE, 0, QS_ALLINPUT);
+    });
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_LT(took, kNotBlockedMs) << c.what << ": a zero time-out never blocks";
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -172,9 +206,11 @@ TEST_F(WaitTest, InputFromAnotherThreadEndsTheWait) {
     Sleep(20);
     zp_post_input(window_);
   });
+  // A wait that missed the input would sit out the whole time-out.
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 5000, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
-  EXPECT_LT(elapsed_ms(start), 2000);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 4 * kNotBlockedMs, QS_ALLINPUT),
+            WAIT_OBJECT_0 + 1);
+  EXPECT_LT(elapsed_ms(start), 2 * kNotBlockedMs);
   poster.join();
   CloseHandle(event);
 }

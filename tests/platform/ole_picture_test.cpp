@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "gdi_test_support.h"
 #include "support/bmp_builder.h"
 #include "support/gif_builder.h"
+#include "support/gif_suite.h"
 #include "ole_test_support.h"
 #include "support/image_encoders.h"
 #include "zoruvu_platform/control.h"
@@ -346,21 +348,27 @@ Bytes rle_bmp_claiming(uint32_t w, uint32_t h) {
   return bmp;
 }
 
-// Sizes no real picture has are refused from the header, before any pixel memory is
-// taken: each of these files is a few hundred bytes.
+// A picture is never larger than the largest surface the display makes: a header claiming
+// more is refused before any pixel memory is taken (each of these files is a few hundred
+// bytes), and so is one beyond any real picture.
 TEST_F(OlePictureTest, HeadersClaimingHugeSizesAreRefused) {
   const Bytes colours = {0, 0, 0, 0xFF, 0xFF, 0xFF};
-  const std::pair<const char*, Bytes> cases[] = {
-      {"png 70000 wide", png_claiming(70000, 1)},
-      {"png 65535 x 65535", png_claiming(65535, 65535)},
-      {"jpeg 65500 x 65500", jpeg_claiming(65500, 65500)},
-      {"gif screen 65535 x 65535", gif_test::GifWriter(65535, 65535, colours).image(1, 1, {1}, 2).trailer().data()},
-      {"bmp 60000 x 60000 run-length", rle_bmp_claiming(60000, 60000)},
+  const struct {
+    const char* name;
+    Bytes file;
+    HRESULT result;
+  } cases[] = {
+      {"png 70000 wide", png_claiming(70000, 1), E_OUTOFMEMORY},
+      {"png 65535 x 65535", png_claiming(65535, 65535), E_OUTOFMEMORY},
+      {"png 2^31 - 1 wide", png_claiming(0x7FFFFFFF, 1), CTL_E_INVALIDPICTURE},
+      {"jpeg 65500 x 65500", jpeg_claiming(65500, 65500), E_OUTOFMEMORY},
+      {"gif screen 65535 x 65535", gif_test::GifWriter(65535, 65535, colours).image(1, 1, {1}, 2).trailer().data(), E_OUTOFMEMORY},
+      {"bmp 60000 x 60000 run-length", rle_bmp_claiming(60000, 60000), E_OUTOFMEMORY},
   };
-  for (const auto& [name, file] : cases) {
+  for (const auto& c : cases) {
     IPicture* picture = nullptr;
-    EXPECT_EQ(load_picture(file, &picture), CTL_E_INVALIDPICTURE) << name;
-    EXPECT_EQ(picture, nullptr) << name;
+    EXPECT_EQ(load_picture(c.file, &picture), c.result) << c.name;
+    EXPECT_EQ(picture, nullptr) << c.name;
   }
   // The same headers with real sizes load.
   const std::pair<const char*, Bytes> real[] = {
@@ -374,6 +382,116 @@ TEST_F(OlePictureTest, HeadersClaimingHugeSizesAreRefused) {
     EXPECT_EQ(load_picture(file, &picture), S_OK) << name;
     if (picture) picture->Release();
   }
+}
+
+// The largest surface is the display's setting: pictures up to it load, one pixel more
+// on either side does not, whatever the format.
+TEST_F(OlePictureTest, PicturesUpToTheLargestSurfaceLoad) {
+  ZpDisplayConfig config;
+  zp_get_display_config(&config);
+  config.max_surface_width = 40;
+  config.max_surface_height = 30;
+  zp_set_display_config(&config);
+  const Bytes colours = {0, 0, 0, 0xFF, 0xFF, 0xFF};
+  const std::function<Bytes(int, int)> makers[] = {
+      [](int w, int h) { return image_encoders::encode_png(image_encoders::pattern(w, h)); },
+      [](int w, int h) { return image_encoders::encode_jpeg(image_encoders::pattern(w, h)); },
+      [&](int w, int h) { return gif_test::GifWriter(w, h, colours).image(1, 1, {1}, 2).trailer().data(); },
+      [](int w, int h) { return bmp_test::make_bmp(w, h, 24, rows_of(image_encoders::pattern(w, h))); },
+  };
+  const char* names[] = {"png", "jpeg", "gif", "bmp"};
+  for (int i = 0; i < 4; ++i) {
+    IPicture* picture = nullptr;
+    EXPECT_EQ(load_picture(makers[i](40, 30), &picture), S_OK) << names[i];
+    if (picture) EXPECT_EQ(MulDiv(himetric_size(picture).cx, 96, 2540), 40) << names[i];
+    if (picture) picture->Release();
+    EXPECT_EQ(load_picture(makers[i](41, 30), &picture), E_OUTOFMEMORY) << names[i] << " 41 wide";
+    EXPECT_EQ(load_picture(makers[i](40, 31), &picture), E_OUTOFMEMORY) << names[i] << " 31 high";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every well-formed bitmap of the conformance folder loads as its reference shows it
+// (bitmaps whose reference is stretched for non-square pixels aside).
+TEST_F(OlePictureTest, BitmapConformanceFilesLookLikeTheirReferences) {
+  const std::string dir = gdi_test::testdata_dir() + "/bmp";
+  if (!gdi_test::exists(dir + "/reference/MAP.tsv")) GTEST_SKIP() << "no test data at " << dir;
+  int compared = 0;
+  for (const auto& [bmp, png] : gdi_test::read_bmp_reference_map(dir)) {
+    gdi_test::RgbImage ref;
+    ASSERT_TRUE(gdi_test::read_png(dir + "/reference/" + png, ref)) << png;
+    IPicture* picture = nullptr;
+    ASSERT_EQ(load_picture(gdi_test::read_file(dir + "/good/" + bmp), &picture), S_OK) << bmp;
+    const SIZE hm = himetric_size(picture);
+    const LONG w = MulDiv(hm.cx, 96, 2540), h = MulDiv(hm.cy, 96, 2540);
+    EXPECT_EQ(w, ref.width) << bmp;
+    if (h != ref.height || w != ref.width) {
+      picture->Release();
+      continue;
+    }
+    gdi_test::TestSurface surface(gdi_test::kXrgb32, w, h);
+    ASSERT_EQ(render_upright(picture, surface.dc(), 0, 0, w, h), S_OK) << bmp;
+    int mismatches = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) mismatches += surface.rgb(x, y) != ref.at(x, y);
+    EXPECT_EQ(mismatches, 0) << bmp;
+    picture->Release();
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The first expected frame of every file of the GIF suite is the first image on its logical
+// screen with GIF transparency applied: opaque pixels must show its colours, transparent
+// ones leave the DC as it was. giflib refuses LZW minimum code sizes above 8, which one
+// file uses (11); that file is refused as an invalid picture.
+TEST_F(OlePictureTest, GifSuiteFirstFramesDrawAsExpected) {
+  const std::string dir = gdi_test::testdata_dir() + "/gif";
+  if (!gdi_test::exists(dir + "/SUITE.md")) GTEST_SKIP() << "no test data at " << dir;
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".conf") continue;
+    const auto conf = gif_suite::read_conf(entry.path().string());
+    const std::string pixels = gif_suite::first_frame_pixels(conf);
+    if (pixels.empty()) continue;
+    const std::string name = entry.path().stem().string();
+    const Bytes rgba = gdi_test::read_file(dir + "/" + pixels);
+    const int w = std::stoi(conf.at("config.width")), h = std::stoi(conf.at("config.height"));
+    ASSERT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4) << name;
+    IPicture* picture = nullptr;
+    const HRESULT loaded = load_picture(gdi_test::read_file(dir + "/" + conf.at("config.input")), &picture);
+    if (name == "max-codes") {
+      EXPECT_EQ(loaded, CTL_E_INVALIDPICTURE) << name;
+      continue;
+    }
+    ASSERT_EQ(loaded, S_OK) << name;
+    const SIZE hm = himetric_size(picture);
+    ASSERT_EQ(MulDiv(hm.cx, 96, 2540), w) << name;
+    ASSERT_EQ(MulDiv(hm.cy, 96, 2540), h) << name;
+    gdi_test::TestSurface surface(gdi_test::kXrgb32, w, h);
+    ASSERT_EQ(render_upright(picture, surface.dc(), 0, 0, w, h), S_OK) << name;
+    int mismatches = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* e = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        const bool same = e[3] == 0 ? surface.pixel(x, y) == 0xA5A5A5A5u
+                                    : surface.rgb(x, y) == (uint32_t{e[0]} << 16 | uint32_t{e[1]} << 8 | e[2]);
+        if (!same && mismatches++ < 3)
+          ADD_FAILURE() << name << " at " << x << "," << y << ": " << std::hex << surface.pixel(x, y);
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << name;
+    picture->Release();
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
 }
 
 }  // namespace

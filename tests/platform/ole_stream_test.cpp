@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zoruvu_platform/control.h"
+#include "zoruvu_platform/ddraw.h"
 #include "zoruvu_platform/ole.h"
 
 namespace {
@@ -118,6 +119,37 @@ TEST(OleStream, AnswersForItsInterfacesOnly) {
   EXPECT_EQ(s->QueryInterface(IID_IPicture, &other), E_NOINTERFACE);
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(s->Release(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The identifiers are the documented ones, so code that spells them out itself, or gets
+// them from the Windows headers, asks for the same interfaces; IID_IUnknown is the one
+// symbol DirectDraw and OLE objects share.
+TEST(OleStream, InterfaceIdentifiersAreTheDocumentedOnes) {
+  const IID unknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+  const IID stream = {0x0000000C, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+  const IID sequential = {0x0C733A30, 0x2A1C, 0x11CE, {0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D}};
+  const IID picture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+  EXPECT_EQ(std::memcmp(&IID_IUnknown, &unknown, sizeof unknown), 0);
+  EXPECT_EQ(std::memcmp(&IID_IStream, &stream, sizeof stream), 0);
+  EXPECT_EQ(std::memcmp(&IID_ISequentialStream, &sequential, sizeof sequential), 0);
+  EXPECT_EQ(std::memcmp(&IID_IPicture, &picture, sizeof picture), 0);
+  // Both kinds of object answer for IUnknown with themselves.
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &s), S_OK);
+  void* same = nullptr;
+  ASSERT_EQ(s->QueryInterface(IID_IUnknown, &same), S_OK);
+  EXPECT_EQ(same, static_cast<void*>(s));
+  s->Release();
+  EXPECT_EQ(s->Release(), 0u);
+  IDirectDraw* dd = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+  ASSERT_EQ(dd->QueryInterface(IID_IUnknown, &same), S_OK);
+  static_cast<IUnknown*>(same)->Release();
+  EXPECT_EQ(dd->Release(), 0u);
 }
 
 }  // namespace

@@ -31,12 +31,12 @@ std::string show_rect(const RECT& r) {
          std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
 }
 
-#define CHECK_RECT(actual, ...)                                                  \
-  do {                                                                           \
-    const RECT zv_want = __VA_ARGS__;                                            \
-    if (!same_rect(actual, zv_want))                                             \
-      wintest::fail(__FILE__, __LINE__, #actual " is " + show_rect(actual) +     \
-                                            ", expected " + show_rect(zv_want)); \
+#define CHECK_RECT(actual, ...)                                                               \
+  do {                                                                                        \
+    const RECT zv_want = __VA_ARGS__;                                                         \
+    if (!same_rect(actual, zv_want))                                                          \
+      wintest::fail(__FILE__, __LINE__,                                                       \
+                    #actual " is " + show_rect(actual) + ", expected " + show_rect(zv_want)); \
   } while (0)
 
 // The host's events, cdecl, counting what the library called.
@@ -136,15 +136,15 @@ WIN_GROUP(animation_timing) {
 }
 
 // The destination after a keyed copy of the whole sprite with its corner at (dx, dy).
-Image keyed_copy(const Image& before, const Image& sprite, int dx, int dy, RECT from,
-                 RECT clip) {
+Image keyed_copy(const Image& before, const Image& sprite, int dx, int dy, RECT from, RECT clip) {
   Image expected = before;
   const uint32_t key = sprite.at(0, 0);
   for (int sy = from.top; sy < from.bottom; ++sy)
     for (int sx = from.left; sx < from.right; ++sx) {
       const int x = dx + sx - from.left, y = dy + sy - from.top;
       if (x < clip.left || y < clip.top || x >= clip.right || y >= clip.bottom) continue;
-      if (expected.contains(x, y) && sprite.at(sx, sy) != key) expected.at(x, y) = sprite.at(sx, sy);
+      if (expected.contains(x, y) && sprite.at(sx, sy) != key)
+        expected.at(x, y) = sprite.at(sx, sy);
     }
   return expected;
 }
@@ -194,13 +194,13 @@ WIN_GROUP(animation_repaint) {
 
   kavAnimateEx* a = new kavAnimateEx(dest.get());
   REQUIRE(a != nullptr);
-  a->AddFrame(body.get(), 2, 3, 100, 0, 1, glass.get(), 2);       // keyed copy
-  a->SetFramePicture(glass.get(), 8, 6, 0, 1, 96, nullptr, 1);     // translucent
+  a->AddFrame(body.get(), 2, 3, 100, 0, 1, glass.get(), 2);     // keyed copy
+  a->SetFramePicture(glass.get(), 8, 6, 0, 1, 96, nullptr, 1);  // translucent
   a->MovePos(10, 8);
   CHECK_RECT(a->Bounds, {12, 11, 30, 24});
-  const Image drawn = translucent_copy(
-      keyed_copy(before, body_image, 12, 11, kWholeSprite, kWholeDest), glass_image, 18, 14, 96,
-      layout);
+  const Image drawn =
+      translucent_copy(keyed_copy(before, body_image, 12, 11, kWholeSprite, kWholeDest),
+                       glass_image, 18, 14, 96, layout);
   {
     Case c("a marked animation draws its layers in order");
     write_image(dest.get(), before);
@@ -244,8 +244,10 @@ WIN_GROUP(animation_repaint) {
     int covered_x = -1, covered_y = -1, clear_x = -1, clear_y = -1;
     for (int y = 1; y < kSpriteHeight; ++y)
       for (int x = 1; x < kSpriteWidth; ++x) {
-        if (body_image.at(x, y) == key) clear_x = x, clear_y = y;
-        else covered_x = x, covered_y = y;
+        if (body_image.at(x, y) == key)
+          clear_x = x, clear_y = y;
+        else
+          covered_x = x, covered_y = y;
       }
     REQUIRE(covered_x >= 0 && clear_x >= 0);
     // The point is relative to the position; the layer's offset is taken off.
@@ -287,8 +289,8 @@ WIN_GROUP(simple_animation) {
   REQUIRE(picture.ok() && dest.get());
   kavAnimate s;
   RECT source{2, 1, 10, 8};
-  s.AddFrame(picture.get(), 1, 1, 10, 3, 1, &source);   // vek_BltFastEx over ClipRect
-  s.AddFrame(picture.get(), 4, 0, 10, 3, 1, nullptr);   // vek_BltFast
+  s.AddFrame(picture.get(), 1, 1, 10, 3, 1, &source);  // vek_BltFastEx over ClipRect
+  s.AddFrame(picture.get(), 4, 0, 10, 3, 1, nullptr);  // vek_BltFast
   s.SetEndFrame(2);
   s.PosX = 3;
   s.PosY = 2;
@@ -306,8 +308,8 @@ WIN_GROUP(simple_animation) {
     s.UpdateTime(10);
     write_image(dest.get(), before);
     s.Render();
-    compare_images(read_image(dest.get()), keyed_copy(before, image, 7, 2, kWholeSprite, kWholeDest),
-                   "destination");
+    compare_images(read_image(dest.get()),
+                   keyed_copy(before, image, 7, 2, kWholeSprite, kWholeDest), "destination");
   }
   {
     Case c("Render after the end draws nothing");
@@ -355,7 +357,8 @@ WIN_GROUP(animation_conventions) {
   IDirectDrawSurface* const target = reinterpret_cast<IDirectDrawSurface*>(0x1234560);
   {
     Case c("thiscall constructor: the object in ECX, its argument popped");
-    CHECK_EQ(measured("_ZN12kavAnimateExC1EP18IDirectDrawSurface", storage, {word(target)}, &result), 0);
+    CHECK_EQ(
+        measured("_ZN12kavAnimateExC1EP18IDirectDrawSurface", storage, {word(target)}, &result), 0);
     CHECK(a->TargetSurface == target && a->Enabled == 1 && a->FirstFrame == nullptr);
   }
   reset_counts();
@@ -364,18 +367,25 @@ WIN_GROUP(animation_conventions) {
   {
     Case c("stdcall methods: the object first on the stack, all popped");
     CHECK_EQ(measured("_ZN12kavAnimateEx15SetFrameInEventEmPU5cdeclFvPS_E", nullptr,
-                      {word(a), 2, word(reinterpret_cast<void*>(&count_entry))}, &result), 0);
+                      {word(a), 2, word(reinterpret_cast<void*>(&count_entry))}, &result),
+             0);
     DWORD due = kFar;
     // The entry event is the host's cdecl function, called from inside TimeCount.
-    CHECK_EQ(measured("_ZN12kavAnimateEx9TimeCountEiPm", nullptr, {word(a), 10, word(&due)}, &result), 0);
+    CHECK_EQ(
+        measured("_ZN12kavAnimateEx9TimeCountEiPm", nullptr, {word(a), 10, word(&due)}, &result),
+        0);
     CHECK_EQ(a->FrameNumber, 2u);
     CHECK_EQ(g_entries[2], 1);
     CHECK_EQ(due, 10u);
     a->Bounds = RECT{0, 0, 4, 4};
     a->CurrentFrame->Layers()[0].MainPicture = reinterpret_cast<tag_vek_Picture*>(storage);
-    CHECK_EQ(measured("_ZN12kavAnimateEx14PtInAnimateBoxE8tagPOINT", nullptr, {word(a), 3, 3}, &result), 0);
+    CHECK_EQ(
+        measured("_ZN12kavAnimateEx14PtInAnimateBoxE8tagPOINT", nullptr, {word(a), 3, 3}, &result),
+        0);
     CHECK_EQ(result, 1u);
-    CHECK_EQ(measured("_ZN12kavAnimateEx14PtInAnimateBoxE8tagPOINT", nullptr, {word(a), 4, 3}, &result), 0);
+    CHECK_EQ(
+        measured("_ZN12kavAnimateEx14PtInAnimateBoxE8tagPOINT", nullptr, {word(a), 4, 3}, &result),
+        0);
     CHECK_EQ(result, 0u);
     a->CurrentFrame->Layers()[0].MainPicture = nullptr;
   }

@@ -222,33 +222,27 @@ WIN_GROUP(edge_drawing) {
       int dx, dy;
     } placements[] = {{"inside", 6, 5}, {"over the left and top edges", -3, -2},
                       {"over the right and bottom edges", 27, 14}};
-    for (const Row& row : placements) {
-      Case c(std::string("vek_BltFast ") + row.name);
-      write_image(dest.get(), before);
-      DescSurface = dest.get();
-      Picture = picture.get();
-      DX = row.dx;
-      DY = row.dy;
-      Param1 = 1;
-      vek_BltFast();
-      compare_images(read_image(dest.get()),
-                     keyed_copy_with_edges(before, edged, layout, row.dx, row.dy, kWholeDest,
-                                           straight_column),
-                     "destination");
-    }
-    for (const Row& row : placements) {
-      Case c(std::string("vek_ReflexBlt ") + row.name);
-      write_image(dest.get(), before);
-      DescSurface = dest.get();
-      Picture = picture.get();
-      DX = row.dx;
-      DY = row.dy;
-      Param1 = 1;
-      vek_ReflexBlt();
-      compare_images(read_image(dest.get()),
-                     keyed_copy_with_edges(before, edged, layout, row.dx, row.dy, kWholeDest,
-                                           mirrored_column),
-                     "destination");
+    const struct {
+      const char* name;
+      void(VEKAPI* blit)();
+      decltype(&straight_column) column;
+    } blits[] = {{"vek_BltFast ", vek_BltFast, straight_column},
+                 {"vek_ReflexBlt ", vek_ReflexBlt, mirrored_column}};
+    for (const auto& blit : blits) {
+      for (const Row& row : placements) {
+        Case c(std::string(blit.name) + row.name);
+        write_image(dest.get(), before);
+        DescSurface = dest.get();
+        Picture = picture.get();
+        DX = row.dx;
+        DY = row.dy;
+        Param1 = 1;
+        blit.blit();
+        compare_images(read_image(dest.get()),
+                       keyed_copy_with_edges(before, edged, layout, row.dx, row.dy, kWholeDest,
+                                             blit.column),
+                       "destination");
+      }
     }
     {
       Case c("vek_BltFastEx with a clip rectangle");

@@ -12,6 +12,7 @@
 #include "display_session.h"
 #include "harness.h"
 #include "support/gif_builder.h"
+#include "support/gif_suite.h"
 #include "surface_pixels.h"
 
 namespace wintest {
@@ -40,45 +41,6 @@ std::vector<std::string> files_in(const std::string& dir, const char* pattern) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return names;
-}
-
-// An 8-bit colour component cut to a channel of `mask`, as GDI converts to 16 bits.
-uint32_t truncated(uint32_t component, uint32_t mask) {
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  int bits = 0;
-  while ((mask >> (shift + bits)) & 1) ++bits;
-  return (component >> (8 - bits)) << shift;
-}
-
-uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& layout) {
-  return truncated(r, layout.red) | truncated(g, layout.green) | truncated(b, layout.blue);
-}
-
-std::string trim(std::string s) {
-  const auto hash = s.find('#');
-  if (hash != std::string::npos) s.erase(hash);
-  const auto b = s.find_first_not_of(" \t\r");
-  const auto e = s.find_last_not_of(" \t\r");
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-// section.key -> value of a suite's .conf file.
-std::map<std::string, std::string> read_conf(const std::string& path) {
-  std::map<std::string, std::string> out;
-  std::ifstream in(path);
-  std::string line, section;
-  while (std::getline(in, line)) {
-    line = trim(line);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq != std::string::npos) out[section + "." + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-  }
-  return out;
 }
 
 // Where the first image of a GIF lies on its canvas.
@@ -121,15 +83,12 @@ WIN_GROUP(gif_conformance) {
     const PixelLayout layout = layout_of(BackSurface);
     int compared = 0;
     for (const std::string& conf_name : confs) {
-      const auto conf = read_conf(dir + "\\" + conf_name);
-      const auto frames = conf.find("config.frames");
-      if (frames == conf.end() || frames->second.empty()) continue;
-      const std::string first = frames->second.substr(0, frames->second.find(','));
-      const auto pixels = conf.find(first + ".pixels");
-      if (pixels == conf.end() || pixels->second.find(".rgba") == std::string::npos) continue;
+      const auto conf = gif_suite::read_conf(dir + "\\" + conf_name);
+      const std::string pixels = gif_suite::first_frame_pixels(conf);
+      if (pixels.find(".rgba") == std::string::npos) continue;
       Case c(conf_name);
       const Bytes gif = read_file(dir + "\\" + conf.at("config.input"));
-      const Bytes rgba = read_file(dir + "\\" + pixels->second);
+      const Bytes rgba = read_file(dir + "\\" + pixels);
       const int canvas_width = std::stoi(conf.at("config.width"));
       const ImageBox box = first_image_box(gif);
       REQUIRE(box.found);

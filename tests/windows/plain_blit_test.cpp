@@ -64,6 +64,34 @@ Scene scene_for(IDirectDrawSurface* display) {
   return scene;
 }
 
+// Runs `body(scene, picture, dest)` at 16 and 32 bits in exclusive mode, with the scene's
+// sprite as a picture and a destination surface of the scene's size.
+template <typename Body>
+void at_each_depth(Body body) {
+  for (int depth : {16, 32}) {
+    Case at("at " + std::to_string(depth) + " bits");
+    ExclusiveDisplay display(depth);
+    REQUIRE(display.ready());
+    const Scene scene = scene_for(BackSurface);
+    HostPicture picture(scene.sprite);
+    SurfaceRef dest(new_surface(kDestWidth, kDestHeight));
+    REQUIRE(picture.ok() && dest.get());
+    body(scene, picture, dest.get());
+  }
+}
+
+// Puts the scene's first pixels back into `dest` and sets the parameter block for a blit of
+// `picture` at (dx, dy).
+void prepare_blit(const Scene& scene, const HostPicture& picture, IDirectDrawSurface* dest,
+                  int dx, int dy, INT_PTR param1) {
+  write_image(dest, scene.before);
+  DescSurface = dest;
+  Picture = picture.get();
+  DX = dx;
+  DY = dy;
+  Param1 = param1;
+}
+
 WIN_GROUP(plain_blits) {
   struct Row {
     const char* name;
@@ -78,31 +106,19 @@ WIN_GROUP(plain_blits) {
       {"wholly to the right", kDestWidth, 2, true, kDestWidth, 2},
       {"wholly above", 3, -kSpriteHeight, true, 3, -kSpriteHeight},
   };
-  for (int depth : {16, 32}) {
-    Case at("at " + std::to_string(depth) + " bits");
-    ExclusiveDisplay display(depth);
-    REQUIRE(display.ready());
-    const Scene scene = scene_for(BackSurface);
-    HostPicture picture(scene.sprite);
-    SurfaceRef dest(new_surface(kDestWidth, kDestHeight));
-    REQUIRE(picture.ok() && dest.get());
+  at_each_depth([&](const Scene& scene, const HostPicture& picture, IDirectDrawSurface* dest) {
     for (const Row& row : rows) {
       Case c(std::string("vek_BltFast ") + row.name);
-      write_image(dest.get(), scene.before);
-      DescSurface = dest.get();
-      Picture = picture.get();
-      DX = row.dx;
-      DY = row.dy;
-      Param1 = row.keyed;
+      prepare_blit(scene, picture, dest, row.dx, row.dy, row.keyed);
       vek_BltFast();
-      compare_images(read_image(dest.get()),
+      compare_images(read_image(dest),
                      expected_copy(scene.before, scene.sprite, kWholeSprite, kWholeDest, row.dx,
                                    row.dy, row.keyed, straight),
                      "destination");
       CHECK_EQ(DX, row.dx_after);
       CHECK_EQ(DY, row.dy_after);
     }
-  }
+  });
 }
 
 WIN_GROUP(clipped_blits) {
@@ -120,28 +136,16 @@ WIN_GROUP(clipped_blits) {
       {"whole picture, whole destination", false, false, {}, {}, -4, 20, 0, 20},
       {"source part, whole destination", false, true, {}, {3, 2, 9, 7}, 40, -1, 40, 0},
   };
-  for (int depth : {16, 32}) {
-    Case at("at " + std::to_string(depth) + " bits");
-    ExclusiveDisplay display(depth);
-    REQUIRE(display.ready());
-    const Scene scene = scene_for(BackSurface);
-    HostPicture picture(scene.sprite);
-    SurfaceRef dest(new_surface(kDestWidth, kDestHeight));
-    REQUIRE(picture.ok() && dest.get());
+  at_each_depth([&](const Scene& scene, const HostPicture& picture, IDirectDrawSurface* dest) {
     for (const Row& row : rows) {
       Case c(std::string("vek_BltFastEx ") + row.name);
-      write_image(dest.get(), scene.before);
+      prepare_blit(scene, picture, dest, row.dx, row.dy, 1);
       RECT clip = row.clip;
       RECT source = row.source;
-      DescSurface = dest.get();
-      Picture = picture.get();
-      DX = row.dx;
-      DY = row.dy;
-      Param1 = 1;
       Param2 = row.with_clip ? reinterpret_cast<INT_PTR>(&clip) : 0;
       Param3 = row.with_source ? reinterpret_cast<INT_PTR>(&source) : 0;
       vek_BltFastEx();
-      compare_images(read_image(dest.get()),
+      compare_images(read_image(dest),
                      expected_copy(scene.before, scene.sprite,
                                    row.with_source ? row.source : kWholeSprite,
                                    row.with_clip ? row.clip : kWholeDest, row.dx, row.dy, true,
@@ -150,7 +154,7 @@ WIN_GROUP(clipped_blits) {
       CHECK_EQ(DX, row.dx_after);
       CHECK_EQ(DY, row.dy_after);
     }
-  }
+  });
 }
 
 WIN_GROUP(mirrored_blits) {
@@ -165,24 +169,12 @@ WIN_GROUP(mirrored_blits) {
       {"over the top edge", 10, -4, 0},
       {"wholly to the left", -kSpriteWidth, 0, 0},
   };
-  for (int depth : {16, 32}) {
-    Case at("at " + std::to_string(depth) + " bits");
-    ExclusiveDisplay display(depth);
-    REQUIRE(display.ready());
-    const Scene scene = scene_for(BackSurface);
-    HostPicture picture(scene.sprite);
-    SurfaceRef dest(new_surface(kDestWidth, kDestHeight));
-    REQUIRE(picture.ok() && dest.get());
+  at_each_depth([&](const Scene& scene, const HostPicture& picture, IDirectDrawSurface* dest) {
     for (const Row& row : rows) {
       Case c(std::string("vek_ReflexBlt ") + row.name);
-      write_image(dest.get(), scene.before);
-      DescSurface = dest.get();
-      Picture = picture.get();
-      DX = row.dx;
-      DY = row.dy;
-      Param1 = 1;
+      prepare_blit(scene, picture, dest, row.dx, row.dy, 1);
       vek_ReflexBlt();
-      compare_images(read_image(dest.get()),
+      compare_images(read_image(dest),
                      expected_copy(scene.before, scene.sprite, kWholeSprite, kWholeDest, row.dx,
                                    row.dy, true, mirrored),
                      "destination");
@@ -204,7 +196,7 @@ WIN_GROUP(mirrored_blits) {
     DDCOLORKEY key = {};
     CHECK_EQ(reflected->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
     CHECK_EQ(key.dwColorSpaceLowValue, scene.sprite.at(0, 0));
-  }
+  });
 }
 
 }  // namespace

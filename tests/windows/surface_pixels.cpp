@@ -45,6 +45,23 @@ void LockedSurface::put(int x, int y, uint32_t value) {
   std::memcpy(at(x, y), &value, desc_.ddpfPixelFormat.dwRGBBitCount / 8);
 }
 
+namespace {
+
+// An 8-bit colour component cut to a channel of `mask`.
+uint32_t truncated(uint32_t component, uint32_t mask) {
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  int bits = 0;
+  while ((mask >> (shift + bits)) & 1) ++bits;
+  return (component >> (8 - bits)) << shift;
+}
+
+}  // namespace
+
+uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& layout) {
+  return truncated(r, layout.red) | truncated(g, layout.green) | truncated(b, layout.blue);
+}
+
 Image read_image(IDirectDrawSurface* surface) {
   LockedSurface locked(surface);
   if (!locked.ok()) return Image();

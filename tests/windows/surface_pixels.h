@@ -55,6 +55,9 @@ class LockedSurface {
   bool ok_;
 };
 
+// 8-bit colour components cut to the layout's channels, as GDI converts to 16 bits.
+uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& layout);
+
 Image read_image(IDirectDrawSurface* surface);
 void write_image(IDirectDrawSurface* surface, const Image& image);
 

@@ -22,20 +22,24 @@ extern "C" {
 #define ZP_DEPTH_32 0x8u
 #define ZP_DEPTH_ALL 0xFu
 
+/// The display the software DirectDraw emulates. Read it with zp_get_display_config, change
+/// fields and apply it with zp_set_display_config.
 typedef struct ZpDisplayConfig {
-  DWORD accepted_depths;     // depths SetDisplayMode accepts; default ZP_DEPTH_ALL
-  BOOL rgb555;               // 16-bit modes are 5-5-5 instead of 5-6-5; default FALSE
-  ULONGLONG video_memory;    // bytes of video memory; default 64 MiB
-  DWORD desktop_width;       // the desktop mode shown before and after exclusive mode;
-  DWORD desktop_height;      //   default 1024 x 768 ...
-  DWORD desktop_depth;       //   ... at 32 bits per pixel
-  int logpixels_x;           // GetDeviceCaps(LOGPIXELSX/LOGPIXELSY); default 96 and 96
-  int logpixels_y;
-  UINT ansi_code_page;       // code page of DEFAULT_CHARSET text and MessageBoxA; default 1252
-  DWORD max_surface_width;   // the largest surface (and display mode) the display makes;
-  DWORD max_surface_height;  //   default 8192 x 8192; values above 16384 count as 16384.
-                             //   Larger requests fail with DDERR_TOOBIGWIDTH or
-                             //   DDERR_TOOBIGHEIGHT before any memory is taken.
+  DWORD accepted_depths;     ///< depths SetDisplayMode accepts (ZP_DEPTH_*); default ZP_DEPTH_ALL
+  BOOL rgb555;               ///< 16-bit modes are 5-5-5 instead of 5-6-5; default FALSE
+  ULONGLONG video_memory;    ///< bytes of video memory; default 64 MiB
+  DWORD desktop_width;       ///< width of the desktop mode shown before and after exclusive
+                             ///< mode; default 1024
+  DWORD desktop_height;      ///< its height; default 768
+  DWORD desktop_depth;       ///< its bits per pixel; default 32
+  int logpixels_x;           ///< GetDeviceCaps(LOGPIXELSX); default 96
+  int logpixels_y;           ///< GetDeviceCaps(LOGPIXELSY); default 96
+  UINT ansi_code_page;       ///< code page of DEFAULT_CHARSET text and MessageBoxA; default 1252
+  DWORD max_surface_width;   ///< the widest surface (and display mode) the display makes;
+                             ///< default 8192, values above 16384 count as 16384. Wider
+                             ///< requests fail with DDERR_TOOBIGWIDTH before any memory is
+                             ///< taken.
+  DWORD max_surface_height;  ///< the tallest, as max_surface_width (DDERR_TOOBIGHEIGHT)
 } ZpDisplayConfig;
 
 // Fills *config with the current settings.

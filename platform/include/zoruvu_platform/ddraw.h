@@ -26,6 +26,12 @@
 //   of a surface without a key fails with DDERR_NOCOLORKEY. BltFast refuses a destination
 //   with a clipper (DDERR_UNSUPPORTED), since it does not clip.
 // - 8-bit surfaces start with a 3-3-2 RGB palette (index 0 black, 255 white).
+// - Exclusive mode: SetDisplayMode moves the cooperative window to cover the new mode's
+//   screen (0, 0, width, height), so that its client coordinates are the screen's, and
+//   ending exclusive mode gives it back its place; DDSCL_NOWINDOWCHANGES leaves the window
+//   alone. While the user has switched away from the exclusive-mode program (a real window
+//   losing focus), its video-memory surfaces are lost and Restore answers
+//   DDERR_NOEXCLUSIVEMODE until the program is switched back to.
 #pragma once
 
 #include "windows.h"

@@ -150,8 +150,10 @@ ZP_API HRESULT WINAPI GetHGlobalFromStream(LPSTREAM stream, HGLOBAL* memory);
 // the picture's KeepOriginalFormat FALSE. `riid` is IID_IPicture or IID_IUnknown.
 // Results: S_OK and the interface in *object; E_POINTER for a null stream or object;
 // E_NOINTERFACE for another interface; CTL_E_INVALIDPICTURE for data in no format above,
-// damaged, cut short or larger than any real picture; E_OUTOFMEMORY when the pixels
-// cannot be held. *object is null on failure.
+// damaged, cut short or claiming a size no format allows; E_OUTOFMEMORY when the pixels
+// cannot be held, or when the picture is wider or taller than the largest surface the
+// display makes (ZpDisplayConfig::max_surface_width and max_surface_height), which is
+// found from the header before any pixel memory is taken. *object is null on failure.
 ZP_API HRESULT WINAPI OleLoadPicture(LPSTREAM stream, LONG size, BOOL run_mode, REFIID riid,
                                      LPVOID* object);
 
