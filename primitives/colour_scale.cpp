@@ -50,6 +50,11 @@ bool has_masks(const ScaleTarget& t) {
          t.blue_mask == Fixed::blue_mask;
 }
 
+// X-8-8-8 in 16-bit lanes as well.
+void scale_rows_xrgb(const ScaleTarget& t) {
+  for_each_row<4>(t, [&](std::byte* row, int32_t n) { colour_scale_row_xrgb(row, n, t.tint); });
+}
+
 // The usual layouts get the kernel with constant masks; any other layout the one that
 // reads the surface's masks. Null for bit counts that are not changed.
 ScaleRows choose_scale_rows(uint32_t bits_per_pixel, const ScaleTarget& t) {
@@ -61,7 +66,7 @@ ScaleRows choose_scale_rows(uint32_t bits_per_pixel, const ScaleTarget& t) {
     case 24:
       return has_masks<Rgb888>(t) ? scale_rows<Rgb888> : scale_rows<SurfaceFormat<3>>;
     case 32:
-      return has_masks<Xrgb8888>(t) ? scale_rows<Xrgb8888> : scale_rows<SurfaceFormat<4>>;
+      return has_masks<Xrgb8888>(t) ? scale_rows_xrgb : scale_rows<SurfaceFormat<4>>;
     default:
       return nullptr;
   }

@@ -132,4 +132,10 @@ void colour_scale_row_narrow(std::byte* row, int32_t n, ScaleTint tint) {
   }
 }
 
+// X-8-8-8 in the same 16-bit lanes: the three bytes of eight pixels are taken apart into
+// lanes of their own, where a channel of 0xFF << s has T = component << s, so that
+// ((L * T) >> 8) AND M is (((L * component) >> 8) AND 0xFF) << s. The byte outside the masks
+// becomes 0, as in the general kernel; the last pixels of a row go to the general kernel.
+void colour_scale_row_xrgb(std::byte* row, int32_t n, ScaleTint tint);
+
 }  // namespace zoruvu

@@ -189,6 +189,37 @@ TEST(ColourScaleKernels, SixteenBitLanesGiveWhatTheGeneralKernelGives) {
   expect_narrow_kernel_matches<zoruvu::Rgb555>("555");
 }
 
+// X-8-8-8 in 16-bit lanes against the general kernel: random pixels (the X byte set too)
+// under tints that reach each channel's extremes, rows of every length from 0 to 40 so
+// that the tail is covered, and a guard pixel after each row.
+TEST(ColourScaleKernels, XrgbLanesGiveWhatTheGeneralKernelGives) {
+  const uint32_t seed = 20261222;
+  std::mt19937 random(seed);
+  const uint32_t colours[] = {0xFFFFFF, 0x000000, 0x0080FF, 0x40C0FF, 0x010203, 0xFEFDFC, 0x7F7F7F};
+  for (uint32_t colour : colours) {
+    const zoruvu::ScaleTint tint = zoruvu::scale_tint(colour, 0xFF0000, 0x00FF00, 0x0000FF);
+    for (int32_t n = 0; n <= 40; ++n) {
+      const int32_t count = n == 40 ? 4096 : n;
+      std::vector<std::byte> row(4 * static_cast<size_t>(count) + 4);
+      std::vector<uint32_t> source(static_cast<size_t>(count));
+      for (int32_t i = 0; i < count; ++i) {
+        source[i] = static_cast<uint32_t>(random());
+        if (i % 5 == 0) source[i] |= 0xFFFFFF;  // white gives L = 256
+        zoruvu::PixelStorage<4>::store(row.data() + 4 * i, source[i]);
+      }
+      zoruvu::PixelStorage<4>::store(row.data() + 4 * count, 0xA5A5A5A5);
+      zoruvu::colour_scale_row_xrgb(row.data(), count, tint);
+      for (int32_t i = 0; i < count; ++i) {
+        const uint32_t expected = zoruvu::colour_scale_pixel(source[i], zoruvu::Xrgb8888{}, tint);
+        ASSERT_EQ(zoruvu::PixelStorage<4>::load(row.data() + 4 * i), expected)
+            << std::hex << "pixel 0x" << source[i] << " tint 0x" << colour << std::dec << " length " << count
+            << " seed " << seed;
+      }
+      EXPECT_EQ(zoruvu::PixelStorage<4>::load(row.data() + 4 * count), 0xA5A5A5A5u);
+    }
+  }
+}
+
 // Layouts the row kernel serves through the surface's masks: a blue-first 32-bit layout
 // gives the same greys, and a layout with a missing channel adds nothing for it instead
 // of dividing by zero.
