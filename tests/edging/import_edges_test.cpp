@@ -286,6 +286,34 @@ TEST_F(ImportEdges, EditorEdgingClipsTheRectangle) {
   }
 }
 
+// Editor masks are bounded by the largest surface, not by their code data: an early end
+// code leaves the rest of a large mask transparent, and a mask claiming more than the
+// largest surface fails before its pixels are allocated.
+TEST_F(ImportEdges, EditorMasksAreBoundedByTheLargestSurface) {
+  const struct {
+    int width, height;
+    int result;
+  } cases[] = {{640, 480, 1}, {8193, 1, 0}, {15116, 15181, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    gif_test::CodeWriter codes;  // clear, 128, end at 8-bit codes
+    codes.put(256, 9);
+    codes.put(128, 9);
+    codes.put(257, 9);
+    const std::string path = files_.write(
+        GifWriter(c.width, c.height, green_palette()).image_codes(c.width, c.height, 8, codes.bytes()).data(),
+        ".gif");
+    tag_vek_Picture_Editor* p = editor_picture(4, 4, kXrgb8888, [](int, int) { return 0x102030u; });
+    const std::vector<uint32_t> original = all_pixels(p->Surface);
+    const long allocations = zp_call_count(ZP_OP_HEAP_ALLOC);
+    EXPECT_EQ(edging_editor(p, path, RECT{0, 0, 1, 1}), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(all_pixels(p->Surface), original);
+      EXPECT_LE(zp_call_count(ZP_OP_HEAP_ALLOC) - allocations, 2) << "the file alone is read";
+    }
+  }
+}
+
 TEST_F(ImportEdges, EditorEdgingFailures) {
   const Bytes good = GifWriter(4, 4, green_palette()).image(4, 4, Bytes(16, 100), 8).data();
   Bytes aspect = good;
