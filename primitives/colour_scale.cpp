@@ -1,5 +1,6 @@
 // vek_ColorScale_F: a rectangle of a surface recoloured into a tinted grey.
 #include "primitives/colour_scale.h"
+#include "primitives/colour_scale_narrow.h"
 
 #include <algorithm>
 
@@ -21,17 +22,26 @@ struct ScaleTarget {
 
 using ScaleRows = void (*)(const ScaleTarget&);
 
+// Calls row(start, width) for each row of the rectangle.
+template <int Bytes, class Row>
+void for_each_row(const ScaleTarget& t, Row&& row) {
+  const int32_t width = t.rect.right - t.rect.left;
+  for (LONG y = t.rect.top; y < t.rect.bottom; ++y)
+    row(t.bits + static_cast<ptrdiff_t>(y) * t.pitch + static_cast<ptrdiff_t>(t.rect.left) * Bytes, width);
+}
+
 template <class Px>
 void scale_rows(const ScaleTarget& t) {
   Px px;
   if constexpr (std::is_constructible_v<Px, uint32_t, uint32_t, uint32_t>)
     px = Px(t.red_mask, t.green_mask, t.blue_mask);
-  const int32_t width = t.rect.right - t.rect.left;
-  for (LONG y = t.rect.top; y < t.rect.bottom; ++y) {
-    std::byte* row = t.bits + static_cast<ptrdiff_t>(y) * t.pitch +
-                     static_cast<ptrdiff_t>(t.rect.left) * Px::kBytes;
-    colour_scale_row(row, width, px, t.tint);
-  }
+  for_each_row<Px::kBytes>(t, [&](std::byte* row, int32_t n) { colour_scale_row(row, n, px, t.tint); });
+}
+
+// 5-6-5 and 5-5-5 in 16-bit lanes (colour_scale_narrow.h), equal to scale_rows to the bit.
+template <class Px>
+void scale_rows_narrow(const ScaleTarget& t) {
+  for_each_row<2>(t, [&](std::byte* row, int32_t n) { colour_scale_row_narrow<Px>(row, n, t.tint); });
 }
 
 template <class Fixed>
@@ -40,18 +50,23 @@ bool has_masks(const ScaleTarget& t) {
          t.blue_mask == Fixed::blue_mask;
 }
 
+// X-8-8-8 in 16-bit lanes as well.
+void scale_rows_xrgb(const ScaleTarget& t) {
+  for_each_row<4>(t, [&](std::byte* row, int32_t n) { colour_scale_row_xrgb(row, n, t.tint); });
+}
+
 // The usual layouts get the kernel with constant masks; any other layout the one that
 // reads the surface's masks. Null for bit counts that are not changed.
 ScaleRows choose_scale_rows(uint32_t bits_per_pixel, const ScaleTarget& t) {
   switch (bits_per_pixel) {
     case 16:
-      if (has_masks<Rgb565>(t)) return scale_rows<Rgb565>;
-      if (has_masks<Rgb555>(t)) return scale_rows<Rgb555>;
+      if (has_masks<Rgb565>(t)) return scale_rows_narrow<Rgb565>;
+      if (has_masks<Rgb555>(t)) return scale_rows_narrow<Rgb555>;
       return scale_rows<SurfaceFormat<2>>;
     case 24:
       return has_masks<Rgb888>(t) ? scale_rows<Rgb888> : scale_rows<SurfaceFormat<3>>;
     case 32:
-      return has_masks<Xrgb8888>(t) ? scale_rows<Xrgb8888> : scale_rows<SurfaceFormat<4>>;
+      return has_masks<Xrgb8888>(t) ? scale_rows_xrgb : scale_rows<SurfaceFormat<4>>;
     default:
       return nullptr;
   }

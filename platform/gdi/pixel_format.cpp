@@ -1,12 +1,15 @@
 #include "gdi/pixel_format.h"
 
+#include <bit>
+
 namespace zp::gdi {
 
 Channel channel_of_mask(uint32_t mask) {
   Channel c;
   if (mask == 0) return c;
-  while (((mask >> c.shift) & 1u) == 0) ++c.shift;
-  while (c.shift + c.bits < 32 && ((mask >> (c.shift + c.bits)) & 1u) != 0) ++c.bits;
+  // The lowest set bit and the run of set bits from it.
+  c.shift = std::countr_zero(mask);
+  c.bits = std::countr_one(mask >> c.shift);
   return c;
 }
 

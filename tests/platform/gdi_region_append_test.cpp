@@ -7,31 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "gdi_test_support.h"
 #include "zoruvu_platform/gdi.h"
 
 namespace {
 
-std::vector<RECT> rects_of(HRGN region) {
-  const DWORD size = GetRegionData(region, 0, nullptr);
-  std::vector<BYTE> buffer(size);
-  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-  if (size == 0 || GetRegionData(region, size, data) != size) return {};
-  std::vector<RECT> rects(data->rdh.nCount);
-  if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
-  return rects;
-}
+using gdi_test::rects_of;
 
-std::string describe(const std::vector<RECT>& rects) {
-  std::string s;
-  for (const RECT& r : rects)
-    s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom) + ")";
-  return s;
-}
-
-bool same(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(RECT)) == 0);
-}
+bool same(const std::vector<RECT>& a, const std::vector<RECT>& b) { return gdi_test::same_rects(a, b); }
+std::string describe(const std::vector<RECT>& rects) { return gdi_test::describe_rects(rects); }
 
 // The runs of a row mask, as one-row rectangles in reading order.
 using Mask = std::vector<std::vector<bool>>;

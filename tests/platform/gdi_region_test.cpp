@@ -14,34 +14,10 @@ using gdi_test::TestSurface;
 
 namespace {
 
-std::vector<RECT> rects_of(HRGN region) {
-  DWORD size = GetRegionData(region, 0, nullptr);
-  EXPECT_GE(size, sizeof(RGNDATAHEADER));
-  std::vector<BYTE> buffer(size);
-  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-  EXPECT_EQ(GetRegionData(region, size, data), size);
-  EXPECT_EQ(data->rdh.dwSize, sizeof(RGNDATAHEADER));
-  EXPECT_EQ(data->rdh.iType, static_cast<DWORD>(RDH_RECTANGLES));
-  EXPECT_EQ(data->rdh.nRgnSize, data->rdh.nCount * sizeof(RECT));
-  std::vector<RECT> rects(data->rdh.nCount);
-  if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
-  return rects;
-}
+using gdi_test::rects_of;
 
-bool same(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::memcmp(&a[i], &b[i], sizeof(RECT)) != 0) return false;
-  return true;
-}
-
-std::string describe(const std::vector<RECT>& rects) {
-  std::string s;
-  for (const RECT& r : rects)
-    s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom) + ")";
-  return s;
-}
+bool same(const std::vector<RECT>& a, const std::vector<RECT>& b) { return gdi_test::same_rects(a, b); }
+std::string describe(const std::vector<RECT>& rects) { return gdi_test::describe_rects(rects); }
 
 TEST(Regions, CombineModesGiveBandedRectanglesAndComplexity) {
   // a = (0,0)-(4,4), b = (2,2)-(6,6)

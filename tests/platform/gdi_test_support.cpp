@@ -1,5 +1,7 @@
 #include "gdi_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <png.h>
 #include <sys/stat.h>
 
@@ -127,6 +129,35 @@ std::string testdata_dir() { return ZORUVU_TESTDATA_DIR; }
 bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<RECT> rects_of(HRGN region) {
+  DWORD size = GetRegionData(region, 0, nullptr);
+  EXPECT_GE(size, sizeof(RGNDATAHEADER));
+  std::vector<BYTE> buffer(size);
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  EXPECT_EQ(GetRegionData(region, size, data), size);
+  EXPECT_EQ(data->rdh.dwSize, sizeof(RGNDATAHEADER));
+  EXPECT_EQ(data->rdh.iType, static_cast<DWORD>(RDH_RECTANGLES));
+  EXPECT_EQ(data->rdh.nRgnSize, data->rdh.nCount * sizeof(RECT));
+  std::vector<RECT> rects(data->rdh.nCount);
+  if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
+  return rects;
+}
+
+bool same_rects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::memcmp(&a[i], &b[i], sizeof(RECT)) != 0) return false;
+  return true;
+}
+
+std::string describe_rects(const std::vector<RECT>& rects) {
+  std::string s;
+  for (const RECT& r : rects)
+    s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom) + ")";
+  return s;
 }
 
 std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir) {

@@ -63,6 +63,11 @@ class TestSurface {
 
 std::vector<uint8_t> read_file(const std::string& path);
 
+// A region's rectangles through GetRegionData, checking the header as it goes.
+std::vector<RECT> rects_of(HRGN region);
+bool same_rects(const std::vector<RECT>& a, const std::vector<RECT>& b);
+std::string describe_rects(const std::vector<RECT>& rects);
+
 struct RgbImage {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "primitives/colour_scale.h"
+#include "primitives/colour_scale_narrow.h"
 #include "support/surface_fixture.h"
 #include "zoruvu/primitives.h"
 
@@ -148,6 +150,74 @@ TEST(ColourScaleKernels, ConstantMasksGiveWhatSurfaceMasksGive) {
   expect_fixed_kernel_matches_surface_kernel<zoruvu::Rgb555>(seed, 65536);
   expect_fixed_kernel_matches_surface_kernel<zoruvu::Rgb888>(seed, 20000);
   expect_fixed_kernel_matches_surface_kernel<zoruvu::Xrgb8888>(seed, 20000);
+}
+
+// The 16-bit-lane kernel against the general one: every pixel value under tints that
+// reach each channel's extremes, and per channel every luminance with every tint value.
+template <class Px>
+void expect_narrow_kernel_matches(const char* name) {
+  const uint32_t colours[] = {0xFFFFFF, 0x000000, 0x0080FF, 0x40C0FF, 0x010203, 0xFEFDFC, 0x7F7F7F};
+  std::vector<std::byte> row(2 * 65536 + 2);
+  for (uint32_t colour : colours) {
+    const zoruvu::ScaleTint tint = zoruvu::scale_tint(colour, Px::red_mask, Px::green_mask, Px::blue_mask);
+    for (uint32_t p = 0; p < 65536; ++p) zoruvu::PixelStorage<2>::store(row.data() + 2 * p, p);
+    zoruvu::PixelStorage<2>::store(row.data() + 2 * 65536, 0xA5A5);
+    zoruvu::colour_scale_row_narrow<Px>(row.data(), 65536, tint);
+    int wrong = 0;
+    for (uint32_t p = 0; p < 65536 && wrong < 5; ++p) {
+      const uint32_t expected = zoruvu::colour_scale_pixel(p, Px{}, tint);
+      const uint32_t got = zoruvu::PixelStorage<2>::load(row.data() + 2 * p);
+      if (got != expected) {
+        ++wrong;
+        ADD_FAILURE() << name << std::hex << " pixel 0x" << p << " tint 0x" << colour << ": 0x" << got
+                      << ", want 0x" << expected;
+      }
+    }
+    EXPECT_EQ(zoruvu::PixelStorage<2>::load(row.data() + 2 * 65536), 0xA5A5u) << name;
+  }
+  using Scale = zoruvu::NarrowScale<Px>;
+  for (uint32_t l = 0; l <= 256; ++l)
+    for (uint32_t t = 0; t <= 0xFFFF; t += 7) {
+      const auto r = static_cast<uint32_t>((uint64_t{l} * t >> 8) & Px::red_mask);
+      ASSERT_EQ(Scale::Red::scaled(static_cast<uint16_t>(l), static_cast<uint16_t>(t)), r)
+          << name << " L " << l << " T " << t;
+    }
+}
+
+TEST(ColourScaleKernels, SixteenBitLanesGiveWhatTheGeneralKernelGives) {
+  expect_narrow_kernel_matches<zoruvu::Rgb565>("565");
+  expect_narrow_kernel_matches<zoruvu::Rgb555>("555");
+}
+
+// X-8-8-8 in 16-bit lanes against the general kernel: random pixels (the X byte set too)
+// under tints that reach each channel's extremes, rows of every length from 0 to 40 so
+// that the tail is covered, and a guard pixel after each row.
+TEST(ColourScaleKernels, XrgbLanesGiveWhatTheGeneralKernelGives) {
+  const uint32_t seed = 20261222;
+  std::mt19937 random(seed);
+  const uint32_t colours[] = {0xFFFFFF, 0x000000, 0x0080FF, 0x40C0FF, 0x010203, 0xFEFDFC, 0x7F7F7F};
+  for (uint32_t colour : colours) {
+    const zoruvu::ScaleTint tint = zoruvu::scale_tint(colour, 0xFF0000, 0x00FF00, 0x0000FF);
+    for (int32_t n = 0; n <= 40; ++n) {
+      const int32_t count = n == 40 ? 4096 : n;
+      std::vector<std::byte> row(4 * static_cast<size_t>(count) + 4);
+      std::vector<uint32_t> source(static_cast<size_t>(count));
+      for (int32_t i = 0; i < count; ++i) {
+        source[i] = static_cast<uint32_t>(random());
+        if (i % 5 == 0) source[i] |= 0xFFFFFF;  // white gives L = 256
+        zoruvu::PixelStorage<4>::store(row.data() + 4 * i, source[i]);
+      }
+      zoruvu::PixelStorage<4>::store(row.data() + 4 * count, 0xA5A5A5A5);
+      zoruvu::colour_scale_row_xrgb(row.data(), count, tint);
+      for (int32_t i = 0; i < count; ++i) {
+        const uint32_t expected = zoruvu::colour_scale_pixel(source[i], zoruvu::Xrgb8888{}, tint);
+        ASSERT_EQ(zoruvu::PixelStorage<4>::load(row.data() + 4 * i), expected)
+            << std::hex << "pixel 0x" << source[i] << " tint 0x" << colour << std::dec << " length " << count
+            << " seed " << seed;
+      }
+      EXPECT_EQ(zoruvu::PixelStorage<4>::load(row.data() + 4 * count), 0xA5A5A5A5u);
+    }
+  }
 }
 
 // Layouts the row kernel serves through the surface's masks: a blue-first 32-bit layout
