@@ -12,9 +12,11 @@
 // The per-pixel variants force the run cache off, the runs_only ones use runs on every row
 // however fragmented, the memcpy_runs ones copy runs with memcpy instead of the CPU's own
 // loop, and SDL2's RLE colour-key blit (when SDL2 is found) runs on the same sprites for
-// reference. The small sprites (Small*) are the solid disc at each size, drawn at (100, 80)
-// of a 640 x 480 surface; they are timed per call by the benchmark loop alone, since a
-// clock read costs as much as the blit.
+// reference. The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn
+// at (100, 80) of a 640 x 480 surface, in batches of calls that alternate with the same
+// batch of SDL2's RLE blit, so both run under the same load:
+//   ns_per_call, sdl_ns_per_call  per blit
+//   vs_sdl                        SDL2's time / ours (above 1: faster than SDL2)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -201,26 +203,21 @@ void KeyedBltFast(benchmark::State& state, int bits_per_pixel, Sprite sprite,
 constexpr LONG kSmallX = 100;
 constexpr LONG kSmallY = 80;
 
-void set_small_pixels(benchmark::State& state, const Scene& scene) {
-  state.SetItemsProcessed(state.iterations() * scene.size * scene.size);
-  state.counters["key_%"] = scene.key_fraction * 100;
-}
+// Calls are timed in batches: a clock read costs as much as a small blit.
+constexpr int kBatch = 32;
 
 void SmallKeyedBltFast(benchmark::State& state, int bits_per_pixel, LONG size) {
   Scene scene(bits_per_pixel, Sprite::kSolid, size);
-  scene.dest->BltFast(kSmallX, kSmallY, scene.source, nullptr, DDBLTFAST_SRCCOLORKEY);
-  for (auto _ : state) {
-    const HRESULT result = scene.dest->BltFast(kSmallX, kSmallY, scene.source, nullptr,
-                                               DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
-    benchmark::DoNotOptimize(result);
+  auto ours = [&] {
+    for (int i = 0; i < kBatch; ++i) {
+      const HRESULT result = scene.dest->BltFast(kSmallX, kSmallY, scene.source, nullptr,
+                                                 DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+      benchmark::DoNotOptimize(result);
+    }
     benchmark::ClobberMemory();
-  }
-  set_small_pixels(state, scene);
-}
-
+  };
+  ours();  // builds the runs
 #ifdef BENCH_HAVE_SDL2
-void SdlSmallRleBlit(benchmark::State& state, int bits_per_pixel, LONG size) {
-  Scene scene(bits_per_pixel, Sprite::kSolid, size);
   const Uint32 format = bits_per_pixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
       scene.sprite_rows.data(), size, size, bits_per_pixel, size * scene.bytes, format);
@@ -228,18 +225,36 @@ void SdlSmallRleBlit(benchmark::State& state, int bits_per_pixel, LONG size) {
       SDL_CreateRGBSurfaceWithFormat(0, kDestWidth, kDestHeight, bits_per_pixel, format);
   SDL_SetColorKey(src, SDL_TRUE, kKey);
   SDL_SetSurfaceRLE(src, 1);
-  SDL_Rect first{kSmallX, kSmallY, size, size};
-  SDL_BlitSurface(src, nullptr, dst, &first);  // encodes the runs
-  for (auto _ : state) {
-    SDL_Rect at{kSmallX, kSmallY, size, size};
-    SDL_BlitSurface(src, nullptr, dst, &at);
+  auto peer = [&] {
+    for (int i = 0; i < kBatch; ++i) {
+      SDL_Rect at{kSmallX, kSmallY, size, size};
+      SDL_BlitSurface(src, nullptr, dst, &at);
+    }
     benchmark::ClobberMemory();
+  };
+  peer();  // encodes the runs
+#endif
+  double our_seconds = 0, peer_seconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours();
+    our_seconds += seconds_since(start);
+#ifdef BENCH_HAVE_SDL2
+    start = Clock::now();
+    peer();
+    peer_seconds += seconds_since(start);
+#endif
   }
-  set_small_pixels(state, scene);
+  const double calls = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["ns_per_call"] = our_seconds / calls * 1e9;
+  state.counters["key_%"] = scene.key_fraction * 100;
+#ifdef BENCH_HAVE_SDL2
+  state.counters["sdl_ns_per_call"] = peer_seconds / calls * 1e9;
+  state.counters["vs_sdl"] = peer_seconds / our_seconds;  // above 1: faster than SDL2
   SDL_FreeSurface(dst);
   SDL_FreeSurface(src);
-}
 #endif
+}
 
 #ifdef BENCH_HAVE_SDL2
 void SdlRleBlit(benchmark::State& state, int bits_per_pixel, Sprite sprite) {
@@ -289,12 +304,6 @@ BENCHMARK_CAPTURE(SmallKeyedBltFast, 32px_32, 32, 32);
 BENCHMARK_CAPTURE(SmallKeyedBltFast, 64px_16, 16, 64);
 BENCHMARK_CAPTURE(SmallKeyedBltFast, 64px_32, 32, 64);
 #ifdef BENCH_HAVE_SDL2
-BENCHMARK_CAPTURE(SdlSmallRleBlit, 16px_16, 16, 16);
-BENCHMARK_CAPTURE(SdlSmallRleBlit, 16px_32, 32, 16);
-BENCHMARK_CAPTURE(SdlSmallRleBlit, 32px_16, 16, 32);
-BENCHMARK_CAPTURE(SdlSmallRleBlit, 32px_32, 32, 32);
-BENCHMARK_CAPTURE(SdlSmallRleBlit, 64px_16, 16, 64);
-BENCHMARK_CAPTURE(SdlSmallRleBlit, 64px_32, 32, 64);
 BENCHMARK_CAPTURE(SdlRleBlit, solid_16, 16, Sprite::kSolid);
 BENCHMARK_CAPTURE(SdlRleBlit, solid_32, 32, Sprite::kSolid);
 BENCHMARK_CAPTURE(SdlRleBlit, fragmented_16, 16, Sprite::kFragmented);

@@ -18,20 +18,21 @@ bool cpu_has_avx2();
 
 // Runs up to this many bytes are copied inline by copy_short_span: the call and the length
 // dispatch of a general copy cost more than their few bytes.
-constexpr size_t kShortSpanBytes = 32;
+constexpr size_t kShortSpanBytes = 128;
 
-// Copies 1 to kShortSpanBytes bytes with two loads and two stores of the widest size that
-// fits, the second pair ending at the last byte (the two may overlap; both write the
-// source's bytes).
+// Copies 1 to kShortSpanBytes bytes (the two spans must not overlap) with two copies of the
+// widest size that fits, the second ending at the last byte; the two may overlap each
+// other, and both write the source's bytes.
 inline void copy_short_span(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes) {
   auto pair = [&]<size_t Width>() {
-    unsigned char head[Width], tail[Width];
-    std::memcpy(head, src, Width);
-    std::memcpy(tail, src + bytes - Width, Width);
-    std::memcpy(dst, head, Width);
-    std::memcpy(dst + bytes - Width, tail, Width);
+    std::memcpy(dst, src, Width);
+    std::memcpy(dst + bytes - Width, src + bytes - Width, Width);
   };
-  if (bytes >= 16) {
+  if (bytes >= 64) {
+    pair.template operator()<64>();
+  } else if (bytes >= 32) {
+    pair.template operator()<32>();
+  } else if (bytes >= 16) {
     pair.template operator()<16>();
   } else if (bytes >= 8) {
     pair.template operator()<8>();
