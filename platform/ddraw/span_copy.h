@@ -18,7 +18,7 @@ bool cpu_has_avx2();
 
 // Runs up to this many bytes are copied inline by copy_short_span: the call and the length
 // dispatch of a general copy cost more than their few bytes.
-constexpr size_t kShortSpanBytes = 128;
+constexpr size_t kShortSpanBytes = 256;
 
 // Copies 1 to kShortSpanBytes bytes (the two spans must not overlap) with two copies of the
 // widest size that fits, the second ending at the last byte; the two may overlap each
@@ -28,7 +28,9 @@ inline void copy_short_span(BYTE* __restrict dst, const BYTE* __restrict src, si
     std::memcpy(dst, src, Width);
     std::memcpy(dst + bytes - Width, src + bytes - Width, Width);
   };
-  if (bytes >= 64) {
+  if (bytes >= 128) {
+    pair.template operator()<128>();
+  } else if (bytes >= 64) {
     pair.template operator()<64>();
   } else if (bytes >= 32) {
     pair.template operator()<32>();
