@@ -49,8 +49,9 @@ bool amend_outline(const OutlineSurface& s, tag_vek_Picture& picture) {
   Point* points = table.records();
   const uint32_t n = table.count();
   amend_alphas(points, runs.get(), n);
+  const UnsaturatingAlpha unsaturating(lock);
   for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t limit = unsaturating_alpha(points[i].R, points[i].G, points[i].B, lock);
+    const uint32_t limit = unsaturating(points[i].R, points[i].G, points[i].B);
     if (points[i].Alpha > limit) points[i].Alpha = static_cast<uint16_t>(limit);
   }
   clear_to_key<Bytes>(lock, points, n, s.key());

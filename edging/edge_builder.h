@@ -68,4 +68,13 @@ class EdgeWorkingTable {
   uint32_t count_ = 0;
 };
 
+// Gives the picture a table without records (a block of its own, as every built table is),
+// for depths no pixel is visited at; false when even that block cannot be had.
+inline bool install_empty_table(tag_vek_Picture& picture) {
+  EdgeWorkingTable<EdgePoint16> empty(0);
+  if (!empty.ok()) return false;
+  empty.install(picture);
+  return true;
+}
+
 }  // namespace zoruvu

@@ -92,6 +92,7 @@ bool mute_band(const OutlineSurface& s, uint32_t width, tag_vek_Picture& picture
   for (size_t i = 0; i < area; ++i) band += in_band(buffer.get()[i]);
   EdgeWorkingTable<Point> table(band);
   if (!table.ok()) return false;
+  const UnsaturatingAlpha unsaturating(lock);
   for (int32_t y = 0; y < s.height(); ++y) {
     const std::byte* pixels = lock.row(y);
     const uint32_t* d = distances.row(y);
@@ -107,7 +108,7 @@ bool mute_band(const OutlineSurface& s, uint32_t width, tag_vek_Picture& picture
       e.B = static_cast<Component>(p & lock.blue_mask());
       // Formed at 64 bits: (width - k + 1) * 256 outgrows 32 bits only for bands wider than
       // any picture, where it still gives the value the formula means.
-      const uint64_t fade = static_cast<uint64_t>(width - k + 1) * unsaturating_alpha(e.R, e.G, e.B, lock);
+      const uint64_t fade = static_cast<uint64_t>(width - k + 1) * unsaturating(e.R, e.G, e.B);
       e.Alpha = static_cast<uint16_t>(fade / width);
       table.append(e);
     }

@@ -106,13 +106,8 @@ bool edge_window_any_depth(const LockedSurface& s, const DecodedMask& m, const M
     case 16: return edge_window<2, EdgePoint16>(s, m, w, list, picture);
     case 24: return edge_window<3, EdgePoint32>(s, m, w, list, picture);
     case 32: return edge_window<4, EdgePoint32>(s, m, w, list, picture);
-    default: {
-      // No pixel is visited; the table and the list stay empty.
-      EdgeWorkingTable<EdgePoint16> empty(0);
-      if (!empty.ok()) return false;
-      empty.install(picture);
-      return true;
-    }
+    default:  // no pixel is visited; the table and the list stay empty.
+      return install_empty_table(picture);
   }
 }
 

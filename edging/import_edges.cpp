@@ -45,13 +45,8 @@ bool replay(const LockedSurface& s, const ImportList& list, tag_vek_Picture& pic
     case 16: return replay_list<2, EdgePoint16>(s, list, picture);
     case 24: return replay_list<3, EdgePoint32>(s, list, picture);
     case 32: return replay_list<4, EdgePoint32>(s, list, picture);
-    default: {
-      // Other depths record nothing; the table stays empty.
-      EdgeWorkingTable<EdgePoint16> empty(0);
-      if (!empty.ok()) return false;
-      empty.install(picture);
-      return true;
-    }
+    default:  // other depths record nothing; the table stays empty.
+      return install_empty_table(picture);
   }
 }
 

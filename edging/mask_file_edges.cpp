@@ -10,7 +10,6 @@
 #include "edging/old_edge_table.h"
 #include "loaders/gif_stream.h"
 #include "loaders/heap_buffer.h"
-#include "loaders/loader_steps.h"
 #include "zoruvu/picture.h"
 
 namespace zoruvu {
@@ -77,14 +76,10 @@ bool scan_mask(const LockedSurface& s, const MaskScan& m, tag_vek_Picture& pictu
 // Decodes the mask and builds the table; false leaves the picture's pixels unchanged.
 bool edge_from_mask_data(tag_vek_Picture& picture, const uint8_t* data, size_t size,
                          EdgeColours colours) {
-  GifLayout gif;
-  if (!find_first_gif_image(data, size, &gif)) return false;
-  // A mask is an image like any other: one larger than the display's largest surface is
-  // refused before its pixels are allocated.
-  if (!display_makes_surface(static_cast<DWORD>(gif.width), static_cast<DWORD>(gif.height)))
-    return false;
   HeapBuffer<uint8_t> green(256);
   if (!green) return false;
+  GifLayout gif;
+  if (!find_first_gif_image(data, size, &gif)) return false;
   mask_greens(gif, green.get());
   HeapBuffer<uint8_t> indices;
   indices.reset(decode_gif_indices(gif));
@@ -103,13 +98,8 @@ bool edge_from_mask_data(tag_vek_Picture& picture, const uint8_t* data, size_t s
     case 16: return scan_mask<2, EdgePoint16>(locked, scan, picture);
     case 24: return scan_mask<3, EdgePoint32>(locked, scan, picture);
     case 32: return scan_mask<4, EdgePoint32>(locked, scan, picture);
-    default: {
-      // No pixel is visited; the table stays empty.
-      EdgeWorkingTable<EdgePoint16> empty(0);
-      if (!empty.ok()) return false;
-      empty.install(picture);
-      return true;
-    }
+    default:  // no pixel is visited; the table stays empty.
+      return install_empty_table(picture);
   }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -60,6 +61,45 @@ bool is_transparent(const std::byte* pixel, uint32_t key, uint32_t rgb_mask) {
 inline uint32_t unsaturating_alpha(uint32_t r, uint32_t g, uint32_t b, const LockedSurface& s) {
   return crystal_weight(fractions_of(r, g, b, s.red_mask(), s.green_mask(), s.blue_mask()));
 }
+
+// unsaturating_alpha for many edge points of one surface, without a division per channel:
+// a component c of a mask M whose lowest set bit is 2^z is a multiple of 2^z, so
+// c * 256 / M = (c >> z) * 256 / (M >> z), which a table of M >> z + 1 entries holds for
+// channels of up to 8 bits. Wider channels divide.
+class UnsaturatingAlpha {
+ public:
+  explicit UnsaturatingAlpha(const LockedSurface& s)
+      : channels_{Channel(s.red_mask()), Channel(s.green_mask()), Channel(s.blue_mask())} {}
+  uint32_t operator()(uint32_t r, uint32_t g, uint32_t b) const {
+    const uint32_t m = std::max({channels_[0].fraction(r), channels_[1].fraction(g), channels_[2].fraction(b)});
+    return 256u - m;
+  }
+
+ private:
+  class Channel {
+   public:
+    explicit Channel(uint32_t mask) : mask_(mask) {
+      while (mask != 0 && (mask & 1u) == 0) {
+        mask >>= 1;
+        ++shift_;
+      }
+      tabled_ = mask < 256;
+      if (tabled_) {
+        for (uint32_t v = 0; v <= mask; ++v) table_[v] = static_cast<uint16_t>(channel_fraction(v, mask));
+      }
+    }
+    uint32_t fraction(uint32_t c) const {
+      return tabled_ ? table_[(c & mask_) >> shift_] : channel_fraction(c, mask_);
+    }
+
+   private:
+    uint32_t mask_;
+    uint32_t shift_ = 0;
+    bool tabled_ = false;
+    uint16_t table_[256] = {};
+  };
+  Channel channels_[3];
+};
 
 // Sets the pixel of every record to the key (as many of its bytes as a pixel holds).
 template <int Bytes, class Point>

@@ -10,47 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <zoruvu_platform/control.h>
-
-#include "zoruvu/zoruvu.h"
+#include "fuzz_display.h"
 
 namespace {
-
-IDirectDraw* make_display(DWORD depth) {
-  ZpDisplayConfig config;
-  zp_get_display_config(&config);
-  config.desktop_depth = depth;
-  zp_set_display_config(&config);
-  IDirectDraw* dd = nullptr;
-  if (DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK) return nullptr;
-  dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
-  return dd;
-}
-
-// A 24 x 20 picture of a gradient over the key colour, made once per display.
-tag_vek_Picture_Editor* make_picture() {
-  DDSURFACEDESC d{};
-  d.dwSize = sizeof d;
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  d.dwWidth = 24;
-  d.dwHeight = 20;
-  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  auto* picture = new tag_vek_Picture_Editor();
-  if (DxDraw->CreateSurface(&d, &picture->Surface, nullptr) != DD_OK) return picture;
-  picture->Rect = RECT{0, 0, 24, 20};
-  return picture;
-}
-
-void fill_picture(IDirectDrawSurface* surface) {
-  DDSURFACEDESC d{};
-  d.dwSize = sizeof d;
-  if (surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK) return;
-  const DWORD bytes = d.ddpfPixelFormat.dwRGBBitCount / 8;
-  for (DWORD y = 0; y < d.dwHeight; ++y)
-    for (DWORD x = 0; x < d.dwWidth * bytes; ++x)
-      static_cast<uint8_t*>(d.lpSurface)[y * d.lPitch + x] = static_cast<uint8_t>(x * 7 + y * 3);
-  surface->Unlock(d.lpSurface);
-}
 
 const std::string& mask_path() {
   static const std::string path = "/tmp/zoruvu_editor_fuzz_" + std::to_string(getpid()) + ".gif";
@@ -60,7 +22,7 @@ const std::string& mask_path() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static IDirectDraw* const displays[2] = {make_display(16), make_display(32)};
+  static IDirectDraw* const displays[2] = {fuzz_support::make_display(16), fuzz_support::make_display(32)};
   if (size == 0) return 0;
   DxDraw = displays[data[0] & 1];
   const int operation = (data[0] >> 1) & 3;
@@ -80,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file) return 0;
     std::fwrite(bytes.data() + 4, 1, bytes.size() - 4, file);
     std::fclose(file);
-    picture = make_picture();
+    picture = new tag_vek_Picture_Editor();
+    fuzz_support::give_fuzz_surface(DxDraw, *picture);
     if (picture->Surface) {
-      fill_picture(picture->Surface);
       std::string path = mask_path();
       picture->EdgingAlpha_Editor(&path[0], &rect);
       if (picture->ImportCount) picture->EdgingAlpha_Import_Editor(picture->ImportPoints, picture->ImportAlpha, picture->ImportCount);

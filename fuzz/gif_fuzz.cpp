@@ -5,27 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include <zoruvu_platform/control.h>
-
-#include "zoruvu/zoruvu.h"
-
-namespace {
-
-IDirectDraw* make_display(DWORD depth) {
-  ZpDisplayConfig config;
-  zp_get_display_config(&config);
-  config.desktop_depth = depth;
-  zp_set_display_config(&config);
-  IDirectDraw* dd = nullptr;
-  if (DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK) return nullptr;
-  dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
-  return dd;
-}
-
-}  // namespace
+#include "fuzz_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static IDirectDraw* const displays[2] = {make_display(16), make_display(32)};
+  static IDirectDraw* const displays[2] = {fuzz_support::make_display(16), fuzz_support::make_display(32)};
   // The first byte chooses the display; the rest is the GIF data.
   if (size == 0) return 0;
   DxDraw = displays[data[0] & 1];

@@ -62,24 +62,23 @@ void fill_dib(const GifLayout& gif, const RGBQUAD* global_palette, GifDib* dib) 
 }  // namespace
 
 // A new surface holding the first image of `size` bytes of GIF data; null when the data
-// holds no decodable image, the image is larger than any surface the display makes (asked
-// before anything is allocated for it), a buffer cannot be allocated or DirectDraw or GDI
-// refuse.
+// holds no decodable image, the image is larger than any surface the display makes, a
+// buffer cannot be allocated or DirectDraw or GDI refuse.
 IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
                                    GifLayout* gif) {
   if (!find_first_gif_image(data, size, gif)) return nullptr;
-  const DWORD w = static_cast<DWORD>(gif->width);
-  const DWORD h = static_cast<DWORD>(gif->height);
-  if (!display_makes_surface(w, h)) return nullptr;
+  HeapBuffer<uint8_t> indices;
+  indices.reset(decode_gif_indices(*gif));
+  if (!indices) return nullptr;
   HeapBuffer<RGBQUAD> global_palette(sizeof(RGBQUAD) * kPaletteEntries);
   if (!global_palette) return nullptr;
   make_global_palette(*gif, global_palette.get());
   HeapBuffer<GifDib> dib(sizeof(GifDib));
   if (!dib) return nullptr;
   fill_dib(*gif, global_palette.get(), dib.get());
-  HeapBuffer<uint8_t> indices;
-  indices.reset(decode_gif_indices(*gif));
-  if (!indices) return nullptr;
+
+  const DWORD w = static_cast<DWORD>(gif->width);
+  const DWORD h = static_cast<DWORD>(gif->height);
 
   IDirectDrawSurface* surface = request_picture_surface(w, h, caps);
   if (!surface) return nullptr;

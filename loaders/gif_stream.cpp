@@ -4,6 +4,7 @@
 
 #include "core/library_state.h"
 #include "loaders/gif_lzw.h"
+#include "loaders/loader_steps.h"
 #include "zoruvu/win32.h"
 
 namespace zoruvu {
@@ -149,6 +150,10 @@ void join_gif_sub_blocks(const GifLayout& layout, uint8_t* out) {
 
 uint8_t* decode_gif_indices(const GifLayout& layout) {
   if (layout.width <= 0 || layout.height <= 0) return nullptr;
+  // Bound by the size, not by the data: an image no surface could hold is refused before
+  // its pixels are allocated, whatever its code data would give.
+  if (!display_makes_surface(static_cast<DWORD>(layout.width), static_cast<DWORD>(layout.height)))
+    return nullptr;
   if (layout.min_code_size > kLzwMaxMinCodeSize) return nullptr;
   const int stride = gif_stride(layout.width);
   // The decoder writes every pixel of the image, zero where an early end code leaves it.

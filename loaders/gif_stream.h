@@ -38,10 +38,10 @@ void join_gif_sub_blocks(const GifLayout& layout, uint8_t* out);
 
 // Decodes the first image into a new LibraryHeap buffer of gif_stride(width) x height
 // palette indices, row r at r x stride, zero wherever the code data puts no pixel (the
-// rows' padding, and the rest of the image after an early end code); null when a buffer
-// cannot be allocated, the image has no pixels or the decoder fails. The image's size is
-// not checked here: callers check it against the largest surface first. The caller frees
-// the buffer with library_free.
+// rows' padding, and the rest of the image after an early end code); null when the image
+// has no pixels, is larger than any surface the display makes (asked before anything is
+// allocated, so a small file claiming a huge image costs nothing), a buffer cannot be
+// allocated or the decoder fails. The caller frees the buffer with library_free.
 uint8_t* decode_gif_indices(const GifLayout& layout);
 
 }  // namespace zoruvu

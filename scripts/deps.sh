@@ -9,7 +9,7 @@ ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-d
 ZORUVU_RUNTIME_PACKAGES=(libfreetype6 libfontconfig1 libpng16-16 libjpeg62-turbo libgif7
   libpixman-1-0 libsdl2-2.0-0)
 ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev
-  file xvfb)
+  file xvfb doxygen)
 # Running the Windows test programs: 32 and 64-bit Wine and a virtual X server.
 ZORUVU_WINE_PACKAGES=(wine wine32:i386 wine64 xvfb)
 ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev libsdl2-ttf-dev libsdl2-gfx-dev xvfb)

@@ -5,10 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/build_steps.sh
 zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}"
 build=build/docs-pixels
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$build" --target pixel_examples -j "$(zoruvu_jobs)" >/dev/null
+zoruvu_configure "$build" -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_EXAMPLES=OFF
+zoruvu_build "$build" --target pixel_examples
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
 "$build/docs/pixel_examples" --pictures "$pictures" examples/assets |

@@ -5,10 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/build_steps.sh
 zoruvu_need_packages "${ZORUVU_BUILD_PACKAGES[@]}"
 build=build/docs-strip
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_EXAMPLES=ON >/dev/null
-cmake --build "$build" --target showcase -j "$(zoruvu_jobs)" >/dev/null
+zoruvu_configure "$build" -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_EXAMPLES=ON
+zoruvu_build "$build" --target showcase
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 "$build/examples/showcase" --out "$frames" >/dev/null

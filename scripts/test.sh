@@ -20,8 +20,12 @@ run_suite() {
 }
 
 run_suite release -DCMAKE_BUILD_TYPE=Release
+# The sanitizer suite is optimised lightly, with line tables only: it compiles in about half
+# the time of -O2 -g, and its reports still name files and lines.
+sanitize_flags="-O1 -g1 -DNDEBUG"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORUVU_SANITIZE=ON
+  run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORUVU_SANITIZE=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$sanitize_flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$sanitize_flags"
 
 build_windows() {
   local name=$1 toolchain=$2

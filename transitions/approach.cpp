@@ -11,6 +11,16 @@ namespace {
 
 bool portable_only = false;
 
+using ChannelsRow = void (*)(std::byte* dst, const std::byte* src, int n,
+                            const ApproachChannels& c);
+
+// The AVX2 channel-form rows, when the processor, the pixel size and the masks allow them.
+ChannelsRow choose_channels_row(int bytes, const ApproachTarget& t, ApproachChannels* c) {
+  if (portable_only || !processor_has_avx2() || (bytes != 2 && bytes != 4)) return nullptr;
+  if (!approach_channels(t, c)) return nullptr;
+  return bytes == 2 ? &approach_channels_row_avx2_16 : &approach_channels_row_avx2_32;
+}
+
 ApproachRow choose_row(int bytes, const ApproachTarget& t) {
   if (!narrow_approach_applies(t)) {
     switch (bytes) {
@@ -18,9 +28,6 @@ ApproachRow choose_row(int bytes, const ApproachTarget& t) {
       case 3: return &approach_row<PixelStorage<3>, false>;
       default: return &approach_row<PixelStorage<4>, false>;
     }
-  }
-  if (!portable_only && processor_has_avx2()) {
-    if (ApproachRow row = approach_row_avx2(bytes)) return row;
   }
   switch (bytes) {
     case 2: return &approach_row<PixelStorage<2>, true>;
@@ -41,9 +48,14 @@ void approach(const LockedSurface& dst, const LockedSurface& src, DWORD colour, 
   t.green_mask = src.green_mask();
   t.blue_mask = src.blue_mask();
   const int bytes = static_cast<int>(bits / 8);
-  const ApproachRow row = choose_row(bytes, t);
   const int32_t width = std::min(src.width(), dst.width());
   const int32_t height = std::min(src.height(), dst.height());
+  ApproachChannels channels;
+  if (const ChannelsRow row = choose_channels_row(bytes, t, &channels)) {
+    for (int32_t y = 0; y < height; ++y) row(dst.row(y), src.row(y), width, channels);
+    return;
+  }
+  const ApproachRow row = choose_row(bytes, t);
   for (int32_t y = 0; y < height; ++y) row(dst.row(y), src.row(y), width, t);
 }
 

@@ -67,11 +67,9 @@ inline bool narrow_approach_applies(const ApproachTarget& t) {
 
 // One row of n pixels; dst may be src (the operation works in place). The target is copied
 // first: stores through std::byte may alias anything, and the loop vectorises only when
-// its constants stay in registers. Isa tells apart the copies compiled with other
-// instruction sets, which must not merge with this one at link time; flatten keeps every
-// helper inside, so no copy of a shared inline function is compiled for another ISA.
-template <class Px, bool Narrow, class Isa = void>
-__attribute__((flatten)) void approach_row(std::byte* dst, const std::byte* src, int n, const ApproachTarget& target) {
+// its constants stay in registers.
+template <class Px, bool Narrow>
+void approach_row(std::byte* dst, const std::byte* src, int n, const ApproachTarget& target) {
   const ApproachTarget t = target;
   for (int x = 0; x < n; ++x) {
     const uint32_t s = Px::load(src + static_cast<ptrdiff_t>(x) * Px::kBytes);
@@ -80,10 +78,86 @@ __attribute__((flatten)) void approach_row(std::byte* dst, const std::byte* src,
   }
 }
 
+// The same pixel with every product small enough for 16 x 16-bit multiplies, for amounts
+// up to 256 and channels of at most 8 bits, the red one at bit 8 or above (and at most 16):
+// with v a channel's value shifted down by its position k,
+//   green, blue: (T - s) A mod 2^32 = (T A - ((v A) << k)) mod 2^32, T A fixed per call;
+//   red: with TR = TRh 2^k + TRl, (TR - sr) A / 256 = (TRh - v) A 2^(k - 8) + TRl A / 256,
+//        the first term whole, so the quotient truncated toward zero is X + floor(TRl A /
+//        256), plus 1 when that is negative and TRl A / 256 is not whole.
+struct ApproachChannels {
+  uint32_t red_mask, green_mask, blue_mask;
+  int red_shift, green_shift, blue_shift;
+  uint32_t red_width, green_width, blue_width;  // masks shifted down
+  int32_t red_high;                              // TRh
+  int32_t red_rest;                              // floor(TRl A / 256)
+  int32_t red_rest_inexact;                      // 1 when TRl A / 256 is not whole
+  uint32_t green_target, blue_target;            // TG A, TB A (mod 2^32)
+  int32_t amount;
+};
+
+constexpr int lowest_bit(uint32_t mask) {
+  int k = 0;
+  while (k < 32 && ((mask >> k) & 1) == 0) ++k;
+  return k;
+}
+
+// Whether the channel form holds for the target; when it does, *c gets its constants.
+inline bool approach_channels(const ApproachTarget& t, ApproachChannels* c) {
+  const auto contiguous_byte = [](uint32_t mask) {
+    if (mask == 0) return false;
+    const uint32_t down = mask >> lowest_bit(mask);
+    return (down & (down + 1)) == 0 && down <= 0xFF;
+  };
+  if (t.amount > 256 || !contiguous_byte(t.red_mask) || !contiguous_byte(t.green_mask) ||
+      !contiguous_byte(t.blue_mask)) {
+    return false;
+  }
+  c->red_mask = t.red_mask;
+  c->green_mask = t.green_mask;
+  c->blue_mask = t.blue_mask;
+  c->red_shift = lowest_bit(t.red_mask);
+  c->green_shift = lowest_bit(t.green_mask);
+  c->blue_shift = lowest_bit(t.blue_mask);
+  if (c->red_shift < 8 || c->red_shift > 16) return false;
+  c->red_width = t.red_mask >> c->red_shift;
+  c->green_width = t.green_mask >> c->green_shift;
+  c->blue_width = t.blue_mask >> c->blue_shift;
+  c->red_high = static_cast<int32_t>(t.tr >> c->red_shift);
+  if (c->red_high > 0xFF) return false;
+  const uint32_t rest = (t.tr & ((1u << c->red_shift) - 1)) * t.amount;
+  c->red_rest = static_cast<int32_t>(rest >> 8);
+  c->red_rest_inexact = (rest & 0xFF) != 0;
+  c->green_target = t.tg * t.amount;
+  c->blue_target = t.tb * t.amount;
+  c->amount = static_cast<int32_t>(t.amount);
+  return true;
+}
+
+// The channel form for one pixel: the reference of the vector kernel built on it.
+constexpr uint32_t approach_pixel_channels(uint32_t s, const ApproachChannels& c) {
+  const int32_t r = static_cast<int32_t>((s >> c.red_shift) & c.red_width);
+  const int32_t x = ((c.red_high - r) * c.amount) * (1 << (c.red_shift - 8)) + c.red_rest;
+  const int32_t q = x + ((x < 0) & c.red_rest_inexact);
+  const uint32_t red = ((s & c.red_mask) + static_cast<uint32_t>(q)) & c.red_mask;
+  const uint32_t vg = (s >> c.green_shift) & c.green_width;
+  const uint32_t green =
+      ((s & c.green_mask) + ((c.green_target - ((vg * c.amount) << c.green_shift)) >> 8)) &
+      c.green_mask;
+  const uint32_t vb = (s >> c.blue_shift) & c.blue_width;
+  const uint32_t blue =
+      ((s & c.blue_mask) + ((c.blue_target - ((vb * c.amount) << c.blue_shift)) >> 8)) &
+      c.blue_mask;
+  return red | green | blue;
+}
+
 using ApproachRow = void (*)(std::byte* dst, const std::byte* src, int n, const ApproachTarget& t);
 
-// The narrow row kernels compiled for AVX2; null for a pixel size without one.
-ApproachRow approach_row_avx2(int bytes);
+// The channel-form rows in AVX2 for 2- and 4-byte pixels (dst may be src).
+void approach_channels_row_avx2_16(std::byte* dst, const std::byte* src, int n,
+                                   const ApproachChannels& c);
+void approach_channels_row_avx2_32(std::byte* dst, const std::byte* src, int n,
+                                   const ApproachChannels& c);
 // Test and benchmark hook: true keeps the approach on the portable kernels.
 void force_portable_approach(bool portable);
 

@@ -55,6 +55,7 @@ struct FrameNode {
 
   /// The layers that follow the header in the same block.
   FrameLayer* Layers() { return reinterpret_cast<FrameLayer*>(this + 1); }
+  /// The same, read only.
   const FrameLayer* Layers() const { return reinterpret_cast<const FrameLayer*>(this + 1); }
 };
 

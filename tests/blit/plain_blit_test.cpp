@@ -22,6 +22,19 @@ class PlainBlit : public SurfaceTest {
   tag_vek_Picture* keyed_picture(int w, int h) { return source_picture(w, h, kRgb565, sprite, kKey); }
   IDirectDrawSurface* destination(int w, int h) { return destination_surface(w, h, kRgb565, kBackground); }
 
+  // An off-screen surface of w x h in video memory, in the display's format; the caller
+  // owns its reference.
+  IDirectDrawSurface* video_memory_surface(int w, int h) {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = static_cast<DWORD>(w);
+    desc.dwHeight = static_cast<DWORD>(h);
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+    IDirectDrawSurface* s = nullptr;
+    return dd_->CreateSurface(&desc, &s, nullptr) == DD_OK ? s : nullptr;
+  }
   // Expected destination pixel after copying picture column sx, row sy to (x, y).
   static uint32_t copied(int sx, int sy, bool keyed) {
     const uint32_t s = sprite(sx, sy);
@@ -168,15 +181,8 @@ TEST_F(PlainBlit, LostPictureSurfaceIsRestoredAndCopiedAgain) {
     int x, y;
   } placements[] = {{"inside", 2, 3}, {"across the left border", -2, 1}};
   for (const auto& c : placements) {
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof desc);
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = 4;
-    desc.dwHeight = 4;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-    IDirectDrawSurface* s = nullptr;
-    ASSERT_EQ(dd_->CreateSurface(&desc, &s, nullptr), DD_OK);
+    IDirectDrawSurface* s = video_memory_surface(4, 4);
+    ASSERT_NE(s, nullptr);
     fill(s, sprite);
     set_source_key(s, kKey);
     auto* p = new tag_vek_Picture();
@@ -204,16 +210,8 @@ TEST_F(PlainBlit, LostPictureSurfaceIsRestoredAndCopiedAgain) {
   }
   // The destination lost instead: nothing is restored or drawn again.
   tag_vek_Picture* p = keyed_picture(4, 4);
-  DDSURFACEDESC desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.dwWidth = 8;
-  desc.dwHeight = 8;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-  IDirectDrawSurface* d = nullptr;
-  ASSERT_EQ(dd_->CreateSurface(&desc, &d, nullptr), DD_OK);
-  keep(d);
+  IDirectDrawSurface* d = keep(video_memory_surface(8, 8));
+  ASSERT_NE(d, nullptr);
   Picture = p;
   DescSurface = d;
   DX = DY = 0;

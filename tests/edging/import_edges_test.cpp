@@ -22,17 +22,7 @@ namespace {
 
 using gif_test::Bytes;
 using gif_test::GifWriter;
-
-// Entry i has green i; red and blue are not read.
-Bytes green_palette() {
-  Bytes p;
-  for (int i = 0; i < 256; ++i) {
-    p.push_back(static_cast<uint8_t>(255 - i));
-    p.push_back(static_cast<uint8_t>(i));
-    p.push_back(0x55);
-  }
-  return p;
-}
+using gif_test::green_palette;
 
 struct ImportList {
   std::vector<POINT> points;
@@ -283,6 +273,34 @@ TEST_F(ImportEdges, EditorEdgingClipsTheRectangle) {
       EXPECT_TRUE(e.x >= 0 && e.x < 5 && e.y >= 0 && e.y < 4) << e.x << "," << e.y;
     }
     EXPECT_EQ(p->ImportCount, c.records);
+  }
+}
+
+// Editor masks are bounded by the largest surface, not by their code data: an early end
+// code leaves the rest of a large mask transparent, and a mask claiming more than the
+// largest surface fails before its pixels are allocated.
+TEST_F(ImportEdges, EditorMasksAreBoundedByTheLargestSurface) {
+  const struct {
+    int width, height;
+    int result;
+  } cases[] = {{640, 480, 1}, {8193, 1, 0}, {15116, 15181, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    gif_test::CodeWriter codes;  // clear, 128, end at 8-bit codes
+    codes.put(256, 9);
+    codes.put(128, 9);
+    codes.put(257, 9);
+    const std::string path = files_.write(
+        GifWriter(c.width, c.height, green_palette()).image_codes(c.width, c.height, 8, codes.bytes()).data(),
+        ".gif");
+    tag_vek_Picture_Editor* p = editor_picture(4, 4, kXrgb8888, [](int, int) { return 0x102030u; });
+    const std::vector<uint32_t> original = all_pixels(p->Surface);
+    const long allocations = zp_call_count(ZP_OP_HEAP_ALLOC);
+    EXPECT_EQ(edging_editor(p, path, RECT{0, 0, 1, 1}), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(all_pixels(p->Surface), original);
+      EXPECT_LE(zp_call_count(ZP_OP_HEAP_ALLOC) - allocations, 2) << "the file alone is read";
+    }
   }
 }
 

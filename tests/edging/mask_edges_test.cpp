@@ -14,18 +14,8 @@ namespace {
 
 using gif_test::Bytes;
 using gif_test::GifWriter;
+using gif_test::green_palette;
 using namespace zoruvu_test;
-
-// A palette whose entry i has green i (red and blue are ignored by the reader).
-Bytes green_palette() {
-  Bytes p;
-  for (int i = 0; i < 256; ++i) {
-    p.push_back(static_cast<uint8_t>(255 - i));
-    p.push_back(static_cast<uint8_t>(i));
-    p.push_back(0x55);
-  }
-  return p;
-}
 
 class MaskEdgesTest : public SurfaceTest {
  protected:

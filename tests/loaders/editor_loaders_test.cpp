@@ -1,6 +1,6 @@
 // Editor pictures: every loader keeps its own copy of the bytes it decoded and draws the same
 // picture as its plain counterpart; the record is freed whole by either free function; the
-// loaders' failures, a failed allocation at each step among them, leave nothing behind.
+// loaders' failures, each platform call failing in turn among them, leave nothing behind.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -186,7 +186,7 @@ TEST_F(EditorLoaders, EitherFreeFunctionFreesTheRecordWhole) {
   EXPECT_EQ(library_blocks(), before);
 }
 
-TEST_F(EditorLoaders, AFailedAllocationAtAnyStepLeavesNothingBehind) {
+TEST_F(EditorLoaders, AFailureAtAnyStepLeavesNothingBehind) {
   const Bytes gif = small_gif();
   const Bytes bmp = small_bmp();
   const std::string gif_path = files_.write(gif, ".gif");
@@ -212,7 +212,9 @@ TEST_F(EditorLoaders, AFailedAllocationAtAnyStepLeavesNothingBehind) {
   for (const Loader& l : loaders) {
     SCOPED_TRACE(l.name);
     const long before = library_blocks();
-    for (const ZpOperation op : {ZP_OP_HEAP_ALLOC, ZP_OP_GLOBAL_ALLOC, ZP_OP_CREATE_SURFACE, ZP_OP_GET_DC}) {
+    for (const ZpOperation op : {ZP_OP_HEAP_ALLOC, ZP_OP_GLOBAL_ALLOC, ZP_OP_CREATE_SURFACE, ZP_OP_GET_DC, ZP_OP_LOCK,
+                                 ZP_OP_READ_FILE, ZP_OP_CREATE_FILE, ZP_OP_OLE_LOAD_PICTURE,
+                                 ZP_OP_CREATE_STREAM_ON_HGLOBAL}) {
       bool reached_success = false;
       for (int skip = 0; skip < 40 && !reached_success; ++skip) {
         SCOPED_TRACE(::testing::Message() << "operation " << op << " fails after " << skip);

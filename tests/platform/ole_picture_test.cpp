@@ -338,7 +338,7 @@ Bytes jpeg_claiming(uint32_t w, uint32_t h) {
 // A run-length bitmap claiming w x h whose data ends the bitmap at once.
 Bytes rle_bmp_claiming(uint32_t w, uint32_t h) {
   Bytes bmp = bmp_test::make_bmp(2, 1, 8, {{0, 0}}, {0, 0xFFFFFF});
-  bmp.resize(bmp.size() - 4);
+  bmp.erase(bmp.end() - 4, bmp.end());  // the pixel row
   bmp.insert(bmp.end(), {0, 1});  // end of bitmap
   bmp_test::put32(bmp, 18, w);
   bmp_test::put32(bmp, 22, h);

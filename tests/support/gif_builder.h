@@ -66,6 +66,18 @@ inline Bytes lzw_encode(const Bytes& indices, int min_code_size) {
   return out.bytes();
 }
 
+// A palette of 256 entries whose entry i has green i (red 255 - i, blue 0x55), for mask files:
+// their readers take the coverage from the green alone.
+inline Bytes green_palette() {
+  Bytes p;
+  for (int i = 0; i < 256; ++i) {
+    p.push_back(static_cast<uint8_t>(255 - i));
+    p.push_back(static_cast<uint8_t>(i));
+    p.push_back(0x55);
+  }
+  return p;
+}
+
 // Writes the blocks of a GIF file one by one.
 class GifWriter {
  public:

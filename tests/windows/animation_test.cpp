@@ -27,8 +27,13 @@ bool is_empty_rect(const RECT& r) {
 }
 
 std::string show_rect(const RECT& r) {
-  return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-         std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
+  std::string out = "{";
+  for (LONG v : {r.left, r.top, r.right, r.bottom}) {
+    if (out.size() > 1) out += ", ";
+    out += std::to_string(v);
+  }
+  out += "}";
+  return out;
 }
 
 #define CHECK_RECT(actual, ...)                                                               \
