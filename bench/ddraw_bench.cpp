@@ -1,4 +1,6 @@
-// Keyed BltFast of a 256 x 256 sprite, the library's hot path, at 16 and 32 bits per pixel.
+// Keyed BltFast of a 256 x 256 sprite, the library's hot path, at 16 and 32 bits per pixel,
+// and of the small sprites games draw most (16, 32 and 64 pixels square), where the
+// per-call set-up weighs as much as the pixels.
 //
 // Two sprites: "solid", a disc whose corners (30 % of the pixels) are the colour key, and
 // "fragmented", the same disc with a single-pixel hole every fifth pixel. Each iteration
@@ -10,7 +12,11 @@
 // The per-pixel variants force the run cache off, the runs_only ones use runs on every row
 // however fragmented, the memcpy_runs ones copy runs with memcpy instead of the CPU's own
 // loop, and SDL2's RLE colour-key blit (when SDL2 is found) runs on the same sprites for
-// reference.
+// reference. The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn
+// at (100, 80) of a 640 x 480 surface, in batches of calls that alternate with the same
+// batch of SDL2's RLE blit, so both run under the same load:
+//   ns_per_call, sdl_ns_per_call  per blit
+//   vs_sdl                        SDL2's time / ours (above 1: faster than SDL2)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,27 +36,29 @@
 namespace {
 
 constexpr LONG kSize = 256;
+constexpr LONG kDestWidth = 640;
+constexpr LONG kDestHeight = 480;
 constexpr DWORD kKey = 0x0000001F;  // blue at both depths
 
 enum class Sprite { kSolid, kFragmented };
 
 // The radius whose disc leaves 30 % of the square to the key (the disc is cut by the
 // square's sides).
-double solid_radius() {
-  double low = 0, high = kSize;
+double solid_radius(LONG size) {
+  double low = 0, high = size;
   for (int i = 0; i < 40; ++i) {
     const double r = (low + high) / 2;
     long inside = 0;
-    for (LONG y = 0; y < kSize; ++y)
-      for (LONG x = 0; x < kSize; ++x)
-        inside += std::hypot(x - kSize / 2 + 0.5, y - kSize / 2 + 0.5) <= r;
-    (inside < kSize * kSize * 7 / 10 ? low : high) = r;
+    for (LONG y = 0; y < size; ++y)
+      for (LONG x = 0; x < size; ++x)
+        inside += std::hypot(x - size / 2 + 0.5, y - size / 2 + 0.5) <= r;
+    (inside < size * size * 7 / 10 ? low : high) = r;
   }
   return high;
 }
 
-bool opaque(Sprite sprite, double radius, LONG x, LONG y) {
-  if (std::hypot(x - kSize / 2 + 0.5, y - kSize / 2 + 0.5) > radius) return false;
+bool opaque(Sprite sprite, LONG size, double radius, LONG x, LONG y) {
+  if (std::hypot(x - size / 2 + 0.5, y - size / 2 + 0.5) > radius) return false;
   return sprite == Sprite::kSolid || (x * 7 + y * 3) % 5 != 0;
 }
 
@@ -65,34 +73,36 @@ struct Scene {
   IDirectDrawSurface* dest = nullptr;
   std::vector<uint8_t> sprite_rows;  // the sprite's pixels, for memcpy and SDL2
   int bytes = 0;
+  LONG size = kSize;
   double key_fraction = 0;
 
-  Scene(int bits_per_pixel, Sprite sprite) : bytes(bits_per_pixel / 8) {
+  Scene(int bits_per_pixel, Sprite sprite, LONG sprite_size = kSize)
+      : bytes(bits_per_pixel / 8), size(sprite_size) {
     zp_reset();
     DirectDrawCreate(nullptr, &dd, nullptr);
     dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
-    source = make_surface(bits_per_pixel);
-    dest = make_surface(bits_per_pixel);
-    const double radius = solid_radius();
-    sprite_rows.resize(static_cast<size_t>(kSize * kSize * bytes));
+    source = make_surface(bits_per_pixel, size, size);
+    dest = make_surface(bits_per_pixel, kDestWidth, kDestHeight);
+    const double radius = solid_radius(size);
+    sprite_rows.resize(static_cast<size_t>(size * size * bytes));
     DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
     source->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
     long keyed = 0;
-    for (LONG y = 0; y < kSize; ++y) {
-      for (LONG x = 0; x < kSize; ++x) {
-        const bool is_opaque = opaque(sprite, radius, x, y);
+    for (LONG y = 0; y < size; ++y) {
+      for (LONG x = 0; x < size; ++x) {
+        const bool is_opaque = opaque(sprite, size, radius, x, y);
         keyed += !is_opaque;
         const uint32_t v = is_opaque ? sprite_pixel(x, y, bytes) : kKey;
         std::memcpy(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v,
                     static_cast<size_t>(bytes));
-        std::memcpy(&sprite_rows[static_cast<size_t>((y * kSize + x) * bytes)], &v,
+        std::memcpy(&sprite_rows[static_cast<size_t>((y * size + x) * bytes)], &v,
                     static_cast<size_t>(bytes));
       }
     }
     source->Unlock(nullptr);
-    key_fraction = static_cast<double>(keyed) / (kSize * kSize);
+    key_fraction = static_cast<double>(keyed) / (size * size);
     DDCOLORKEY key{kKey, kKey};
     source->SetColorKey(DDCKEY_SRCBLT, &key);
   }
@@ -104,13 +114,14 @@ struct Scene {
     zp::ddraw::set_span_copy_portable_only(false);
   }
 
-  IDirectDrawSurface* make_surface(int bits_per_pixel) {
+  IDirectDrawSurface* make_surface(int bits_per_pixel, LONG width, LONG height) {
     DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    desc.dwWidth = desc.dwHeight = kSize;
+    desc.dwWidth = static_cast<DWORD>(width);
+    desc.dwHeight = static_cast<DWORD>(height);
     desc.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
     desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
     desc.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(bits_per_pixel);
@@ -152,9 +163,9 @@ Rows rows_of(IDirectDrawSurface* surface) {
 
 // The memcpy of the same rows, as the comparison.
 double time_memcpy(const Scene& scene, const Rows& from, const Rows& to) {
-  const size_t row_bytes = static_cast<size_t>(kSize * scene.bytes);
+  const size_t row_bytes = static_cast<size_t>(scene.size * scene.bytes);
   const auto start = Clock::now();
-  for (LONG y = 0; y < kSize; ++y)
+  for (LONG y = 0; y < scene.size; ++y)
     std::memcpy(to.bits + y * to.pitch, from.bits + y * from.pitch, row_bytes);
   benchmark::ClobberMemory();
   return seconds_since(start);
@@ -164,7 +175,7 @@ void report(benchmark::State& state, const Scene& scene, double memcpy_seconds,
             double blit_seconds) {
   state.counters["vs_memcpy"] = memcpy_seconds / blit_seconds;
   state.counters["Gpixel/s"] =
-      static_cast<double>(state.iterations()) * kSize * kSize / blit_seconds / 1e9;
+      static_cast<double>(state.iterations()) * scene.size * scene.size / blit_seconds / 1e9;
   state.counters["key_%"] = scene.key_fraction * 100;
 }
 
@@ -189,13 +200,71 @@ void KeyedBltFast(benchmark::State& state, int bits_per_pixel, Sprite sprite,
   report(state, scene, memcpy_seconds, blit_seconds);
 }
 
+constexpr LONG kSmallX = 100;
+constexpr LONG kSmallY = 80;
+
+// Calls are timed in batches: a clock read costs as much as a small blit.
+constexpr int kBatch = 32;
+
+void SmallKeyedBltFast(benchmark::State& state, int bits_per_pixel, LONG size) {
+  Scene scene(bits_per_pixel, Sprite::kSolid, size);
+  auto ours = [&] {
+    for (int i = 0; i < kBatch; ++i) {
+      const HRESULT result = scene.dest->BltFast(kSmallX, kSmallY, scene.source, nullptr,
+                                                 DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+      benchmark::DoNotOptimize(result);
+    }
+    benchmark::ClobberMemory();
+  };
+  ours();  // builds the runs
+#ifdef BENCH_HAVE_SDL2
+  const Uint32 format = bits_per_pixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+      scene.sprite_rows.data(), size, size, bits_per_pixel, size * scene.bytes, format);
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormat(0, kDestWidth, kDestHeight, bits_per_pixel, format);
+  SDL_SetColorKey(src, SDL_TRUE, kKey);
+  SDL_SetSurfaceRLE(src, 1);
+  auto peer = [&] {
+    for (int i = 0; i < kBatch; ++i) {
+      SDL_Rect at{kSmallX, kSmallY, size, size};
+      SDL_BlitSurface(src, nullptr, dst, &at);
+    }
+    benchmark::ClobberMemory();
+  };
+  peer();  // encodes the runs
+#endif
+  double our_seconds = 0, peer_seconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours();
+    our_seconds += seconds_since(start);
+#ifdef BENCH_HAVE_SDL2
+    start = Clock::now();
+    peer();
+    peer_seconds += seconds_since(start);
+#endif
+  }
+  const double calls = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["ns_per_call"] = our_seconds / calls * 1e9;
+  state.counters["key_%"] = scene.key_fraction * 100;
+#ifdef BENCH_HAVE_SDL2
+  state.counters["sdl_ns_per_call"] = peer_seconds / calls * 1e9;
+  state.counters["vs_sdl"] = peer_seconds / our_seconds;  // above 1: faster than SDL2
+  SDL_FreeSurface(dst);
+  SDL_FreeSurface(src);
+#endif
+}
+
 #ifdef BENCH_HAVE_SDL2
 void SdlRleBlit(benchmark::State& state, int bits_per_pixel, Sprite sprite) {
   Scene scene(bits_per_pixel, sprite);
   const Uint32 format = bits_per_pixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-      scene.sprite_rows.data(), kSize, kSize, bits_per_pixel, kSize * scene.bytes, format);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, bits_per_pixel, format);
+      scene.sprite_rows.data(), scene.size, scene.size, bits_per_pixel, scene.size * scene.bytes,
+      format);
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormat(0, kDestWidth, kDestHeight, bits_per_pixel, format);
   SDL_SetColorKey(src, SDL_TRUE, kKey);
   SDL_SetSurfaceRLE(src, 1);
   SDL_BlitSurface(src, nullptr, dst, nullptr);  // encodes the runs
@@ -228,6 +297,12 @@ BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_16, 16, Sprite::kFragmented
                   RunPolicy::kRunsAlways);
 BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_32, 32, Sprite::kFragmented,
                   RunPolicy::kRunsAlways);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 16px_16, 16, 16);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 16px_32, 32, 16);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 32px_16, 16, 32);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 32px_32, 32, 32);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 64px_16, 16, 64);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 64px_32, 32, 64);
 #ifdef BENCH_HAVE_SDL2
 BENCHMARK_CAPTURE(SdlRleBlit, solid_16, 16, Sprite::kSolid);
 BENCHMARK_CAPTURE(SdlRleBlit, solid_32, 32, Sprite::kSolid);

@@ -3,7 +3,8 @@
 // onto a 640 x 480 surface at 16 and 32 bits per pixel. Items are sprite pixels. Where
 // SDL2 and Allegro 4 are installed, their nearest operations run on the same sprite in
 // the same program: SDL2's keyed, RLE-accelerated alpha-modulated blit and Allegro's
-// draw_trans_sprite and draw_lit_sprite.
+// draw_trans_sprite, draw_lit_sprite and draw_lit_rle_sprite (the lit sprite from its
+// run-length form, the nearest to a blend that walks the picture's runs).
 #if defined(BENCH_HAVE_ALLEGRO)
 // Allegro's BITMAP would clash with the Win32 record of the same name.
 #define ALLEGRO_NO_MAGIC_MAIN
@@ -173,6 +174,27 @@ void BM_Peer_Allegro(benchmark::State& state) {
   destroy_bitmap(sprite);
   destroy_bitmap(dest);
 }
+void BM_Peer_Allegro_draw_lit_rle_sprite(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  if (!allegro_ready()) {
+    state.SkipWithError("Allegro could not be initialised");
+    return;
+  }
+  Scene scene(bits, false, false);
+  set_color_depth(bits);
+  ALLEGRO_BITMAP* sprite = allegro_sprite(scene, bits);
+  RLE_SPRITE* rle = get_rle_sprite(sprite);
+  ALLEGRO_BITMAP* dest = create_bitmap_ex(bits, 640, 480);
+  clear_to_color(dest, makecol_depth(bits, 40, 80, 120));
+  set_trans_blender(0, 0, 0, 128);
+  for (auto _ : state) draw_lit_rle_sprite(dest, rle, kX, kY, 128);
+  set_pixels(state);
+  destroy_rle_sprite(rle);
+  destroy_bitmap(sprite);
+  destroy_bitmap(dest);
+}
+BENCHMARK(BM_Peer_Allegro_draw_lit_rle_sprite)->Arg(16)->Arg(32);
+
 BENCHMARK(BM_Peer_Allegro<false>)->Name("BM_Peer_Allegro_draw_trans_sprite")->Arg(16)->Arg(32);
 BENCHMARK(BM_Peer_Allegro<true>)->Name("BM_Peer_Allegro_draw_lit_sprite")->Arg(16)->Arg(32);
 #endif

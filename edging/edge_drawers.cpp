@@ -24,29 +24,72 @@ struct EdgePlacement {
   RECT limit;  // the copied source rectangle, picture coordinates (Limited only)
 };
 
-// Masks and placement come by value: the pixel stores go through byte pointers, which may
-// alias anything the walker can see through a reference, and would force reloads.
+// The records of one row, from `first` on: the end of the run of records sharing its Y.
+template <class Point>
+uint32_t row_end(const Point* points, uint32_t first, uint32_t count) {
+  const int32_t y = points[first].Y;
+  uint32_t end = first + 1;
+  while (end < count && points[end].Y == y) ++end;
+  return end;
+}
+
+template <bool Mirrored, bool Limited, class Point>
+bool any_inside_columns(const Point* points, uint32_t n,
+                        const EdgePlacement<Mirrored, Limited>& place) {
+  for (uint32_t i = 0; i < n; ++i)
+    if (points[i].X >= place.limit.left && points[i].X < place.limit.right) return true;
+  return false;
+}
+
+// The records of one row blended onto its destination row, in order; only the column tests
+// are left per record.
+template <int Bytes, bool Mirrored, bool Limited, class Point>
+void blend_row_points(std::byte* row, const Point* points, uint32_t n, const EdgeMasks masks,
+                      const EdgePlacement<Mirrored, Limited> place, uint64_t width) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const Point& p = points[i];
+    if constexpr (Limited) {
+      if (p.X < place.limit.left || p.X >= place.limit.right) continue;
+    }
+    const int64_t x = Mirrored ? place.x_origin - p.X : p.X + place.x_origin;
+    if (static_cast<uint64_t>(x) >= width) continue;  // x < 0 or x >= width
+    std::byte* pixel = row + x * Bytes;
+    const uint32_t d = PixelStorage<Bytes>::load(pixel);
+    PixelStorage<Bytes>::store(pixel, blend_edge_pixel(d, p.Alpha, p.R, p.G, p.B, masks));
+  }
+}
+
+// The walk goes a row at a time: the records of one row (consecutive records with the same
+// Y) share every row test, so the stop and skip of the reference walk, which tests each
+// record, fall on the same records. Masks and placement come by value: the pixel stores go
+// through byte pointers, which may alias anything the walker can see through a reference,
+// and would force reloads.
 template <int Bytes, bool Mirrored, bool Limited, class Point>
 void walk_edge_points(const LockedSurface& dst, const Point* points, uint32_t count,
                       const EdgeMasks masks, const EdgePlacement<Mirrored, Limited> place) {
-  const int64_t width = dst.width();
   const int64_t height = dst.height();
+  const uint64_t width = static_cast<uint64_t>(dst.width());
   std::byte* const bits = dst.bits();
   const ptrdiff_t pitch = dst.pitch();
-  for (uint32_t i = 0; i < count; ++i) {
-    const Point& p = points[i];
+  for (uint32_t first = 0; first < count;) {
+    const uint32_t end = row_end(points, first, count);
+    const int32_t row_y = points[first].Y;
+    const uint32_t n = end - first;
+    const Point* row_points = points + first;
+    first = end;
     if constexpr (Limited) {
-      if (p.Y >= place.limit.bottom) return;
-      if (p.Y < place.limit.top || p.X < place.limit.left || p.X >= place.limit.right) continue;
+      if (row_y >= place.limit.bottom) return;
+      if (row_y < place.limit.top) continue;
     }
-    const int64_t y = p.Y + place.y_origin;
-    if (y >= height) return;
+    const int64_t y = row_y + place.y_origin;
+    if (y >= height) {
+      // The rectangle-limited walk skips a record outside the rectangle's columns before it
+      // tests the row, so it stops only at a record inside them.
+      if (!Limited || any_inside_columns(row_points, n, place)) return;
+      continue;
+    }
     if (y < 0) continue;
-    const int64_t x = Mirrored ? place.x_origin - p.X : p.X + place.x_origin;
-    if (x < 0 || x >= width) continue;
-    std::byte* pixel = bits + y * pitch + x * Bytes;
-    const uint32_t d = PixelStorage<Bytes>::load(pixel);
-    PixelStorage<Bytes>::store(pixel, blend_edge_pixel(d, p.Alpha, p.R, p.G, p.B, masks));
+    blend_row_points<Bytes>(bits + y * pitch, row_points, n, masks, place, width);
   }
 }
 

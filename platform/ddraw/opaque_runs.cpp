@@ -10,8 +10,9 @@ namespace {
 
 std::atomic<RunPolicy> g_policy{RunPolicy::kAuto};
 
-// A row goes to the select when its runs average fewer pixels than this: below it, the
-// per-run call costs more than selecting every pixel of the row.
+// A row of several runs goes to the select when they average fewer pixels than this: below
+// it, the per-run copy costs more than selecting every pixel of the row. A row of one run
+// always copies it, which moves fewer bytes than the select reads and writes.
 constexpr uint32_t kMinAverageRun = 16;
 
 // Appends the opaque runs of one row and returns how many opaque pixels it has.
@@ -49,7 +50,7 @@ void build_rows(const PixelView& pixels, const KeyTest& key, RunPolicy policy,
     const BYTE* row = pixels.row(y);
     const uint32_t opaque = scan_row<Bytes>(row, pixels.width, key, out.runs);
     const size_t count = out.runs->size() - first;
-    const bool select = policy == RunPolicy::kAuto && count * kMinAverageRun > opaque;
+    const bool select = policy == RunPolicy::kAuto && count > 1 && count * kMinAverageRun > opaque;
     if (select) out.runs->resize(first);
     (*out.fragmented)[static_cast<size_t>(y)] = select ? 1 : 0;
     (*out.row_start)[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(out.runs->size());
@@ -77,6 +78,12 @@ struct RunWalk {
   LONG sx, sy, width, height;
 };
 
+// One run's bytes: short ones inline, longer ones through the CPU's copy.
+inline void copy_run(BYTE* dst, const BYTE* src, size_t bytes, SpanCopy copy) {
+  if (bytes <= kShortSpanBytes) copy_short_span(dst, src, bytes);
+  else copy(dst, src, bytes);
+}
+
 // Out of line, so that the run loops keep their registers.
 template <int Bytes>
 [[gnu::noinline]] void select_row(BYTE* dst, const BYTE* src, LONG width, const KeyTest& key) {
@@ -97,7 +104,7 @@ void copy_whole_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
     for (const OpaqueRun* run = w.runs + w.row_start[y]; run != w.runs + w.row_start[y + 1];
          ++run) {
       const size_t bytes = static_cast<size_t>(run->length) * Bytes;
-      copy(dst_row + static_cast<ptrdiff_t>(run->start) * Bytes, from, bytes);
+      copy_run(dst_row + static_cast<ptrdiff_t>(run->start) * Bytes, from, bytes, copy);
       from += bytes;
     }
   }
@@ -121,9 +128,9 @@ void copy_trimmed_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
       const LONG first = std::max<LONG>(run->start, w.sx);
       const LONG last = std::min<LONG>(run->start + run->length, sx_end);
       if (first < last) {
-        copy(dst_row + static_cast<ptrdiff_t>(first - w.sx) * Bytes,
-             from + static_cast<ptrdiff_t>(first - run->start) * Bytes,
-             static_cast<size_t>(last - first) * Bytes);
+        copy_run(dst_row + static_cast<ptrdiff_t>(first - w.sx) * Bytes,
+                 from + static_cast<ptrdiff_t>(first - run->start) * Bytes,
+                 static_cast<size_t>(last - first) * Bytes, copy);
       }
       from += static_cast<ptrdiff_t>(run->length) * Bytes;
     }

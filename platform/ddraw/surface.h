@@ -171,8 +171,13 @@ class Surface final : public IDirectDrawSurface {
   enum class Access { kFree, kLocked, kDc };
 
   bool busy() const { return access_ != Access::kFree; }
-  // Content changed, or may have: the next keyed copy rebuilds its run table.
-  void bump_generation() { generation_.fetch_add(1, std::memory_order_relaxed); }
+  // Content changed, or may have: the next keyed copy rebuilds its run table. A plain load
+  // and store, not a locked add: write access to one surface is handed out to one holder at
+  // a time (its lock and DC state are not shared between threads either), so no two bumps
+  // of one surface race, and a reader on another thread still sees a whole new value.
+  void bump_generation() {
+    generation_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
   PixelMemory pixel_memory();
   void fill_desc(DDSURFACEDESC* desc) const;
   const DWORD* dc_palette();

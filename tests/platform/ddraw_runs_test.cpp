@@ -112,6 +112,35 @@ TEST_F(DdrawRuns, RunsGiveTheSameBytesAsThePerPixelSelect) {
   }
 }
 
+// The small sprites games draw most: discs of every width from 1 to 70, whose rows hold
+// one run each (copied inline when short), whole and with a column trimmed at each side.
+TEST_F(DdrawRuns, SmallDiscsGiveTheSameBytesAsThePerPixelSelect) {
+  for (const Format& f : kAllFormats) {
+    const uint32_t key = 0x1F;
+    for (LONG size = 1; size <= 70; ++size) {
+      IDirectDrawSurface* src = offscreen(size, size, DDSCAPS_SYSTEMMEMORY, &f);
+      IDirectDrawSurface* dst = offscreen(100, 80, DDSCAPS_SYSTEMMEMORY, &f);
+      {
+        Pixels px(src);
+        const double r = size / 2.0;
+        for (LONG y = 0; y < size; ++y)
+          for (LONG x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - r, dy = y + 0.5 - r;
+            px.set(x, y, dx * dx + dy * dy <= r * r ? 0x20u + static_cast<uint32_t>(x * 3 + y) : key);
+          }
+      }
+      set_key(src, key);
+      const RECT rects[] = {{0, 0, size, size}, {size > 2 ? 1 : 0, 0, size > 2 ? size - 1 : size, size}};
+      for (const RECT& from : rects) {
+        const auto reference = keyed_blit(src, dst, from, 7, 3, RunPolicy::kPerPixel);
+        EXPECT_EQ(keyed_blit(src, dst, from, 7, 3, RunPolicy::kAuto), reference)
+            << f.name << " size " << size << " from column " << from.left;
+      }
+      release_surfaces();
+    }
+  }
+}
+
 TEST_F(DdrawRuns, NewPixelsAndNewKeysAreSeen) {
   IDirectDrawSurface* src = offscreen(64, 4, DDSCAPS_SYSTEMMEMORY, &kRgb565);
   IDirectDrawSurface* dst = offscreen(64, 4, DDSCAPS_SYSTEMMEMORY, &kRgb565);

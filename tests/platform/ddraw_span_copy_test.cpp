@@ -10,12 +10,12 @@
 
 namespace {
 
-void check_span_copy(zp::ddraw::SpanCopy copy, const char* name) {
+void check_span_copy(zp::ddraw::SpanCopy copy, const char* name, size_t max_bytes = 300) {
   constexpr size_t kGuard = 32;
   std::mt19937 rng(7);
   std::vector<BYTE> src(400), dst(400 + 2 * kGuard + 32), expected;
   for (BYTE& b : src) b = static_cast<BYTE>(rng());
-  for (size_t bytes = 0; bytes <= 300; ++bytes) {
+  for (size_t bytes = 0; bytes <= max_bytes; ++bytes) {
     for (size_t dst_offset = 0; dst_offset < 32; ++dst_offset) {
       for (size_t src_offset : {0u, 1u, 3u, 17u, 31u}) {
         std::fill(dst.begin(), dst.end(), BYTE{0xEE});
@@ -36,6 +36,15 @@ TEST(DdrawSpanCopy, PortableCopiesExactly) {
 TEST(DdrawSpanCopy, Avx2CopiesExactly) {
   if (!zp::ddraw::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
   check_span_copy(zp::ddraw::copy_span_avx2, "avx2");
+}
+
+// The inline copy of short runs, over all the lengths it takes.
+TEST(DdrawSpanCopy, ShortCopyCopiesExactly) {
+  check_span_copy(
+      [](BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes) {
+        zp::ddraw::copy_short_span(dst, src, bytes);
+      },
+      "short", zp::ddraw::kShortSpanBytes);
 }
 
 }  // namespace
