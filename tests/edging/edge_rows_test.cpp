@@ -1,7 +1,7 @@
 // The edge drawers walk their table a row at a time. Over random tables (rows in order and
 // out of order, records off every side, repeated and falling columns, rows of up to 19
-// records) the four drawers give the
-// pixels of the record-by-record walk the drawers are defined by.
+// records) the four drawers give the pixels of the record-by-record walk the drawers are
+// defined by.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
