@@ -150,7 +150,9 @@ ALLEGRO_BITMAP* allegro_sprite(const Scene& scene, int bits) {
   return b;
 }
 
-template <bool Lit>
+enum class AllegroDraw { kTrans, kLit, kLitRle };
+
+template <AllegroDraw Draw>
 void BM_Peer_Allegro(benchmark::State& state) {
   const int bits = static_cast<int>(state.range(0));
   if (!allegro_ready()) {
@@ -160,43 +162,23 @@ void BM_Peer_Allegro(benchmark::State& state) {
   Scene scene(bits, false, false);
   set_color_depth(bits);
   ALLEGRO_BITMAP* sprite = allegro_sprite(scene, bits);
+  RLE_SPRITE* rle = Draw == AllegroDraw::kLitRle ? get_rle_sprite(sprite) : nullptr;
   ALLEGRO_BITMAP* dest = create_bitmap_ex(bits, 640, 480);
   clear_to_color(dest, makecol_depth(bits, 40, 80, 120));
   set_trans_blender(0, 0, 0, 128);
   for (auto _ : state) {
-    if (Lit) {
-      draw_lit_sprite(dest, sprite, kX, kY, 128);
-    } else {
-      draw_trans_sprite(dest, sprite, kX, kY);
-    }
+    if constexpr (Draw == AllegroDraw::kTrans) draw_trans_sprite(dest, sprite, kX, kY);
+    if constexpr (Draw == AllegroDraw::kLit) draw_lit_sprite(dest, sprite, kX, kY, 128);
+    if constexpr (Draw == AllegroDraw::kLitRle) draw_lit_rle_sprite(dest, rle, kX, kY, 128);
   }
   set_pixels(state);
+  if (rle) destroy_rle_sprite(rle);
   destroy_bitmap(sprite);
   destroy_bitmap(dest);
 }
-void BM_Peer_Allegro_draw_lit_rle_sprite(benchmark::State& state) {
-  const int bits = static_cast<int>(state.range(0));
-  if (!allegro_ready()) {
-    state.SkipWithError("Allegro could not be initialised");
-    return;
-  }
-  Scene scene(bits, false, false);
-  set_color_depth(bits);
-  ALLEGRO_BITMAP* sprite = allegro_sprite(scene, bits);
-  RLE_SPRITE* rle = get_rle_sprite(sprite);
-  ALLEGRO_BITMAP* dest = create_bitmap_ex(bits, 640, 480);
-  clear_to_color(dest, makecol_depth(bits, 40, 80, 120));
-  set_trans_blender(0, 0, 0, 128);
-  for (auto _ : state) draw_lit_rle_sprite(dest, rle, kX, kY, 128);
-  set_pixels(state);
-  destroy_rle_sprite(rle);
-  destroy_bitmap(sprite);
-  destroy_bitmap(dest);
-}
-BENCHMARK(BM_Peer_Allegro_draw_lit_rle_sprite)->Arg(16)->Arg(32);
-
-BENCHMARK(BM_Peer_Allegro<false>)->Name("BM_Peer_Allegro_draw_trans_sprite")->Arg(16)->Arg(32);
-BENCHMARK(BM_Peer_Allegro<true>)->Name("BM_Peer_Allegro_draw_lit_sprite")->Arg(16)->Arg(32);
+BENCHMARK(BM_Peer_Allegro<AllegroDraw::kTrans>)->Name("BM_Peer_Allegro_draw_trans_sprite")->Arg(16)->Arg(32);
+BENCHMARK(BM_Peer_Allegro<AllegroDraw::kLit>)->Name("BM_Peer_Allegro_draw_lit_sprite")->Arg(16)->Arg(32);
+BENCHMARK(BM_Peer_Allegro<AllegroDraw::kLitRle>)->Name("BM_Peer_Allegro_draw_lit_rle_sprite")->Arg(16)->Arg(32);
 #endif
 
 }  // namespace

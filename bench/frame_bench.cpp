@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "core/library_state.h"
+#include "bench/picture_bench_setup.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/display.h"
 #include "zoruvu/effects.h"
@@ -63,30 +63,6 @@ tag_vek_Picture* disc_picture(int size) {
   return p;
 }
 
-// Edge points on the ring just outside the disc, in row order, as a builder leaves them
-// (the ring's pixels are key pixels of the surface already).
-void give_ring(tag_vek_Picture* p, int size, int bits) {
-  std::vector<std::pair<int, int>> ring;
-  const double c = (size - 1) / 2.0, r = size * 0.47;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const double d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
-      if (d >= r && d < r + 1.5) ring.emplace_back(x, y);
-    }
-  p->EdgeCount = static_cast<uint32_t>(ring.size());
-  if (bits == 16) {
-    auto* t = static_cast<EdgePoint16*>(zoruvu::library_alloc(sizeof(EdgePoint16) * ring.size()));
-    for (size_t i = 0; i < ring.size(); ++i)
-      t[i] = EdgePoint16{ring[i].first, ring[i].second, static_cast<uint16_t>(64 + i % 128), 0x3000, 0x0180, 0x0006};
-    p->Edges = t;
-  } else {
-    auto* t = static_cast<EdgePoint32*>(zoruvu::library_alloc(sizeof(EdgePoint32) * ring.size()));
-    for (size_t i = 0; i < ring.size(); ++i)
-      t[i] = EdgePoint32{ring[i].first, ring[i].second, static_cast<uint16_t>(64 + i % 128), 0, 0x300000, 0x1800, 0x06};
-    p->Edges = t;
-  }
-}
-
 void draw(const Placed& s, void (*operation)(), INT_PTR param1) {
   DescSurface = BackSurface;
   Picture = s.picture;
@@ -114,7 +90,7 @@ void BM_SpritesFrame(benchmark::State& state) {
   std::vector<tag_vek_Picture*> pictures;
   for (int size : {16, 24, 32, 48, 64}) pictures.push_back(disc_picture(size));
   tag_vek_Picture* orb = disc_picture(64);
-  give_ring(orb, 64, bits);
+  bench_support::give_edge_ring(orb, 64, 64 * 0.47, 64 * 0.47 + 1.5, bits);
   tag_vek_Picture* ghost = disc_picture(64);
   std::mt19937 rng(17);
   auto place = [&](tag_vek_Picture* p) {

@@ -18,6 +18,32 @@ namespace bench_support {
 
 inline constexpr int kSprite = 256;
 
+// An edge table of one point for every pixel of a square picture of side `size` whose
+// distance from the centre lies in [inner, outer), in row order, as a builder leaves it
+// (the points' pixels are expected to hold the key already).
+inline void give_edge_ring(tag_vek_Picture* picture, int size, double inner, double outer,
+                           int bits) {
+  std::vector<std::pair<int, int>> ring;
+  const double c = (size - 1) / 2.0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
+      if (r >= inner && r < outer) ring.emplace_back(x, y);
+    }
+  picture->EdgeCount = static_cast<uint32_t>(ring.size());
+  if (bits == 16) {
+    auto* t = static_cast<EdgePoint16*>(zoruvu::library_alloc(sizeof(EdgePoint16) * ring.size()));
+    for (size_t i = 0; i < ring.size(); ++i)
+      t[i] = EdgePoint16{ring[i].first, ring[i].second, static_cast<uint16_t>(64 + i % 128), 0x3000, 0x0180, 0x0006};
+    picture->Edges = t;
+  } else {
+    auto* t = static_cast<EdgePoint32*>(zoruvu::library_alloc(sizeof(EdgePoint32) * ring.size()));
+    for (size_t i = 0; i < ring.size(); ++i)
+      t[i] = EdgePoint32{ring[i].first, ring[i].second, static_cast<uint16_t>(64 + i % 128), 0, 0x300000, 0x1800, 0x06};
+    picture->Edges = t;
+  }
+}
+
 struct Scene {
   IDirectDraw* dd = nullptr;
   IDirectDrawSurface* back = nullptr;
@@ -89,26 +115,7 @@ struct Scene {
   }
 
   // One edge point for every pixel of a 2-pixel ring around the disc, in row order.
-  void add_edges(int bits) {
-    std::vector<std::pair<int, int>> ring;
-    for (int y = 0; y < kSprite; ++y)
-      for (int x = 0; x < kSprite; ++x) {
-        const double r = std::sqrt((x - 127.5) * (x - 127.5) + (y - 127.5) * (y - 127.5));
-        if (r >= 107.0 && r < 109.0) ring.emplace_back(x, y);
-      }
-    sprite->EdgeCount = static_cast<uint32_t>(ring.size());
-    if (bits == 16) {
-      auto* t = static_cast<EdgePoint16*>(zoruvu::library_alloc(sizeof(EdgePoint16) * ring.size()));
-      for (size_t i = 0; i < ring.size(); ++i)
-        t[i] = EdgePoint16{ring[i].first, ring[i].second, static_cast<uint16_t>(64 + i % 128), 0x3000, 0x0180, 0x0006};
-      sprite->Edges = t;
-    } else {
-      auto* t = static_cast<EdgePoint32*>(zoruvu::library_alloc(sizeof(EdgePoint32) * ring.size()));
-      for (size_t i = 0; i < ring.size(); ++i)
-        t[i] = EdgePoint32{ring[i].first, ring[i].second, static_cast<uint16_t>(64 + i % 128), 0, 0x300000, 0x1800, 0x06};
-      sprite->Edges = t;
-    }
-  }
+  void add_edges(int bits) { give_edge_ring(sprite, kSprite, 107.0, 109.0, bits); }
 
   void select(int x, int y, INT_PTR keyed) {
     DescSurface = back;

@@ -16,6 +16,7 @@
 
 #include "ddraw/display.h"
 #include "ddraw/opaque_runs.h"
+#include "ddraw/run_table_lock.h"
 #include "ddraw/surface_format.h"
 #include "gdi/surface_dc.h"
 #include "zoruvu_platform/ddraw.h"
@@ -222,7 +223,7 @@ class Surface final : public IDirectDrawSurface {
 
   std::atomic<bool> lost_{false};
   std::atomic<uint64_t> generation_{0};
-  std::mutex runs_mutex_;
+  RunTableLock runs_lock_;
   OpaqueRunTable runs_;
 };
 

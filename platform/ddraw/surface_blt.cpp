@@ -5,6 +5,7 @@
 // surface presents it: the part of the screen under the window goes to the host window.
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "ddraw/clipper.h"
@@ -146,7 +147,7 @@ void Surface::keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& 
                          rect_height(from), key);
     return;
   }
-  std::lock_guard<std::mutex> lock(runs_mutex_);
+  std::lock_guard<RunTableLock> lock(runs_lock_);
   const uint64_t generation = generation_.load(std::memory_order_relaxed);
   if (!runs_.matches(generation, key, policy)) runs_.build(src, key, generation, policy);
   keyed_copy_with_runs(dst, dx, dy, src, runs_, from.left, from.top, rect_width(from),

@@ -1,6 +1,7 @@
 // The edge drawers walk their table a row at a time. Over random tables (rows in order and
-// out of order, records off every side, repeated positions) the four drawers give the
-// pixels of the record-by-record walk the drawers are defined by.
+// out of order, records off every side, repeated and falling columns, rows of up to 19
+// records) the four drawers give the pixels of the record-by-record walk the drawers are
+// defined by.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,18 +56,19 @@ std::vector<Edge> random_edges(std::mt19937& rng, int picture_width, int picture
   std::vector<Edge> edges;
   int y = -2 + static_cast<int>(rng() % 3);
   while (y < picture_height + 2) {
-    const int n = static_cast<int>(rng() % 6);
+    const int n = static_cast<int>(rng() % 20);
     int x = -2 + static_cast<int>(rng() % 4);
     for (int i = 0; i < n; ++i) {
       const uint32_t r = static_cast<uint32_t>(rng()) & value_mask;
       const uint32_t g = static_cast<uint32_t>(rng()) & value_mask;
       const uint32_t b = static_cast<uint32_t>(rng()) & value_mask;
       edges.push_back(Edge{x, y, static_cast<uint16_t>(rng() % 300), r, g, b});
-      x += static_cast<int>(rng() % 4);  // 0 repeats a position
+      // 0 repeats a position; now and then the column falls back.
+      x += static_cast<int>(rng() % 4) - (rng() % 16 == 0 ? 3 : 0);
       if (x > picture_width + 1) break;
     }
     y += rng() % 5 == 0 ? -static_cast<int>(rng() % 3) : 1 + static_cast<int>(rng() % 2);
-    if (edges.size() > 60) break;
+    if (edges.size() > 120) break;
   }
   return edges;
 }

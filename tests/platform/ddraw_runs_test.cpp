@@ -2,6 +2,7 @@
 // sprites, keys and rectangles, and a rebuild whenever the pixels or the key change.
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 #include "ddraw/opaque_runs.h"
 #include "ddraw/span_copy.h"
@@ -138,6 +139,39 @@ TEST_F(DdrawRuns, SmallDiscsGiveTheSameBytesAsThePerPixelSelect) {
       }
       release_surfaces();
     }
+  }
+}
+
+// Two threads copy from one source at once, right after its pixels changed: one of them
+// rebuilds the table while the other waits for it, and both draw the per-pixel result.
+TEST_F(DdrawRuns, KeyedCopiesFromOneSourceOnTwoThreads) {
+  std::mt19937 rng(test_seed());
+  IDirectDrawSurface* src = offscreen(90, 20, DDSCAPS_SYSTEMMEMORY, &kRgb565);
+  IDirectDrawSurface* dst[2] = {offscreen(100, 24, DDSCAPS_SYSTEMMEMORY, &kRgb565),
+                                offscreen(100, 24, DDSCAPS_SYSTEMMEMORY, &kRgb565)};
+  random_sprite(src, rng, 0x1F, 0xFFFF);
+  set_key(src, 0x1F);
+  const RECT whole{0, 0, 90, 20};
+  const auto reference = keyed_blit(src, dst[0], whole, 5, 2, RunPolicy::kPerPixel);
+  ASSERT_EQ(keyed_blit(src, dst[1], whole, 5, 2, RunPolicy::kPerPixel), reference);
+  // Both destinations hold the result already, so the copies below keep it only if they
+  // copy exactly the sprite's opaque pixels; a stale table would change them.
+  random_sprite(src, rng, 0x1F, 0xFFFF);
+  const auto fresh = keyed_blit(src, dst[0], whole, 5, 2, RunPolicy::kPerPixel);
+  ASSERT_EQ(keyed_blit(src, dst[1], whole, 5, 2, RunPolicy::kPerPixel), fresh);
+  zp::ddraw::set_run_policy(RunPolicy::kAuto);
+  for (int round = 0; round < 20; ++round) {
+    { Pixels touch(src); }  // a write access: the table is stale
+    std::thread threads[2];
+    for (int t = 0; t < 2; ++t) {
+      threads[t] = std::thread([&, t] {
+        for (int i = 0; i < 25; ++i)
+          EXPECT_EQ(dst[t]->BltFast(5, 2, src, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(Pixels(dst[0]).rows(), fresh) << "round " << round;
+    EXPECT_EQ(Pixels(dst[1]).rows(), fresh) << "round " << round;
   }
 }
 
