@@ -27,6 +27,8 @@
 #include <random>
 #include <vector>
 
+#include "bench/picture_bench_setup.h"
+
 #include "zoruvu/animation.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/effects.h"
@@ -161,16 +163,7 @@ class AnimatedScene {
   }
 
   IDirectDrawSurface* make_surface(int w, int h) {
-    DDSURFACEDESC d;
-    std::memset(&d, 0, sizeof d);
-    d.dwSize = sizeof d;
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.dwWidth = static_cast<DWORD>(w);
-    d.dwHeight = static_cast<DWORD>(h);
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    IDirectDrawSurface* s = nullptr;
-    dd_->CreateSurface(&d, &s, nullptr);
-    return s;
+    return bench_support::system_surface(dd_, w, h);
   }
 
   static void paint(IDirectDrawSurface* s, const PixelAt& at) {

@@ -6,16 +6,7 @@
 // draw_trans_sprite, draw_lit_sprite and draw_lit_rle_sprite (the lit sprite from its
 // run-length form, the nearest to a blend that walks the picture's runs).
 #if defined(BENCH_HAVE_ALLEGRO)
-// Allegro's BITMAP would clash with the Win32 record of the same name.
-#define ALLEGRO_NO_MAGIC_MAIN
-#define BITMAP ALLEGRO_BITMAP
-#include <allegro.h>
-#undef BITMAP
-#undef TRUE
-#undef FALSE
-#undef MIN
-#undef MAX
-#undef ABS
+#include "bench/allegro_peer.h"
 #endif
 #if defined(BENCH_HAVE_SDL2)
 #include <SDL2/SDL.h>

@@ -18,6 +18,20 @@ namespace bench_support {
 
 inline constexpr int kSprite = 256;
 
+// A system-memory surface of the display's format, or null when DirectDraw refuses one.
+inline IDirectDrawSurface* system_surface(IDirectDraw* dd, int w, int h) {
+  DDSURFACEDESC d;
+  std::memset(&d, 0, sizeof d);
+  d.dwSize = sizeof d;
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  d.dwWidth = static_cast<DWORD>(w);
+  d.dwHeight = static_cast<DWORD>(h);
+  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  IDirectDrawSurface* s = nullptr;
+  dd->CreateSurface(&d, &s, nullptr);
+  return s;
+}
+
 // An edge table of one point for every pixel of a square picture of side `size` whose
 // distance from the centre lies in [inner, outer), in row order, as a builder leaves it
 // (the points' pixels are expected to hold the key already).
@@ -84,18 +98,7 @@ struct Scene {
     zp_reset();
   }
 
-  IDirectDrawSurface* make_surface(int w, int h) {
-    DDSURFACEDESC d;
-    std::memset(&d, 0, sizeof d);
-    d.dwSize = sizeof d;
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.dwWidth = static_cast<DWORD>(w);
-    d.dwHeight = static_cast<DWORD>(h);
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    IDirectDrawSurface* s = nullptr;
-    dd->CreateSurface(&d, &s, nullptr);
-    return s;
-  }
+  IDirectDrawSurface* make_surface(int w, int h) { return system_surface(dd, w, h); }
 
   template <class Fn>
   static void fill(IDirectDrawSurface* s, Fn&& at) {

@@ -4,16 +4,7 @@
 // draw the same turned sprite with nearest sampling. rotozoomSurface makes a new 32-bit
 // surface on every call (that is its interface) and is measured at 32 bits only.
 #if defined(BENCH_HAVE_ALLEGRO)
-// Allegro's BITMAP would clash with the Win32 record of the same name.
-#define ALLEGRO_NO_MAGIC_MAIN
-#define BITMAP ALLEGRO_BITMAP
-#include <allegro.h>
-#undef BITMAP
-#undef TRUE
-#undef FALSE
-#undef MIN
-#undef MAX
-#undef ABS
+#include "bench/allegro_peer.h"
 #endif
 #if defined(BENCH_HAVE_SDL2_GFX)
 #include <SDL2/SDL.h>
