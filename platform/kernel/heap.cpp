@@ -31,7 +31,6 @@ class Heap {
   SIZE_T size_of(const void* block);
   // The first block above `after` (the lowest when `after` is null); false when none is.
   bool next_block(const void* after, void** block, SIZE_T* bytes);
-  size_t block_count();
   void release_all();
 
  private:
@@ -107,11 +106,6 @@ bool Heap::next_block(const void* after, void** block, SIZE_T* bytes) {
   *block = next->first;
   *bytes = next->second;
   return true;
-}
-
-size_t Heap::block_count() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return blocks_.size();
 }
 
 void Heap::release_all() {
@@ -263,11 +257,6 @@ ZP_API BOOL WINAPI HeapWalk(HANDLE heap, LPPROCESS_HEAP_ENTRY entry) {
   entry->cbData = static_cast<DWORD>(bytes);
   entry->wFlags = PROCESS_HEAP_ENTRY_BUSY;
   return TRUE;
-}
-
-ZP_API long zp_heap_block_count(HANDLE heap) {
-  std::shared_ptr<zp::Heap> found = zp::find_heap(heap);
-  return found ? static_cast<long>(found->block_count()) : -1;
 }
 
 ZP_API HANDLE WINAPI GetProcessHeap(void) {

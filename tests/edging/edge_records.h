@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/library_state.h"
+#include "support/library_heap.h"
 #include "support/surface_pixels.h"
 #include "zoruvu/picture.h"
 
@@ -43,7 +44,7 @@ inline std::vector<EdgeRecord> edge_records(const tag_vek_Picture& picture) {
 }
 
 // Blocks of LibraryHeap in use, to tell that a call left nothing behind.
-inline long library_blocks() { return zp_heap_block_count(LibraryHeap); }
+inline long library_blocks() { return static_cast<long>(library_heap_blocks()); }
 
 // True when the surface can be locked, that is when no call left it locked.
 inline bool unlocked(IDirectDrawSurface* surface) {

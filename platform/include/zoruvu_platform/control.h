@@ -94,12 +94,6 @@ ZP_API void zp_clear_faults(ZpOperation op);
 // How many times `op` has been called since the last zp_reset (failed calls included).
 ZP_API long zp_call_count(ZpOperation op);
 
-// ---- Heaps -------------------------------------------------------------------------------
-
-// How many blocks the heap has given out and not yet freed (so tests can tell that a call
-// left nothing behind); -1 for a handle that is no live heap.
-ZP_API long zp_heap_block_count(HANDLE heap);
-
 // ---- Surface loss ------------------------------------------------------------------------
 
 // Every surface of every device that lives in video memory (the primary and its flip chain
