@@ -62,34 +62,33 @@ void BM_ShowReticulate(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowReticulate)->Arg(16)->Arg(32);
 
-// Star rings and the star grid at step 30 of 60, with stars of radius 40 at full size.
-void BM_ShowStarFill(benchmark::State& state) {
-  const int bits = static_cast<int>(state.range(0));
-  Scene scene(bits, false, false);
+// Star rings and the star grid at step 30 of 60, with stars of radius 40 at full size. Both
+// draw through a clipper of the benchmark's own, as a host's would be.
+template <class Step>
+void run_star_fill(benchmark::State& state, Step step) {
+  Scene scene(static_cast<int>(state.range(0)), false, false);
   IDirectDrawSurface* dst = scene.make_surface(kWidth, kHeight);
   IDirectDrawClipper* clipper = nullptr;
   scene.dd->CreateClipper(0, &clipper, nullptr);
   const RECT r{0, 0, kWidth, kHeight};
-  for (auto _ : state) {
-    vek_ShowStarFill(dst, &r, clipper, 8, 12, 90, 40, 40, scene.back, &r, 60, 60, 30);
-  }
+  for (auto _ : state) step(dst, &r, clipper, scene.back);
   clipper->Release();
   dst->Release();
+}
+
+void BM_ShowStarFill(benchmark::State& state) {
+  run_star_fill(state, [](IDirectDrawSurface* dst, const RECT* r, IDirectDrawClipper* clipper,
+                          IDirectDrawSurface* back) {
+    vek_ShowStarFill(dst, r, clipper, 8, 12, 90, 40, 40, back, r, 60, 60, 30);
+  });
 }
 BENCHMARK(BM_ShowStarFill)->Arg(16)->Arg(32);
 
 void BM_ShowStarFill2(benchmark::State& state) {
-  const int bits = static_cast<int>(state.range(0));
-  Scene scene(bits, false, false);
-  IDirectDrawSurface* dst = scene.make_surface(kWidth, kHeight);
-  IDirectDrawClipper* clipper = nullptr;
-  scene.dd->CreateClipper(0, &clipper, nullptr);
-  const RECT r{0, 0, kWidth, kHeight};
-  for (auto _ : state) {
-    vek_ShowStarFill2(dst, &r, clipper, 12, 9, 40, 40, scene.back, &r, 60, 60, 30);
-  }
-  clipper->Release();
-  dst->Release();
+  run_star_fill(state, [](IDirectDrawSurface* dst, const RECT* r, IDirectDrawClipper* clipper,
+                          IDirectDrawSurface* back) {
+    vek_ShowStarFill2(dst, r, clipper, 12, 9, 40, 40, back, r, 60, 60, 30);
+  });
 }
 BENCHMARK(BM_ShowStarFill2)->Arg(16)->Arg(32);
 
