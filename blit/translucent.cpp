@@ -3,6 +3,7 @@
 // proportion.
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
+#include "blit/marked_spans.h"
 #include "blit/narrow_rows_avx2.h"
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
@@ -50,8 +51,11 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
                                              mask, readable, layout, t);
         }
       };
-      walk_runs_or_spans(kHasSpans && narrow && avx2, p.Lines, p.LineCount, at, p.PixelCount,
-                         draw, span);
+      if (kHasSpans && narrow && avx2) {
+        walk_marked_spans(p.Lines, p.LineCount, at, p.PixelCount, draw, span);
+      } else {
+        walk_runs_within(p.Lines, p.LineCount, at, p.PixelCount, draw);
+      }
     }
     const EdgeMasks edge_masks = edge_masks_of(fmt);
     with_edge_table(p, edge_form_of(p.Surface), [&](const auto* points, uint32_t count) {

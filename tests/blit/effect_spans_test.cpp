@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "blit/effect_rows.h"
+#include "blit/marked_spans.h"
 #include "blit/narrow_rows.h"
 #include "blit/narrow_rows_avx2.h"
 #include "blit/run_spans.h"
@@ -45,8 +46,12 @@ struct Tables {
   uint32_t pixels = 0;
 };
 
+// A host's table: besides all of the above, now and then a run of length 0 or less, and a
+// colour table shorter than the runs ask for.
+enum class Host { kConsistent, kInconsistent };
+
 template <class Entry, class Fmt>
-Tables<Entry> random_tables(std::mt19937& random, const Fmt& f) {
+Tables<Entry> random_tables(std::mt19937& random, const Fmt& f, Host host = Host::kConsistent) {
   Tables<Entry> t;
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int rows = 1 + below(12);
@@ -56,7 +61,8 @@ Tables<Entry> random_tables(std::mt19937& random, const Fmt& f) {
     const int runs = below(40);
     for (int r = 0; r < runs; ++r) {
       const int kind = below(20);
-      const int length = kind == 0 ? 60 + below(wide ? 1300 : 200) : 1 + below(kind < 10 ? 5 : 30);
+      int length = kind == 0 ? 60 + below(wide ? 1300 : 200) : 1 + below(kind < 10 ? 5 : 30);
+      if (host == Host::kInconsistent && kind == 3) length = -below(3);
       int at = x;
       if (kind == 1) at = x - below(8) - 1;  // overlapping or out of order
       t.lines.push_back(LineRun{at, y, length});
@@ -64,7 +70,8 @@ Tables<Entry> random_tables(std::mt19937& random, const Fmt& f) {
     }
   }
   if (below(8) == 0 && !t.lines.empty()) t.lines.push_back(LineRun{3, 0, 4});  // a row above
-  for (const LineRun& run : t.lines) t.pixels += static_cast<uint32_t>(run.Length);
+  for (const LineRun& run : t.lines) t.pixels += static_cast<uint32_t>(std::max(run.Length, 0));
+  if (host == Host::kInconsistent) t.pixels -= static_cast<uint32_t>(below(static_cast<int>(t.pixels / 3) + 1));
   t.colours.reset(new Entry[t.pixels]);
   t.crystal.reset(new uint32_t[t.pixels]);
   t.weights.reset(new ChannelWeights[t.pixels]);
@@ -121,15 +128,29 @@ const char* effect_name(Effect e) {
                                     : "multiply";
 }
 
+// The two span walks: masks built run by run (run_spans.h) or from marks (marked_spans.h).
+enum class Walk { kRunByRun, kMarked };
+
+template <class Draw, class Span>
+void walk_spans(Walk walk, const LineRun* lines, uint32_t count, const Placement& at,
+                uint64_t table_size, Draw&& draw, Span&& span) {
+  if (walk == Walk::kMarked) {
+    walk_marked_spans(lines, count, at, table_size, draw, span);
+  } else {
+    walk_run_spans(lines, count, at, table_size, draw, span);
+  }
+}
+
 template <class Fmt, class Entry>
-void check_spans(const char* format, const Fmt& f, unsigned seed) {
+void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk,
+                 Host host = Host::kConsistent) {
   constexpr int B = Fmt::kBytes;
   NarrowLayout L;
   ASSERT_TRUE(narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
                                 f.green_mask, f.blue_mask, &L));
   std::mt19937 random(seed);
   for (int round = 0; round < 400; ++round) {
-    const auto t = random_tables<Entry>(random, f);
+    const auto t = random_tables<Entry>(random, f, host);
     Destination expected = random_destination(random, B);
     Destination actual = expected;
     const Placement at = random_placement(random, expected);
@@ -138,7 +159,8 @@ void check_spans(const char* format, const Fmt& f, unsigned seed) {
     const uint32_t* crystal = t.crystal.get();
     const ChannelWeights* weights = t.weights.get();
     for (Effect effect : {Effect::kTranslucent, Effect::kCrystal, Effect::kBlackScale, Effect::kMultiply}) {
-      walk_runs(t.lines.data(), static_cast<uint32_t>(t.lines.size()), at,
+      // For a consistent table, walk_runs itself.
+      walk_runs_within(t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
                 [&](int64_t x, int64_t y, uint64_t first, int n) {
                   std::byte* row = expected.at(x, y);
                   switch (effect) {
@@ -148,8 +170,8 @@ void check_spans(const char* format, const Fmt& f, unsigned seed) {
                     case Effect::kMultiply: multiply_row(row, weights + first, n, f); break;
                   }
                 });
-      walk_run_spans(
-          t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
+      walk_spans(
+          walk, t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
           [&](int64_t x, int64_t y, uint64_t first, int n) {
             std::byte* row = actual.at(x, y);
             switch (effect) {
@@ -177,7 +199,8 @@ void check_spans(const char* format, const Fmt& f, unsigned seed) {
             }
           });
       ASSERT_EQ(std::memcmp(expected.pixels.data(), actual.pixels.data(), expected.pixels.size()), 0)
-          << format << " " << effect_name(effect) << " round " << round << " seed " << seed;
+          << format << " " << effect_name(effect) << (walk == Walk::kMarked ? " marked" : "")
+          << " round " << round << " seed " << seed;
     }
     for (int y = 0; y < actual.height; ++y) {
       for (int g = 0; g < kGuard; ++g) {
@@ -201,13 +224,86 @@ unsigned seed_from_command_line() {
 TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
   const unsigned seed = seed_from_command_line();
-  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed);
-  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed);
-  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed);
+  for (Walk walk : {Walk::kRunByRun, Walk::kMarked}) {
+    check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, walk);
+    check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, walk);
+    check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, walk);
+    check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, walk);
+    check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, walk);
+    check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, walk);
+    check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, walk);
+  }
+}
+
+// Run tables that ask for more colour entries than there are, or hold runs of length 0 or
+// less: the marked walk draws only pixels whose entries exist, as walk_runs_within does.
+TEST(EffectSpans, MarkedSpansKeepToTheTablesAHostGives) {
+  if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
+  const unsigned seed = seed_from_command_line();
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, Walk::kMarked, Host::kInconsistent);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed,
+                                            Walk::kMarked, Host::kInconsistent);
+}
+
+// Columns at the ends of the 32-bit range, where the marked walk's column differences would
+// wrap: a run far to the left of a span's first column is not taken into the span.
+TEST(EffectSpans, MarkedSpansAtTheEndsOfTheColumnRange) {
+  struct Case {
+    const char* name;
+    std::vector<LineRun> lines;
+    int64_t dx;  // where column 0 lands
+  } cases[] = {
+      {"span near the top, a run at the bottom of the range",
+       {{INT32_MAX - 1000, 0, 1000}, {INT32_MIN + 5, 0, 5}, {INT32_MIN + 12, 0, 3}},
+       -(INT32_MAX - 1010)},
+      {"spans just inside the 32-bit tests",
+       {{INT32_MAX - 2 * kSpanPixels - 10, 0, 4}, {INT32_MAX - 2 * kSpanPixels - 5, 0, 4}, {INT32_MAX - 2 * kSpanPixels, 0, 4}},
+       -(INT32_MAX - 2 * kSpanPixels - 20)},
+      {"spans at the bottom of the range",
+       {{INT32_MIN, 0, 4}, {INT32_MIN + 5, 0, 4}, {INT32_MIN + 10, 0, 4}, {INT32_MIN + 16, 1, 2}},
+       5 - int64_t{INT32_MIN}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> expected(1100, -1), actual(1100, -1);  // entry drawn at each column
+    const Placement at{-kUnbounded, -kUnbounded, kUnbounded, kUnbounded, c.dx, 0, 1100, 2};
+    walk_runs(c.lines.data(), static_cast<uint32_t>(c.lines.size()), at,
+              [&](int64_t x, int64_t, uint64_t first, int n) {
+                for (int k = 0; k < n; ++k) expected[x + k] = static_cast<int>(first) + k;
+              });
+    walk_marked_spans(
+        c.lines.data(), static_cast<uint32_t>(c.lines.size()), at, 4000,
+        [&](int64_t x, int64_t, uint64_t first, int n) {
+          for (int k = 0; k < n; ++k) actual[x + k] = static_cast<int>(first) + k;
+        },
+        [&](int64_t x, int64_t, uint64_t first, int n, const SpanMask& mask, uint64_t) {
+          for (int k = 0, e = 0; k < n; ++k) {
+            if (span_bits(mask, k, 1)) actual[x + k] = static_cast<int>(first) + e++;
+          }
+        });
+    EXPECT_EQ(expected, actual) << c.name;
+  }
+}
+
+// The mask of a span from its marks: touching runs, runs across words, the last column.
+TEST(EffectSpans, MasksFromMarks) {
+  SpanMarks marks;
+  std::memset(&marks, 0, sizeof marks);
+  SpanMask mask;
+  std::memset(&mask, 0, sizeof mask);
+  const std::vector<std::pair<int, int>> runs = {{0, 3}, {3, 2}, {7, 1}, {60, 8}, {130, 200}, {1000, 24}};
+  for (const auto& [begin, length] : runs) {
+    marks.starts[begin] = 1;
+    marks.ends[begin + length] = 1;
+  }
+  mask_from_marks(marks, kSpanPixels, mask);
+  for (int c = 0; c < kSpanPixels; ++c) {
+    bool opaque = false;
+    for (const auto& [begin, length] : runs) opaque |= c >= begin && c < begin + length;
+    ASSERT_EQ(span_bits(mask, c, 1), opaque ? 1u : 0u) << "column " << c;
+  }
+  for (int c = 0; c < SpanMarks::kColumns; ++c) {
+    ASSERT_EQ(marks.starts[c] | marks.ends[c], 0) << "mark left at column " << c;
+  }
 }
 
 TEST(EffectSpans, MaskBitsAcrossWords) {
