@@ -2,6 +2,7 @@
 // forms, the masks each form uses, and what it draws on bad input.
 #include <gtest/gtest.h>
 
+#include "blit/narrow_rows_avx2.h"
 #include "blit/translucent_blend.h"
 #include "core/library_state.h"
 #include "core/pixel_format.h"
@@ -128,6 +129,36 @@ TEST_F(TranslucentBlitTest, RunsCutAtBothBordersKeepTheirOwnEntries) {
   }
   EXPECT_EQ(pixel(dest_, 0, 1), 0u);
   EXPECT_EQ(pixel(dest_, 0, 5), 0u);
+}
+
+// A host may leave fewer colour entries than its runs ask for: the pixels whose entries
+// are missing keep the destination's colour, on every kernel path.
+TEST_F(TranslucentBlitTest, RunsPastTheColourTableDrawNothing) {
+  for (const bool portable : {false, true}) {
+    for (const auto& format : {kRgb565, kXrgb8888}) {
+      open_display(format);
+      picture_ = make_picture(50, 4, format, [](int x, int y) { return x % 5 == 4 ? 0u : uint32_t(x + 2 * y + 1); }, 0);
+      dest_ = make_surface(64, 8, format);
+      picture_->LineScan();
+      const uint32_t kept = 3 * 40 + 17;  // all of rows 0 ... 2 and 17 pixels of row 3
+      ASSERT_EQ(picture_->PixelCount, 160u);
+      picture_->PixelCount = kept;
+      fill(dest_, [](int, int) { return 0u; });
+      zoruvu::force_portable_effect_rows(portable);
+      draw(0, 0, 0);
+      zoruvu::force_portable_effect_rows(false);
+      uint32_t drawn = 0;
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 50; ++x) {
+          const uint32_t want = x % 5 == 4 || drawn >= kept ? 0u : uint32_t(x + 2 * y + 1);
+          if (x % 5 != 4) ++drawn;
+          ASSERT_EQ(pixel(dest_, x, y), want) << format.name << (portable ? " portable " : " ") << x << "," << y;
+        }
+      }
+      free_picture(picture_);
+      picture_ = nullptr;
+    }
+  }
 }
 
 TEST_F(TranslucentBlitTest, RowsAboveAndBelowAreLeftOut) {
