@@ -35,8 +35,8 @@ namespace zoruvu {
 // its first column, so ends reaches column kSpanPixels; the arrays hold whole 64-column words.
 struct SpanMarks {
   static constexpr int kColumns = (kSpanPixels / 64 + 1) * 64;
-  uint8_t starts[kColumns];
-  uint8_t ends[kColumns];
+  alignas(16) uint8_t starts[kColumns];
+  alignas(16) uint8_t ends[kColumns];
 };
 
 static_assert(sizeof(SpanMask::words) * 8 >= SpanMarks::kColumns, "a mask bit for every column");
@@ -52,16 +52,19 @@ constexpr uint64_t running_parity(uint64_t x) {
   return x;
 }
 
-// Bit c of the result: whether columns at + c (c < 64) hold one mark, start or end, not two.
-inline uint64_t mark_toggles(const SpanMarks& marks, int at) {
+// Bit c of the result: whether column at + c (c < 64) holds one mark, start or end, not
+// two. Clears the marks of those columns.
+inline uint64_t take_toggles(SpanMarks& marks, int at) {
 #if defined(__SSE2__)
   uint64_t toggles = 0;
   for (int k = 0; k < 4; ++k) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks.starts + at + 16 * k));
-    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks.ends + at + 16 * k));
+    auto* s = reinterpret_cast<__m128i*>(marks.starts + at + 16 * k);
+    auto* e = reinterpret_cast<__m128i*>(marks.ends + at + 16 * k);
+    const __m128i x = _mm_xor_si128(_mm_load_si128(s), _mm_load_si128(e));
+    _mm_store_si128(s, _mm_setzero_si128());
+    _mm_store_si128(e, _mm_setzero_si128());
     // Marks are 0 or 1; shifted to the top bit of each byte for the byte mask.
-    const uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(_mm_xor_si128(s, e), 7)));
-    toggles |= uint64_t{bits} << (16 * k);
+    toggles |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(x, 7)))} << (16 * k);
   }
   return toggles;
 #else
@@ -73,6 +76,8 @@ inline uint64_t mark_toggles(const SpanMarks& marks, int at) {
     // Byte i (0 or 1) of the XOR to bit i.
     toggles |= (((s ^ e) * 0x0102040810204080ull) >> 56) << (8 * k);
   }
+  std::memset(marks.starts + at, 0, 64);
+  std::memset(marks.ends + at, 0, 64);
   return toggles;
 #endif
 }
@@ -81,14 +86,11 @@ inline uint64_t mark_toggles(const SpanMarks& marks, int at) {
 // marks, ready for the next span.
 inline void mask_from_marks(SpanMarks& marks, int n, SpanMask& mask) {
   uint64_t carry = 0;  // all ones while the parity of the columns before the word is odd
-  const int words = n / 64 + 1;
-  for (int w = 0; w < words; ++w) {
-    const uint64_t bits = running_parity(mark_toggles(marks, 64 * w)) ^ carry;
+  for (int w = 0; w <= n / 64; ++w) {
+    const uint64_t bits = running_parity(take_toggles(marks, 64 * w)) ^ carry;
     mask.words[w] = bits;
     carry = uint64_t{0} - (bits >> 63);
   }
-  std::memset(marks.starts, 0, 64 * static_cast<size_t>(words));
-  std::memset(marks.ends, 0, 64 * static_cast<size_t>(words));
 }
 
 // Whether the 32-bit column differences of mark_span_runs hold for a span from span_x.
@@ -110,13 +112,13 @@ inline uint32_t mark_span_runs(const LineRun* lines, uint32_t i, uint32_t count,
   const uint32_t last_end = static_cast<uint32_t>(limit - span_x);
   uint32_t span_end = static_cast<uint32_t>(*end - span_x);
   uint64_t added = 0;
-  for (; i < count; ++i) {
-    const LineRun& next = lines[i];
-    const uint32_t x = static_cast<uint32_t>(next.X) - origin;
-    const uint32_t length = static_cast<uint32_t>(next.Length);
+  const LineRun* next = lines + i;
+  for (const LineRun* stop = lines + count; next != stop; ++next) {
+    const uint32_t x = static_cast<uint32_t>(next->X) - origin;
+    const uint32_t length = static_cast<uint32_t>(next->Length);
     // Unsigned tests: a run before the span's end wraps to a gap too wide, a length of 0
     // or less to one too long.
-    if (next.Y != y || x - span_end > uint32_t{kSpanMaxGap} || length - 1 >= uint32_t{kSpanPixels}) break;
+    if (next->Y != y || x - span_end > uint32_t{kSpanMaxGap} || length - 1 >= uint32_t{kSpanPixels}) break;
     const uint32_t run_end = x + length;
     if (run_end > last_end) break;
     marks.starts[x] = 1;
@@ -124,6 +126,7 @@ inline uint32_t mark_span_runs(const LineRun* lines, uint32_t i, uint32_t count,
     span_end = run_end;
     added += length;
   }
+  i = static_cast<uint32_t>(next - lines);
   *end = span_x + span_end;
   *entries += added;
   return i;
