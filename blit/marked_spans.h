@@ -53,7 +53,22 @@ constexpr uint64_t running_parity(uint64_t x) {
 }
 
 // Bit c of the result: whether column at + c (c < 64) holds one mark, start or end, not
-// two. Clears the marks of those columns.
+// two. Clears the marks of those columns. This form is for any processor;
+// take_toggles is the one the walk uses.
+inline uint64_t take_toggles_portable(SpanMarks& marks, int at) {
+  uint64_t toggles = 0;
+  for (int k = 0; k < 8; ++k) {
+    uint64_t s, e;
+    std::memcpy(&s, marks.starts + at + 8 * k, sizeof s);
+    std::memcpy(&e, marks.ends + at + 8 * k, sizeof e);
+    // Byte i (0 or 1) of the XOR to bit i.
+    toggles |= (((s ^ e) * 0x0102040810204080ull) >> 56) << (8 * k);
+  }
+  std::memset(marks.starts + at, 0, 64);
+  std::memset(marks.ends + at, 0, 64);
+  return toggles;
+}
+
 inline uint64_t take_toggles(SpanMarks& marks, int at) {
 #if defined(__SSE2__)
   uint64_t toggles = 0;
@@ -68,17 +83,7 @@ inline uint64_t take_toggles(SpanMarks& marks, int at) {
   }
   return toggles;
 #else
-  uint64_t toggles = 0;
-  for (int k = 0; k < 8; ++k) {
-    uint64_t s, e;
-    std::memcpy(&s, marks.starts + at + 8 * k, sizeof s);
-    std::memcpy(&e, marks.ends + at + 8 * k, sizeof e);
-    // Byte i (0 or 1) of the XOR to bit i.
-    toggles |= (((s ^ e) * 0x0102040810204080ull) >> 56) << (8 * k);
-  }
-  std::memset(marks.starts + at, 0, 64);
-  std::memset(marks.ends + at, 0, 64);
-  return toggles;
+  return take_toggles_portable(marks, at);
 #endif
 }
 

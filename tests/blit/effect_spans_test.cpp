@@ -284,6 +284,27 @@ TEST(EffectSpans, MarkedSpansAtTheEndsOfTheColumnRange) {
   }
 }
 
+// Both ways of packing marks to toggles agree, and both clear what they read.
+TEST(EffectSpans, MarksPackAlikeOnEveryProcessor) {
+  std::mt19937 random(test_seed());
+  for (int round = 0; round < 200; ++round) {
+    SpanMarks a;
+    for (int c = 0; c < SpanMarks::kColumns; ++c) {
+      a.starts[c] = random() % 3 == 0;
+      a.ends[c] = random() % 3 == 0;
+    }
+    SpanMarks b = a;
+    const int at = 64 * static_cast<int>(random() % (SpanMarks::kColumns / 64));
+    uint64_t expected = 0;
+    for (int c = 0; c < 64; ++c) expected |= uint64_t{(a.starts[at + c] ^ a.ends[at + c]) & 1u} << c;
+    ASSERT_EQ(take_toggles(a, at), expected) << "round " << round;
+    ASSERT_EQ(take_toggles_portable(b, at), expected) << "round " << round;
+    for (int c = 0; c < 64; ++c) {
+      ASSERT_EQ(a.starts[at + c] | a.ends[at + c] | b.starts[at + c] | b.ends[at + c], 0) << c;
+    }
+  }
+}
+
 // The mask of a span from its marks: touching runs, runs across words, the last column.
 TEST(EffectSpans, MasksFromMarks) {
   SpanMarks marks;
