@@ -108,7 +108,7 @@ template <int Bytes, int N, class Body, class... Tables>
 void run_masked_blocks(std::byte* dst, int n, const SpanMask& mask, uint64_t readable,
                        Body&& body, const Tables*... tables) {
   uint64_t cursor = 0;
-  auto block = [&](std::byte* p, uint32_t m) {
+  auto block = [&](std::byte* p, uint32_t m) __attribute__((always_inline)) {
     const int count = __builtin_popcount(m);
     if (cursor + N <= readable) {
       body(p, m, (tables + cursor)...);
@@ -166,8 +166,39 @@ inline Channels16x2 spread_weights(const ChannelWeights* w, uint32_t m) {
           _mm256_shuffle_epi8(narrow_weights16(a.b, b.b), s)};
 }
 
+// One channel of mix16x2 with the 5-6-5 shift and width as constants: the shifts by 0 and
+// the mask of the top channel, which keeps every bit, fall away; the lanes are the same.
+template <int Shift, int Max>
+inline __m256i mix565(__m256i d, __m256i e, __m256i t, __m256i p) {
+  __m256i dc = Shift > 0 ? _mm256_srli_epi16(d, Shift) : d;
+  if constexpr (Shift != 11) dc = _mm256_and_si256(dc, _mm256_set1_epi16(Max));
+  const __m256i ec = Shift > 0 ? _mm256_srli_epi16(e, Shift) : e;
+  const __m256i v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dc, t), _mm256_mullo_epi16(ec, p)), 8);
+  return Shift > 0 ? _mm256_slli_epi16(v, Shift) : v;
+}
+
+constexpr bool is_rgb565(const NarrowLayout& L) {
+  return L.r.shift == 11 && L.r.max == 0x1F && L.g.shift == 5 && L.g.max == 0x3F &&
+         L.b.shift == 0 && L.b.max == 0x1F;
+}
+
+void translucent_565(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
+                     uint64_t readable, uint32_t t) {
+  const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
+  const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
+  run_masked_blocks<2, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB16* ei) {
+    const __m256i d = load32(p);
+    const Channels16x2 c = spread_entries(ei, m);
+    store_masked(p, d,
+                 _mm256_or_si256(_mm256_or_si256(mix565<11, 0x1F>(d, c.r, T, P), mix565<5, 0x3F>(d, c.g, T, P)),
+                                 mix565<0, 0x1F>(d, c.b, T, P)),
+                 lanes16(m));
+  }, e);
+}
+
 void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
                     uint64_t readable, const NarrowLayout& L, uint32_t t) {
+  if (is_rgb565(L)) return translucent_565(dst, e, n, mask, readable, t);
   const Layout16 l(L);
   const Masks16x2 mx(L);
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
