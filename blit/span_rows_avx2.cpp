@@ -273,13 +273,15 @@ inline Channels32 spread_triples(const void* e, __m256i s) {
 }
 
 // 8-8-8 channels are whole bytes: (d * T + e * P) >> 8 on each byte, as the row kernel.
+// Blocks of sixteen pixels, as two registers of eight, so that the block step (mask bits,
+// entry count, table check) is paid once for both.
 void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const SpanMask& mask,
                         uint64_t readable, uint32_t t) {
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-  run_masked_blocks<4, 8>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
+  auto eight = [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
     const __m256i d = load32(p);
     const __m256i s = _mm256_permutevar8x32_epi32(load_rgb888_pixels(ei), spread32(m));
     auto mix = [&](__m256i dd, __m256i ss) {
@@ -288,6 +290,10 @@ void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const SpanMa
     const __m256i lo = mix(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
     const __m256i hi = mix(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
     store_masked(p, d, _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb), lanes32(m));
+  };
+  run_masked_blocks<4, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
+    eight(p, m & 0xFF, ei);
+    eight(p + 32, m >> 8, ei + __builtin_popcount(m & 0xFF));
   }, e);
 }
 
