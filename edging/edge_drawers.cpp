@@ -5,7 +5,8 @@
 // x = X + x_origin, or mirrored, x = x_origin - X; y = Y + y_origin; the rectangle-limited
 // forms first keep only records inside the copied source rectangle. The table is in row
 // order, so the walk ends at the first record at or below the destination's last row (or
-// the rectangle's bottom).
+// the rectangle's bottom). Stretches of the table that are in order and land inside go to
+// the group kernels (edge_groups.h), the rest to the row walk.
 #include <algorithm>
 #include <type_traits>
 

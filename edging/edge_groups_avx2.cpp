@@ -126,7 +126,7 @@ struct Group16 {
   __m256i t0, t1;
 };
 
-Group16 load_group16(const EdgePoint16* p) {
+[[gnu::always_inline]] inline Group16 load_group16(const EdgePoint16* p) {
   const __m256i r01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i r23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
   const __m256i r45 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4));
@@ -221,7 +221,7 @@ struct Group32 {
 };
 
 // False when a weight is above 256.
-bool load_group32(const EdgePoint32* p, Group32& g) {
+[[gnu::always_inline]] inline bool load_group32(const EdgePoint32* p, Group32& g) {
   // X and Y of records 0, 1, 4, 5 in the low half and 2, 3, 6, 7 in the high; put in order.
   const __m256 xy0 = _mm256_castsi256_ps(join(xy_pair(p, p + 1), xy_pair(p + 2, p + 3)));
   const __m256 xy1 = _mm256_castsi256_ps(join(xy_pair(p + 4, p + 5), xy_pair(p + 6, p + 7)));
