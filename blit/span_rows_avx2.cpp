@@ -182,36 +182,33 @@ constexpr bool is_rgb565(const NarrowLayout& L) {
          L.b.shift == 0 && L.b.max == 0x1F;
 }
 
-void translucent_565(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
-                     uint64_t readable, uint32_t t) {
-  const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
-  const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
+// The translucent span of 16-bit pixels, each block's pixel mixed by mix(d, entries).
+template <class Mix>
+void translucent_16_with(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
+                         uint64_t readable, const Mix& mix) {
   run_masked_blocks<2, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB16* ei) {
     const __m256i d = load32(p);
-    const Channels16x2 c = spread_entries(ei, m);
-    store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(mix565<11, 0x1F>(d, c.r, T, P), mix565<5, 0x3F>(d, c.g, T, P)),
-                                 mix565<0, 0x1F>(d, c.b, T, P)),
-                 lanes16(m));
+    store_masked(p, d, mix(d, spread_entries(ei, m)), lanes16(m));
   }, e);
 }
 
 void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
                     uint64_t readable, const NarrowLayout& L, uint32_t t) {
-  if (is_rgb565(L)) return translucent_565(dst, e, n, mask, readable, t);
-  const Layout16 l(L);
-  const Masks16x2 mx(L);
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
-  run_masked_blocks<2, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB16* ei) {
-    const __m256i d = load32(p);
-    const Channels16x2 c = spread_entries(ei, m);
-    store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(mix16x2(d, c.r, l.shift_r, mx.r, T, P),
-                                                 mix16x2(d, c.g, l.shift_g, mx.g, T, P)),
-                                 mix16x2(d, c.b, l.shift_b, mx.b, T, P)),
-                 lanes16(m));
-  }, e);
+  if (is_rgb565(L)) {
+    return translucent_16_with(dst, e, n, mask, readable, [&](__m256i d, const Channels16x2& c) {
+      return _mm256_or_si256(_mm256_or_si256(mix565<11, 0x1F>(d, c.r, T, P), mix565<5, 0x3F>(d, c.g, T, P)),
+                             mix565<0, 0x1F>(d, c.b, T, P));
+    });
+  }
+  const Layout16 l(L);
+  const Masks16x2 mx(L);
+  translucent_16_with(dst, e, n, mask, readable, [&](__m256i d, const Channels16x2& c) {
+    return _mm256_or_si256(_mm256_or_si256(mix16x2(d, c.r, l.shift_r, mx.r, T, P),
+                                           mix16x2(d, c.g, l.shift_g, mx.g, T, P)),
+                           mix16x2(d, c.b, l.shift_b, mx.b, T, P));
+  });
 }
 
 void crystal_16(std::byte* dst, const PixelRGB16* e, const uint32_t* w, int n,
