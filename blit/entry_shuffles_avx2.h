@@ -92,6 +92,57 @@ inline Channels16x2 load_entry_halves(const PixelRGB16* low, const PixelRGB16* h
   return Channels16x2{channel(0), channel(1), channel(2)};
 }
 
+// load_entry_halves with two word blends and one shuffle a channel instead of three
+// shuffles. Channel c of entry j is word 3j + c of the 48 bytes, and as 3 and 8 have no
+// common factor, the eight words of a channel sit at eight different positions
+// (3j + c) mod 8 of the three 16-byte blocks: blending the blocks by position gathers them
+// in one register, and one shuffle puts them in entry order.
+constexpr int entry_block_of(int c, int pos) {  // which block holds channel c at position pos
+  for (int j = 0; j < 8; ++j) {
+    if ((3 * j + c) % 8 == pos) return (3 * j + c) / 8;
+  }
+  return 0;
+}
+
+constexpr int entry_blend_mask(int c, int block) {
+  int mask = 0;
+  for (int pos = 0; pos < 8; ++pos) mask |= (entry_block_of(c, pos) == block) << pos;
+  return mask;
+}
+
+constexpr std::array<int8_t, 32> entry_order_mask(int c) {
+  std::array<int8_t, 32> m{};
+  for (int j = 0; j < 8; ++j) {
+    const int pos = (3 * j + c) % 8;
+    for (int half = 0; half < 2; ++half) {
+      m[16 * half + 2 * j] = static_cast<int8_t>(2 * pos);
+      m[16 * half + 2 * j + 1] = static_cast<int8_t>(2 * pos + 1);
+    }
+  }
+  return m;
+}
+
+inline Channels16x2 load_entry_halves_blended(const PixelRGB16* low, const PixelRGB16* high) {
+  alignas(32) static constexpr std::array<int8_t, 32> kOrder[3] = {
+      entry_order_mask(0), entry_order_mask(1), entry_order_mask(2)};
+  const __m128i* lo = reinterpret_cast<const __m128i*>(low);
+  const __m128i* hi = reinterpret_cast<const __m128i*>(high);
+  auto pair = [&](int k) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(lo + k)),
+                                   _mm_loadu_si128(hi + k), 1);
+  };
+  const __m256i b0 = pair(0);
+  const __m256i b1 = pair(1);
+  const __m256i b2 = pair(2);
+  auto channel = [&]<int C>() {
+    const __m256i gathered = _mm256_blend_epi16(_mm256_blend_epi16(b0, b1, entry_blend_mask(C, 1)), b2,
+                                                entry_blend_mask(C, 2));
+    return _mm256_shuffle_epi8(gathered, _mm256_load_si256(reinterpret_cast<const __m256i*>(kOrder[C].data())));
+  };
+  return Channels16x2{channel.template operator()<0>(), channel.template operator()<1>(),
+                      channel.template operator()<2>()};
+}
+
 // Sixteen consecutive PixelRGB16 entries as three registers of sixteen u16.
 inline Channels16x2 load_entries16(const PixelRGB16* e) { return load_entry_halves(e, e + 8); }
 
