@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,16 +32,29 @@ struct RowCase {
   std::vector<ChannelWeights> weights;
 };
 
+// What the tables hold: what the scans make of a picture (components inside their masks,
+// weights 0 to 256), or anything a host may have written into them.
+enum class TableValues { kScanned, kAnyHost };
+
 template <class Fmt, class Entry>
-RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f) {
+RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f, TableValues values) {
   RowCase<Fmt, Entry> c;
   using Component = decltype(Entry::R);
+  const bool any = values == TableValues::kAnyHost;
+  auto component = [&](uint32_t mask) {
+    return static_cast<Component>(any ? random() : random() & mask);
+  };
+  // Host weights: small ones, the edges of 8, 16 and 32 bits, and any word.
+  constexpr uint32_t kEdges[] = {0, 1, 255, 256, 257, 0xFFFF, 0x10000, 0x10101, 0xFFFFFFFF};
+  auto weight = [&] {
+    if (!any) return static_cast<uint32_t>(random() % 257);
+    const uint32_t pick = static_cast<uint32_t>(random() % 4);
+    if (pick == 0) return kEdges[random() % std::size(kEdges)];
+    return pick == 1 ? static_cast<uint32_t>(random() % 1024) : static_cast<uint32_t>(random());
+  };
   for (int i = 0; i < n; ++i) {
-    const uint32_t p = static_cast<uint32_t>(random());
-    c.colours.push_back(Entry{static_cast<Component>(p & f.red_mask),
-                              static_cast<Component>(p & f.green_mask),
-                              static_cast<Component>(p & f.blue_mask)});
-    auto weight = [&] { return static_cast<uint32_t>(random() % 257); };
+    c.colours.push_back(Entry{component(f.red_mask), component(f.green_mask),
+                              component(f.blue_mask)});
     c.crystal.push_back(weight());
     const uint32_t wr = weight(), wg = weight(), wb = weight();
     c.weights.push_back(ChannelWeights{wr, wg, wb});
@@ -51,12 +65,13 @@ RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f) {
 // Runs `kernel` on a row at every width and offset and compares it with `reference`
 // applied pixel by pixel.
 template <class Fmt, class Entry, class Kernel, class Reference>
-void check_kernel(const char* name, const Fmt& f, Kernel&& kernel, Reference&& reference) {
+void check_kernel(const char* name, const Fmt& f, TableValues values, Kernel&& kernel,
+                  Reference&& reference) {
   const unsigned seed = test_seed();
   std::mt19937 random(seed);
   for (int n = 0; n <= 70; ++n) {
     for (int offset = 0; offset < 16; ++offset) {
-      const auto c = random_case<Fmt, Entry>(random, n, f);
+      const auto c = random_case<Fmt, Entry>(random, n, f, values);
       const size_t bytes = static_cast<size_t>(offset) + n * Fmt::kBytes + kGuard;
       std::unique_ptr<std::byte[]> row(new std::byte[bytes]);
       for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::byte>(random());
@@ -68,7 +83,7 @@ void check_kernel(const char* name, const Fmt& f, Kernel&& kernel, Reference&& r
       }
       kernel(row.get() + offset, c, n);
       ASSERT_EQ(std::memcmp(row.get(), expected.data(), bytes), 0)
-          << name << " width " << n << " offset " << offset << " seed " << seed;
+          << name << (values == TableValues::kAnyHost ? " (host tables)" : "") << " width " << n << " offset " << offset << " seed " << seed;
     }
   }
 }
@@ -82,6 +97,7 @@ const char* variant_name(Variant v) {
 
 template <class Fmt, class Entry>
 void check_all_kernels(const char* format, const Fmt& f) {
+  constexpr TableValues values = TableValues::kScanned;
   using Case = RowCase<Fmt, Entry>;
   using Px = PixelStorage<Fmt::kBytes>;
   constexpr int B = Fmt::kBytes;
@@ -95,7 +111,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
     const std::string name = std::string(format) + " " + variant_name(v);
     for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
       check_kernel<Fmt, Entry>(
-          (name + " translucent").c_str(), f,
+          (name + " translucent").c_str(), f, values,
           [&](std::byte* dst, const Case& c, int n) {
             if (v == Variant::kReference) translucent_row(dst, c.colours.data(), n, f, t);
             if (v == Variant::kNarrow) translucent_row_narrow<PortableIsa, Px>(dst, c.colours.data(), n, L, t);
@@ -108,7 +124,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
           });
     }
     check_kernel<Fmt, Entry>(
-        (name + " crystal").c_str(), f,
+        (name + " crystal").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {
           if (v == Variant::kReference) crystal_row(dst, c.colours.data(), c.crystal.data(), n, f);
           if (v == Variant::kNarrow)
@@ -121,7 +137,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
           return crystal_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, c.crystal[i], f);
         });
     check_kernel<Fmt, Entry>(
-        (name + " black-scale").c_str(), f,
+        (name + " black-scale").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {
           if (v == Variant::kReference) black_scale_row(dst, c.colours.data(), c.weights.data(), n, f);
           if (v == Variant::kNarrow)
@@ -137,7 +153,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
                                    w.b, f);
         });
     check_kernel<Fmt, Entry>(
-        (name + " multiply").c_str(), f,
+        (name + " multiply").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {
           if (v == Variant::kReference) multiply_row(dst, c.weights.data(), n, f);
           if (v == Variant::kNarrow) multiply_row_narrow<PortableIsa, Px>(dst, c.weights.data(), n, L);
@@ -178,6 +194,40 @@ TEST(EffectKernels, RowsMatchTheOnePixelFunctions) {
   check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000));
   check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 5-6-5 layout", SurfaceFormat<4>(0xF800, 0x07E0, 0x001F));
   check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF));
+  check_all_kernels<SurfaceFormat<2>, PixelRGB16>("16-bit overlapping masks", SurfaceFormat<2>(0xFF00, 0x0FF0, 0x00FF));
+}
+
+// The 16-bit black-scale with AVX2 promises the reference's pixels whatever a host has
+// written into the colour and weight tables: components outside their masks, weights past
+// 256 or of any 32 bits. Masks: the usual layouts, overlapping ones, one-bit channels and a
+// channel partly or wholly above the pixel's 16 bits.
+TEST(EffectKernels, BlackScale16MatchesTheOnePixelFunctionForAnyHostTable) {
+  if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2";
+  using Fmt = SurfaceFormat<2>;
+  using Case = RowCase<Fmt, PixelRGB16>;
+  const Fmt formats[] = {Fmt(0xF800, 0x07E0, 0x001F), Fmt(0x7C00, 0x03E0, 0x001F),
+                         Fmt(0x001F, 0x07E0, 0xF800), Fmt(0xFF00, 0x0FF0, 0x00FF),
+                         Fmt(0x8000, 0x0001, 0x0100), Fmt(0x1FE00, 0x01F0, 0x000F),
+                         Fmt(0xFF0000, 0xFF00, 0x00FF)};
+  for (const Fmt& f : formats) {
+    NarrowLayout L;
+    ASSERT_TRUE(narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
+                                  f.green_mask, f.blue_mask, &L));
+    for (TableValues values : {TableValues::kScanned, TableValues::kAnyHost}) {
+      const std::string name = "black-scale masks " + std::to_string(f.red_mask) + " " +
+                               std::to_string(f.green_mask) + " " + std::to_string(f.blue_mask);
+      check_kernel<Fmt, PixelRGB16>(
+          name.c_str(), f, values,
+          [&](std::byte* dst, const Case& c, int n) {
+            black_scale_row_avx2<2>(dst, c.colours.data(), c.weights.data(), n, L);
+          },
+          [&](uint32_t d, const Case& c, int i) {
+            const ChannelWeights& w = c.weights[i];
+            return black_scale_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, w.r,
+                                     w.g, w.b, f);
+          });
+    }
+  }
 }
 
 }  // namespace
