@@ -95,9 +95,10 @@ const char* variant_name(Variant v) {
   return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : "AVX2";
 }
 
+// Every kernel with scanned tables; the lighting kernels also with any host table (the
+// narrow translucent kernels rely on components inside their masks, narrow_rows.h).
 template <class Fmt, class Entry>
-void check_all_kernels(const char* format, const Fmt& f) {
-  constexpr TableValues values = TableValues::kScanned;
+void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
   using Case = RowCase<Fmt, Entry>;
   using Px = PixelStorage<Fmt::kBytes>;
   constexpr int B = Fmt::kBytes;
@@ -110,6 +111,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
   for (Variant v : variants) {
     const std::string name = std::string(format) + " " + variant_name(v);
     for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
+      if (values != TableValues::kScanned) break;
       check_kernel<Fmt, Entry>(
           (name + " translucent").c_str(), f, values,
           [&](std::byte* dst, const Case& c, int n) {
@@ -179,54 +181,32 @@ TEST(EffectKernels, NarrowKernelsApplyOnlyToMatchingContiguousMasks) {
 }
 
 TEST(EffectKernels, RowsMatchTheOnePixelFunctions) {
-  check_all_kernels<Rgb565, PixelRGB16>("5-6-5", Rgb565{});
-  check_all_kernels<Rgb555, PixelRGB16>("5-5-5", Rgb555{});
-  check_all_kernels<SurfaceFormat<2>, PixelRGB16>("16-bit surface masks",
-                                                  SurfaceFormat<2>(0x001F, 0x07E0, 0xF800));
-  check_all_kernels<SurfaceFormat<3>, PixelRGB32>("24-bit", SurfaceFormat<3>(0xFF0000, 0xFF00, 0xFF));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit spaced",
-                                                  SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit channels",
-                                                  SurfaceFormat<4>(0x3FF00000, 0xFFC00, 0x3FF));
-  // Whole-word lighting needs disjoint masks below bit 24; these take it, and the
-  // overlapping pair must not.
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 5-6-5 layout", SurfaceFormat<4>(0xF800, 0x07E0, 0x001F));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF));
-  check_all_kernels<SurfaceFormat<2>, PixelRGB16>("16-bit overlapping masks", SurfaceFormat<2>(0xFF00, 0x0FF0, 0x00FF));
-}
-
-// The 16-bit black-scale with AVX2 promises the reference's pixels whatever a host has
-// written into the colour and weight tables: components outside their masks, weights past
-// 256 or of any 32 bits. Masks: the usual layouts, overlapping ones, one-bit channels and a
-// channel partly or wholly above the pixel's 16 bits.
-TEST(EffectKernels, BlackScale16MatchesTheOnePixelFunctionForAnyHostTable) {
-  if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2";
-  using Fmt = SurfaceFormat<2>;
-  using Case = RowCase<Fmt, PixelRGB16>;
-  const Fmt formats[] = {Fmt(0xF800, 0x07E0, 0x001F), Fmt(0x7C00, 0x03E0, 0x001F),
-                         Fmt(0x001F, 0x07E0, 0xF800), Fmt(0xFF00, 0x0FF0, 0x00FF),
-                         Fmt(0x8000, 0x0001, 0x0100), Fmt(0x1FE00, 0x01F0, 0x000F),
-                         Fmt(0xFF0000, 0xFF00, 0x00FF)};
-  for (const Fmt& f : formats) {
-    NarrowLayout L;
-    ASSERT_TRUE(narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
-                                  f.green_mask, f.blue_mask, &L));
-    for (TableValues values : {TableValues::kScanned, TableValues::kAnyHost}) {
-      const std::string name = "black-scale masks " + std::to_string(f.red_mask) + " " +
+  for (TableValues v : {TableValues::kScanned, TableValues::kAnyHost}) {
+    check_all_kernels<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, v);
+    check_all_kernels<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, v);
+    // 16-bit surfaces' own masks, down to one-bit channels and channels partly or wholly
+    // above the pixel's 16 bits.
+    const SurfaceFormat<2> masks16[] = {
+        SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), SurfaceFormat<2>(0xFF00, 0x0FF0, 0x00FF),
+        SurfaceFormat<2>(0x8000, 0x0001, 0x0100), SurfaceFormat<2>(0x1FE00, 0x01F0, 0x000F),
+        SurfaceFormat<2>(0xFF0000, 0xFF00, 0x00FF)};
+    for (const SurfaceFormat<2>& f : masks16) {
+      const std::string name = "16-bit masks " + std::to_string(f.red_mask) + " " +
                                std::to_string(f.green_mask) + " " + std::to_string(f.blue_mask);
-      check_kernel<Fmt, PixelRGB16>(
-          name.c_str(), f, values,
-          [&](std::byte* dst, const Case& c, int n) {
-            black_scale_row_avx2<2>(dst, c.colours.data(), c.weights.data(), n, L);
-          },
-          [&](uint32_t d, const Case& c, int i) {
-            const ChannelWeights& w = c.weights[i];
-            return black_scale_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, w.r,
-                                     w.g, w.b, f);
-          });
+      check_all_kernels<SurfaceFormat<2>, PixelRGB16>(name.c_str(), f, v);
     }
+    check_all_kernels<SurfaceFormat<3>, PixelRGB32>("24-bit", SurfaceFormat<3>(0xFF0000, 0xFF00, 0xFF), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit spaced",
+                                                    SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit channels",
+                                                    SurfaceFormat<4>(0x3FF00000, 0xFFC00, 0x3FF), v);
+    // Whole-word lighting needs disjoint masks below bit 24; these take it, and the
+    // overlapping pair must not.
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 5-6-5 layout", SurfaceFormat<4>(0xF800, 0x07E0, 0x001F), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit top byte", SurfaceFormat<4>(0xFF000000, 0xFF00, 0xFF), v);
   }
 }
 
