@@ -3,7 +3,7 @@
 // sixteen 16-bit destination pixels has them. The colour entries (PixelRGB16, three u16 per
 // pixel) come as they stand; the channel weights (ChannelWeights, three u32 per pixel) come
 // as the low 16 bits of each word, which is all of a weight that a channel of at most 8 bits
-// within a 16-bit pixel depends on (see black_scale_planes_avx2.cpp).
+// within a 16-bit pixel depends on (see lighting_lanes_avx2.h).
 //
 // The split uses only in-lane blends and one byte shuffle per channel. Each half holds the
 // 24 values v(3j + c) of its eight pixels (j the pixel, c the channel) in three registers,

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "blit/entry_shuffles_avx2.h"
+#include "blit/lighting_lanes_avx2.h"
 #include "blit/narrow_lanes_avx2.h"
 #include "blit/triple_lanes_avx2.h"
 
@@ -100,50 +101,16 @@ void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const NarrowLayo
 
 // ---- Crystal and black-scale ----
 
-// The lighting channels of 32-bit lanes for any weight word and any component: q = d * w
-// modulo 2^16 (the 16-bit product of the low halves, d being below 2^8), then
-// kept = (q >> down) << up with down = 8 - min(s, 8) and up = max(s, 8) - 8, which agrees
-// with the reference's ((D AND M) * w) >> 8 on every bit below s + 8, and so on every bit
-// that reaches the channel once e is added and M applied.
-struct ExactChannel32 {
-  __m128i shift, down, up;
-  __m256i max, mask;
-  explicit ExactChannel32(const ChannelLayout& c)
-      : shift(_mm_cvtsi32_si128(static_cast<int>(c.shift))),
-        down(_mm_cvtsi32_si128(static_cast<int>(c.shift < 8 ? 8 - c.shift : 0))),
-        up(_mm_cvtsi32_si128(static_cast<int>(c.shift > 8 ? c.shift - 8 : 0))),
-        max(_mm256_set1_epi32(static_cast<int>(c.max))),
-        mask(_mm256_set1_epi32(static_cast<int>(c.max << c.shift))) {}
-};
-
-struct ExactLayout32 {
-  ExactChannel32 r, g, b;
-  explicit ExactLayout32(const NarrowLayout& L) : r(L.r), g(L.g), b(L.b) {}
-};
-
-inline __m256i kept32(__m256i d, __m256i w, const ExactChannel32& c) {
-  const __m256i q = _mm256_mullo_epi16(_mm256_and_si256(_mm256_srl_epi32(d, c.shift), c.max), w);
-  return _mm256_sll_epi32(_mm256_srl_epi32(q, c.down), c.up);
-}
-
-inline __m256i lighten32_exact(__m256i d, __m256i w, __m256i e, const ExactChannel32& c) {
-  return _mm256_and_si256(_mm256_add_epi32(kept32(d, w, c), e), c.mask);
-}
-
-inline __m256i multiply32_exact(__m256i d, __m256i w, const ExactChannel32& c) {
-  return _mm256_and_si256(kept32(d, w, c), c.mask);
-}
-
 void crystal_32(std::byte* dst, const PixelRGB32* e, const uint32_t* w, int n,
                 const NarrowLayout& L) {
-  const ExactLayout32 l(L);
+  const Lanes32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei, const uint32_t* wi) {
     const __m256i d = load32(p);
     const Channels32 c = avx2::load_triples(words(ei));
     const __m256i wt = load32(wi);
-    store32(p, _mm256_or_si256(_mm256_or_si256(lighten32_exact(d, wt, c.r, l.r),
-                                               lighten32_exact(d, wt, c.g, l.g)),
-                               lighten32_exact(d, wt, c.b, l.b)));
+    store32(p, _mm256_or_si256(_mm256_or_si256(lighten_lanes32(d, wt, c.r, l.r),
+                                               lighten_lanes32(d, wt, c.g, l.g)),
+                               lighten_lanes32(d, wt, c.b, l.b)));
   }, e, w);
 }
 
@@ -155,14 +122,14 @@ void black_scale_32(std::byte* dst, const PixelRGB32* e, const ChannelWeights* w
       store32(p, black_scale_words(load32(p), words(ei), words(wi), m));
     }, e, w);
   }
-  const ExactLayout32 l(L);
+  const Lanes32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei, const ChannelWeights* wi) {
     const __m256i d = load32(p);
     const Channels32 c = avx2::load_triples(words(ei));
     const Channels32 wt = avx2::load_triples(words(wi));
-    store32(p, _mm256_or_si256(_mm256_or_si256(lighten32_exact(d, wt.r, c.r, l.r),
-                                               lighten32_exact(d, wt.g, c.g, l.g)),
-                               lighten32_exact(d, wt.b, c.b, l.b)));
+    store32(p, _mm256_or_si256(_mm256_or_si256(lighten_lanes32(d, wt.r, c.r, l.r),
+                                               lighten_lanes32(d, wt.g, c.g, l.g)),
+                               lighten_lanes32(d, wt.b, c.b, l.b)));
   }, e, w);
 }
 
@@ -175,13 +142,13 @@ void multiply_32(std::byte* dst, const ChannelWeights* w, int n, const NarrowLay
       store32(p, multiply_words8(load32(p), words(wi), m));
     }, w);
   }
-  const ExactLayout32 l(L);
+  const Lanes32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const ChannelWeights* wi) {
     const __m256i d = load32(p);
     const Channels32 wt = avx2::load_triples(words(wi));
-    store32(p, _mm256_or_si256(_mm256_or_si256(multiply32_exact(d, wt.r, l.r),
-                                               multiply32_exact(d, wt.g, l.g)),
-                               multiply32_exact(d, wt.b, l.b)));
+    store32(p, _mm256_or_si256(_mm256_or_si256(multiply_lanes32(d, wt.r, l.r),
+                                               multiply_lanes32(d, wt.g, l.g)),
+                               multiply_lanes32(d, wt.b, l.b)));
   }, w);
 }
 
