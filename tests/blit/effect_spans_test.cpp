@@ -46,12 +46,17 @@ struct Tables {
   uint32_t pixels = 0;
 };
 
-// A host's table: besides all of the above, now and then a run of length 0 or less, and a
-// colour table shorter than the runs ask for.
+// What the colour and weight tables hold: what the scans make of a picture (components
+// inside their masks, weights 0 to 256), or any values a host may have written.
+enum class TableValues { kScanned, kAnyHost };
+
+// The run table: consistent with the colour table, or, as a host may leave it, with now and
+// then a run of length 0 or less and a colour table shorter than the runs ask for.
 enum class Host { kConsistent, kInconsistent };
 
 template <class Entry, class Fmt>
-Tables<Entry> random_tables(std::mt19937& random, const Fmt& f, Host host = Host::kConsistent) {
+Tables<Entry> random_tables(std::mt19937& random, const Fmt& f, TableValues values,
+                            Host host = Host::kConsistent) {
   Tables<Entry> t;
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int rows = 1 + below(12);
@@ -78,10 +83,14 @@ Tables<Entry> random_tables(std::mt19937& random, const Fmt& f, Host host = Host
   using Component = decltype(Entry::R);
   for (uint32_t i = 0; i < t.pixels; ++i) {
     const uint32_t p = static_cast<uint32_t>(random());
-    t.colours[i] = Entry{static_cast<Component>(p & f.red_mask),
-                         static_cast<Component>(p & f.green_mask),
-                         static_cast<Component>(p & f.blue_mask)};
-    auto weight = [&] { return static_cast<uint32_t>(random() % 257); };
+    const bool any = values == TableValues::kAnyHost;
+    auto component = [&](uint32_t mask) {
+      return static_cast<Component>(any ? random() : p & mask);
+    };
+    t.colours[i] = Entry{component(f.red_mask), component(f.green_mask), component(f.blue_mask)};
+    auto weight = [&] {
+      return static_cast<uint32_t>(any ? (random() % 2 ? random() : random() % 1024) : random() % 257);
+    };
     t.crystal[i] = weight();
     const uint32_t wr = weight(), wg = weight(), wb = weight();
     t.weights[i] = ChannelWeights{wr, wg, wb};
@@ -142,7 +151,7 @@ void walk_spans(Walk walk, const LineRun* lines, uint32_t count, const Placement
 }
 
 template <class Fmt, class Entry>
-void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk,
+void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk, TableValues values,
                  Host host = Host::kConsistent) {
   constexpr int B = Fmt::kBytes;
   NarrowLayout L;
@@ -150,7 +159,7 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk,
                                 f.green_mask, f.blue_mask, &L));
   std::mt19937 random(seed);
   for (int round = 0; round < 400; ++round) {
-    const auto t = random_tables<Entry>(random, f, host);
+    const auto t = random_tables<Entry>(random, f, values, host);
     Destination expected = random_destination(random, B);
     Destination actual = expected;
     const Placement at = random_placement(random, expected);
@@ -159,6 +168,8 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk,
     const uint32_t* crystal = t.crystal.get();
     const ChannelWeights* weights = t.weights.get();
     for (Effect effect : {Effect::kTranslucent, Effect::kCrystal, Effect::kBlackScale, Effect::kMultiply}) {
+      // The narrow translucent kernels rely on components inside their masks.
+      if (effect == Effect::kTranslucent && values != TableValues::kScanned) continue;
       // For a consistent table, walk_runs itself.
       walk_runs_within(t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
                 [&](int64_t x, int64_t y, uint64_t first, int n) {
@@ -200,7 +211,8 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk,
           });
       ASSERT_EQ(std::memcmp(expected.pixels.data(), actual.pixels.data(), expected.pixels.size()), 0)
           << format << " " << effect_name(effect) << (walk == Walk::kMarked ? " marked" : "")
-          << " round " << round << " seed " << seed;
+          << (values == TableValues::kAnyHost ? " (host tables)" : "") << " round " << round
+          << " seed " << seed;
     }
     for (int y = 0; y < actual.height; ++y) {
       for (int g = 0; g < kGuard; ++g) {
@@ -221,17 +233,29 @@ unsigned seed_from_command_line() {
   return test_seed();
 }
 
+void check_span_formats(unsigned seed, Walk w, TableValues v) {
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, w, v);
+  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, w, v);
+  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, w, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, w, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, w, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, w, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, w, v);
+}
+
 TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  const unsigned seed = seed_from_command_line();
   for (Walk walk : {Walk::kRunByRun, Walk::kMarked}) {
-    check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, walk);
-    check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, walk);
-    check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, walk);
-    check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, walk);
-    check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, walk);
-    check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, walk);
-    check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, walk);
+    check_span_formats(seed_from_command_line(), walk, TableValues::kScanned);
+  }
+}
+
+// The lighting kernels, rows and spans, for tables a host has filled with anything:
+// components outside their masks, weights of any 32 bits.
+TEST(EffectSpans, LightingSpansMatchForAnyHostTable) {
+  if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
+  for (Walk walk : {Walk::kRunByRun, Walk::kMarked}) {
+    check_span_formats(seed_from_command_line(), walk, TableValues::kAnyHost);
   }
 }
 
@@ -240,9 +264,10 @@ TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
 TEST(EffectSpans, MarkedSpansKeepToTheTablesAHostGives) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
   const unsigned seed = seed_from_command_line();
-  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, Walk::kMarked, Host::kInconsistent);
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, Walk::kMarked, TableValues::kScanned,
+                                  Host::kInconsistent);
   check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed,
-                                            Walk::kMarked, Host::kInconsistent);
+                                            Walk::kMarked, TableValues::kScanned, Host::kInconsistent);
 }
 
 // Columns at the ends of the 32-bit range, where the marked walk's column differences would
