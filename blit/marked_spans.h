@@ -161,8 +161,8 @@ void walk_marked_spans(const LineRun* lines, uint32_t count, const Placement& at
   };
   SpanMask mask;
   std::memset(&mask, 0, sizeof mask);
-  SpanMarks marks;
-  std::memset(&marks, 0, sizeof marks);
+  SpanMarks marks;  // cleared when the first span needs it: most small pictures have none
+  bool marks_clear = false;
   // Picture rows and columns that are inside both the window and the destination.
   const int64_t row_begin = std::max(at.top, -at.dy);
   const int64_t row_end = std::min(at.bottom, at.height - at.dy);
@@ -196,6 +196,10 @@ void walk_marked_spans(const LineRun* lines, uint32_t count, const Placement& at
     int64_t span_end = span_x + length;
     const bool may_join =
         i < count && lines[i].Y == run.Y && span_end <= limit && marks_apply(span_x);
+    if (may_join && !marks_clear) {
+      std::memset(&marks, 0, sizeof marks);
+      marks_clear = true;
+    }
     const uint32_t last =
         may_join ? mark_span_runs(lines, i, count, run.Y, span_x, limit, &span_end, &cursor, marks)
                  : i;
