@@ -90,49 +90,69 @@ template <int Bytes>
   keyed_row<Bytes>(dst, src, width, key);
 }
 
-// Whole rows: every run is copied as it stands.
+// Whole rows: every run is copied as it stands. The packed pixels of consecutive rows follow
+// each other, so one pointer walks them all. A row without runs is either all key or left
+// to the select; only then is its mark read. Everything the loop needs is held in locals:
+// the copies may write anywhere as far as the compiler knows, and would otherwise make it
+// reload the walk's fields after every run.
 template <int Bytes>
 void copy_whole_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
+  const OpaqueRun* const runs = w.runs;
+  const uint32_t* const row_start = w.row_start + w.sy;
+  const uint8_t* const fragmented = w.fragmented + w.sy;
+  const ptrdiff_t dst_pitch = w.dst_pitch, src_pitch = w.src_pitch;
+  const LONG width = w.width, height = w.height;
+  const BYTE* from = w.packed + w.row_pixels[w.sy];
   BYTE* dst_row = w.dst_row;
   const BYTE* src_row = w.src_row;
-  for (LONG y = w.sy; y < w.sy + w.height; ++y, dst_row += w.dst_pitch, src_row += w.src_pitch) {
-    if (w.fragmented[y]) {
-      select_row<Bytes>(dst_row, src_row, w.width, key);
+  const OpaqueRun* run = runs + row_start[0];
+  for (LONG y = 0; y < height; ++y, dst_row += dst_pitch, src_row += src_pitch) {
+    const OpaqueRun* const end = runs + row_start[y + 1];
+    if (run == end) {
+      if (fragmented[y]) select_row<Bytes>(dst_row, src_row, width, key);
       continue;
     }
-    const BYTE* from = w.packed + w.row_pixels[y];
-    for (const OpaqueRun* run = w.runs + w.row_start[y]; run != w.runs + w.row_start[y + 1];
-         ++run) {
-      const size_t bytes = static_cast<size_t>(run->length) * Bytes;
-      copy_run(dst_row + static_cast<ptrdiff_t>(run->start) * Bytes, from, bytes, copy);
+    do {
+      const OpaqueRun r = *run;
+      const size_t bytes = static_cast<size_t>(r.length) * Bytes;
+      copy_run(dst_row + static_cast<ptrdiff_t>(r.start) * Bytes, from, bytes, copy);
       from += bytes;
-    }
+    } while (++run != end);
   }
 }
 
 // A part of the rows: runs are trimmed to [sx, sx + width).
 template <int Bytes>
 void copy_trimmed_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
+  const OpaqueRun* const runs = w.runs;
+  const uint32_t* const row_start = w.row_start + w.sy;
+  const uint8_t* const fragmented = w.fragmented + w.sy;
+  const size_t* const row_pixels = w.row_pixels + w.sy;
+  const BYTE* const packed = w.packed;
+  const ptrdiff_t dst_pitch = w.dst_pitch, src_pitch = w.src_pitch;
+  const LONG sx = w.sx, width = w.width, height = w.height;
+  const LONG sx_end = sx + width;
   BYTE* dst_row = w.dst_row;
   const BYTE* src_row = w.src_row;
-  const LONG sx_end = w.sx + w.width;
-  for (LONG y = w.sy; y < w.sy + w.height; ++y, dst_row += w.dst_pitch, src_row += w.src_pitch) {
-    if (w.fragmented[y]) {
-      select_row<Bytes>(dst_row, src_row, w.width, key);
+  for (LONG y = 0; y < height; ++y, dst_row += dst_pitch, src_row += src_pitch) {
+    const OpaqueRun* run = runs + row_start[y];
+    const OpaqueRun* const end = runs + row_start[y + 1];
+    if (run == end) {
+      if (fragmented[y]) select_row<Bytes>(dst_row, src_row, width, key);
       continue;
     }
-    const BYTE* from = w.packed + w.row_pixels[y];
-    const OpaqueRun* end = w.runs + w.row_start[y + 1];
-    for (const OpaqueRun* run = w.runs + w.row_start[y]; run != end && run->start < sx_end;
-         ++run) {
-      const LONG first = std::max<LONG>(run->start, w.sx);
-      const LONG last = std::min<LONG>(run->start + run->length, sx_end);
+    const BYTE* from = packed + row_pixels[y];
+    for (; run != end; ++run) {
+      const OpaqueRun r = *run;
+      if (r.start >= sx_end) break;
+      const LONG first = std::max<LONG>(r.start, sx);
+      const LONG last = std::min<LONG>(r.start + r.length, sx_end);
       if (first < last) {
-        copy_run(dst_row + static_cast<ptrdiff_t>(first - w.sx) * Bytes,
-                 from + static_cast<ptrdiff_t>(first - run->start) * Bytes,
+        copy_run(dst_row + static_cast<ptrdiff_t>(first - sx) * Bytes,
+                 from + static_cast<ptrdiff_t>(first - r.start) * Bytes,
                  static_cast<size_t>(last - first) * Bytes, copy);
       }
-      from += static_cast<ptrdiff_t>(run->length) * Bytes;
+      from += static_cast<ptrdiff_t>(r.length) * Bytes;
     }
   }
 }
