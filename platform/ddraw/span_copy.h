@@ -20,31 +20,28 @@ bool cpu_has_avx2();
 // dispatch of a general copy cost more than their few bytes.
 constexpr size_t kShortSpanBytes = 256;
 
-// Copies 1 to kShortSpanBytes bytes (the two spans must not overlap) with two copies of the
-// widest size that fits, the second ending at the last byte; the two may overlap each
-// other, and both write the source's bytes.
-inline void copy_short_span(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes) {
-  auto pair = [&]<size_t Width>() {
-    std::memcpy(dst, src, Width);
-    std::memcpy(dst + bytes - Width, src + bytes - Width, Width);
-  };
-  if (bytes >= 128) {
-    pair.template operator()<128>();
-  } else if (bytes >= 64) {
-    pair.template operator()<64>();
-  } else if (bytes >= 32) {
-    pair.template operator()<32>();
-  } else if (bytes >= 16) {
-    pair.template operator()<16>();
-  } else if (bytes >= 8) {
-    pair.template operator()<8>();
-  } else if (bytes >= 4) {
-    pair.template operator()<4>();
-  } else if (bytes >= 2) {
-    pair.template operator()<2>();
-  } else if (bytes == 1) {
-    dst[0] = src[0];
-  }
+// The two copies of `Width` bytes that cover Width to 2 * Width bytes: one from the first
+// byte, one ending at the last; the two may overlap each other.
+template <size_t Width>
+[[gnu::always_inline]] inline void copy_both_ends(BYTE* __restrict dst, const BYTE* __restrict src,
+                                                  size_t bytes) {
+  std::memcpy(dst, src, Width);
+  std::memcpy(dst + bytes - Width, src + bytes - Width, Width);
+}
+
+// Copies 0 to kShortSpanBytes bytes (the two spans must not overlap) with the two copies of
+// the widest power of two that fits. Always inlined: the walks built for AVX2 inline it
+// too, and an out-of-line copy of theirs must never stand in for the portable one.
+[[gnu::always_inline]] inline void copy_short_span(BYTE* __restrict dst,
+                                                   const BYTE* __restrict src, size_t bytes) {
+  if (bytes >= 128) copy_both_ends<128>(dst, src, bytes);
+  else if (bytes >= 64) copy_both_ends<64>(dst, src, bytes);
+  else if (bytes >= 32) copy_both_ends<32>(dst, src, bytes);
+  else if (bytes >= 16) copy_both_ends<16>(dst, src, bytes);
+  else if (bytes >= 8) copy_both_ends<8>(dst, src, bytes);
+  else if (bytes >= 4) copy_both_ends<4>(dst, src, bytes);
+  else if (bytes >= 2) copy_both_ends<2>(dst, src, bytes);
+  else if (bytes == 1) dst[0] = src[0];
 }
 
 // The fastest copy this CPU runs; tests and benchmarks may cap it to the portable one.

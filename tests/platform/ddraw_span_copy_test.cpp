@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "ddraw/keyed_run_rows.h"
 #include "ddraw/span_copy.h"
 
 namespace {
@@ -45,6 +46,16 @@ TEST(DdrawSpanCopy, ShortCopyCopiesExactly) {
         zp::ddraw::copy_short_span(dst, src, bytes);
       },
       "short", zp::ddraw::kShortSpanBytes);
+}
+
+}  // namespace
+
+namespace {
+
+// The run copy of the AVX2 walks: inline vectors up to kShortSpanBytes, the AVX2 loop above.
+TEST(DdrawSpanCopy, Avx2RunCopyCopiesExactly) {
+  if (!zp::ddraw::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  check_span_copy(zp::ddraw::copy_run_avx2, "avx2 run copy");
 }
 
 }  // namespace
