@@ -1,12 +1,13 @@
 // The keyed run walks built for AVX2: the same walks as the portable ones, with runs of 32
 // to kShortSpanBytes bytes copied inline by 32-byte vectors (a 200-byte run of 32-bit
 // pixels takes 8 loads and 8 stores instead of 16 and 16), shorter ones by the portable
-// inline copy and longer ones by the AVX2 loop. The compiler's own expansion of a
+// inline copy and longer ones by the AVX2 loop, inlined too. The compiler's own expansion of a
 // fixed-size memcpy stays with 16-byte moves even here, hence the explicit vectors.
 #include <immintrin.h>
 
 #include "ddraw/keyed_run_rows.h"
 #include "ddraw/span_copy.h"
+#include "ddraw/span_copy_avx2.h"
 
 namespace zp::ddraw {
 namespace {
@@ -32,7 +33,7 @@ static_assert(kShortSpanBytes == 256, "the vector copies below cover up to 256 b
 
 struct Avx2RunCopy {
   static void copy(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes) {
-    if (bytes > kShortSpanBytes) copy_span_avx2(dst, src, bytes);
+    if (bytes > kShortSpanBytes) avx2::copy_span(dst, src, bytes);
     else if (bytes >= 128) copy_vector_ends<4>(dst, src, bytes);
     else if (bytes >= 64) copy_vector_ends<2>(dst, src, bytes);
     else if (bytes >= 32) copy_vector_ends<1>(dst, src, bytes);
