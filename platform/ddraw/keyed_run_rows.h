@@ -38,27 +38,32 @@ struct RunWalk {
 // One instance of a walk, for one pixel size, one run copy and whole or trimmed rows.
 using KeyedRunRows = void (*)(const RunWalk& walk, const KeyTest& key);
 
+// A row without runs: all key, or left to the select (its mark says which). Out of the
+// loops' way, so that what it needs takes no registers there; a template over the run copy
+// like the walks, so that each file has its own.
+template <class RunCopy>
+[[gnu::noinline]] void select_if_fragmented(const RunWalk& w, const KeyTest& key, LONG y,
+                                            BYTE* dst_row) {
+  if (w.fragmented[w.sy + y]) w.select(dst_row, w.src_row + y * w.src_pitch, w.width, key);
+}
+
 // Whole rows. The packed pixels of consecutive rows follow each other, so one pointer walks
-// them all. A row without runs is either all key or left to the select; only then is its
-// mark read. Everything the loop needs is held in locals: the copies may write anywhere as
+// them all. Everything the loop needs is held in locals: the copies may write anywhere as
 // far as the compiler knows, and would otherwise make it reload the walk's fields after
 // every run.
 template <int Bytes, class RunCopy>
 void copy_whole_rows(const RunWalk& w, const KeyTest& key) {
   const OpaqueRun* const runs = w.runs;
-  const uint32_t* const row_start = w.row_start + w.sy;
-  const uint8_t* const fragmented = w.fragmented + w.sy;
-  const ptrdiff_t dst_pitch = w.dst_pitch, src_pitch = w.src_pitch;
-  const LONG width = w.width, height = w.height;
-  const SelectRow select = w.select;
+  const uint32_t* const first_row = w.row_start + w.sy;
+  const uint32_t* const last_row = first_row + w.height;
+  const ptrdiff_t dst_pitch = w.dst_pitch;
   const BYTE* from = w.packed + w.row_pixels[w.sy];
   BYTE* dst_row = w.dst_row;
-  const BYTE* src_row = w.src_row;
-  const OpaqueRun* run = runs + row_start[0];
-  for (LONG y = 0; y < height; ++y, dst_row += dst_pitch, src_row += src_pitch) {
-    const OpaqueRun* const end = runs + row_start[y + 1];
+  const OpaqueRun* run = runs + first_row[0];
+  for (const uint32_t* row = first_row; row != last_row; ++row, dst_row += dst_pitch) {
+    const OpaqueRun* const end = runs + row[1];
     if (run == end) {
-      if (fragmented[y]) select(dst_row, src_row, width, key);
+      select_if_fragmented<RunCopy>(w, key, static_cast<LONG>(row - first_row), dst_row);
       continue;
     }
     do {
@@ -75,20 +80,17 @@ template <int Bytes, class RunCopy>
 void copy_trimmed_rows(const RunWalk& w, const KeyTest& key) {
   const OpaqueRun* const runs = w.runs;
   const uint32_t* const row_start = w.row_start + w.sy;
-  const uint8_t* const fragmented = w.fragmented + w.sy;
   const size_t* const row_pixels = w.row_pixels + w.sy;
   const BYTE* const packed = w.packed;
-  const ptrdiff_t dst_pitch = w.dst_pitch, src_pitch = w.src_pitch;
-  const LONG sx = w.sx, width = w.width, height = w.height;
-  const LONG sx_end = sx + width;
-  const SelectRow select = w.select;
+  const ptrdiff_t dst_pitch = w.dst_pitch;
+  const LONG sx = w.sx, height = w.height;
+  const LONG sx_end = sx + w.width;
   BYTE* dst_row = w.dst_row;
-  const BYTE* src_row = w.src_row;
-  for (LONG y = 0; y < height; ++y, dst_row += dst_pitch, src_row += src_pitch) {
+  for (LONG y = 0; y < height; ++y, dst_row += dst_pitch) {
     const OpaqueRun* run = runs + row_start[y];
     const OpaqueRun* const end = runs + row_start[y + 1];
     if (run == end) {
-      if (fragmented[y]) select(dst_row, src_row, width, key);
+      select_if_fragmented<RunCopy>(w, key, y, dst_row);
       continue;
     }
     const BYTE* from = packed + row_pixels[y];
