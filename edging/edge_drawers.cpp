@@ -5,11 +5,16 @@
 // x = X + x_origin, or mirrored, x = x_origin - X; y = Y + y_origin; the rectangle-limited
 // forms first keep only records inside the copied source rectangle. The table is in row
 // order, so the walk ends at the first record at or below the destination's last row (or
-// the rectangle's bottom).
+// the rectangle's bottom). Stretches of the table that are in order and land inside go to
+// the group kernels (edge_groups.h), the rest to the row walk.
+#include <algorithm>
+#include <type_traits>
+
 #include "core/library_state.h"
 #include "core/locked_surface.h"
 #include "core/pixel_format.h"
 #include "edging/edge_blend.h"
+#include "edging/edge_groups.h"
 #include "edging/edge_table.h"
 #include "zoruvu/globals.h"
 #include "zoruvu/picture.h"
@@ -61,11 +66,13 @@ void blend_row_points(std::byte* row, const Point* points, uint32_t n, const Edg
 
 // The walk goes a row at a time: the records of one row (consecutive records with the same
 // Y) share every row test, so the stop and skip of the reference walk, which tests each
-// record, fall on the same records. Masks and placement come by value: the pixel stores go
+// record, fall on the same records. False where the walk stops. Any stretch of the table
+// walks as the records would one by one, so the walk may be taken in pieces. Masks and
+// placement come by value: the pixel stores go
 // through byte pointers, which may alias anything the walker can see through a reference,
 // and would force reloads.
 template <int Bytes, bool Mirrored, bool Limited, class Point>
-void walk_edge_points(const LockedSurface& dst, const Point* points, uint32_t count,
+bool walk_edge_points(const LockedSurface& dst, const Point* points, uint32_t count,
                       const EdgeMasks masks, const EdgePlacement<Mirrored, Limited> place) {
   const int64_t height = dst.height();
   const uint64_t width = static_cast<uint64_t>(dst.width());
@@ -78,19 +85,104 @@ void walk_edge_points(const LockedSurface& dst, const Point* points, uint32_t co
     const Point* row_points = points + first;
     first = end;
     if constexpr (Limited) {
-      if (row_y >= place.limit.bottom) return;
+      if (row_y >= place.limit.bottom) return false;
       if (row_y < place.limit.top) continue;
     }
     const int64_t y = row_y + place.y_origin;
     if (y >= height) {
       // The rectangle-limited walk skips a record outside the rectangle's columns before it
       // tests the row, so it stops only at a record inside them.
-      if (!Limited || any_inside_columns(row_points, n, place)) return;
+      if (!Limited || any_inside_columns(row_points, n, place)) return false;
       continue;
     }
     if (y < 0) continue;
     blend_row_points<Bytes>(bits + y * pitch, row_points, n, masks, place, width);
   }
+  return true;
+}
+
+// The records whose X (or Y) lands in [0, size) through origin, inside [low, high], as an
+// inclusive range of 32-bit values; false when none does.
+bool landing_range(int64_t origin, bool mirrored, int64_t size, int64_t low, int64_t high,
+                   int32_t& first, int32_t& last) {
+  int64_t from = mirrored ? origin - size + 1 : -origin;
+  int64_t to = mirrored ? origin : size - 1 - origin;
+  from = std::max({from, low, int64_t{INT32_MIN}});
+  to = std::min({to, high, int64_t{INT32_MAX}});
+  if (from > to) return false;
+  first = static_cast<int32_t>(from);
+  last = static_cast<int32_t>(to);
+  return true;
+}
+
+// The group kernel's frame for this walk; false when no record can land or the offsets
+// would not fit in 32 bits.
+template <int Bytes, bool Mirrored, bool Limited>
+bool group_frame(const LockedSurface& dst, const EdgeMasks& masks,
+                 const EdgePlacement<Mirrored, Limited>& place, EdgeGroupFrame& f) {
+  if (dst.pitch() <= 0 ||
+      static_cast<int64_t>(dst.height()) * dst.pitch() > int64_t{INT32_MAX})
+    return false;
+  const int64_t left = Limited ? int64_t{place.limit.left} : INT64_MIN;
+  const int64_t right = Limited ? int64_t{place.limit.right} - 1 : INT64_MAX;
+  const int64_t top = Limited ? int64_t{place.limit.top} : INT64_MIN;
+  const int64_t bottom = Limited ? int64_t{place.limit.bottom} - 1 : INT64_MAX;
+  f.bits = dst.bits();
+  f.pitch = dst.pitch();
+  f.x_origin = static_cast<int32_t>(static_cast<uint32_t>(place.x_origin));
+  f.y_origin = static_cast<int32_t>(static_cast<uint32_t>(place.y_origin));
+  f.mirrored = Mirrored;
+  f.masks = masks;
+  return landing_range(place.x_origin, Mirrored, dst.width(), left, right, f.x_low, f.x_high) &&
+         landing_range(place.y_origin, false, dst.height(), top, bottom, f.y_low, f.y_high);
+}
+
+template <int Bytes, class Point>
+using GroupKernel = uint32_t (*)(const Point*, uint32_t, const EdgeGroupFrame&);
+
+template <int Bytes, class Point>
+GroupKernel<Bytes, Point> choose_group_kernel(const EdgeMasks& masks) {
+  if (!edge_groups_enabled()) return nullptr;
+  if constexpr (Bytes == 2 && std::is_same_v<Point, EdgePoint16>) {
+    return &blend_edge_groups16_avx2;
+  } else if constexpr (Bytes == 4 && std::is_same_v<Point, EdgePoint32>) {
+    constexpr uint32_t kLow24 = 0xFFFFFF;
+    if ((masks.red | masks.green | masks.blue) <= kLow24) return &blend_edge_groups32_avx2;
+  }
+  return nullptr;
+}
+
+// Whole groups through the kernel; a group that does not qualify, and the last records,
+// through the row walk. Where groups keep failing (a table running off the destination or
+// out of order), the row walk takes ever longer stretches, so that the kernel's tests are
+// not paid for every eight records.
+template <int Bytes, bool Mirrored, bool Limited, class Point>
+void walk_in_groups(GroupKernel<Bytes, Point> kernel, const EdgeGroupFrame& frame,
+                    const LockedSurface& dst, const Point* points, uint32_t count,
+                    const EdgeMasks masks, const EdgePlacement<Mirrored, Limited> place) {
+  constexpr uint32_t kLongestStretch = 256;
+  uint32_t stretch = kEdgeGroup;
+  for (uint32_t i = 0; i < count;) {
+    const uint32_t blended = kernel(points + i, count - i, frame);
+    i += blended;
+    stretch = blended > 0 ? kEdgeGroup : std::min(2 * stretch, kLongestStretch);
+    const uint32_t n = std::min(count - i, stretch);
+    if (!walk_edge_points<Bytes>(dst, points + i, n, masks, place)) return;
+    i += n;
+  }
+}
+
+// The group kernel where it applies, else the row walk.
+template <int Bytes, bool Mirrored, bool Limited, class Point>
+void draw_edge_points(const LockedSurface& dst, const Point* points, uint32_t count,
+                      const EdgeMasks masks, const EdgePlacement<Mirrored, Limited> place) {
+  EdgeGroupFrame frame;
+  if (const GroupKernel<Bytes, Point> kernel = choose_group_kernel<Bytes, Point>(masks);
+      kernel && group_frame<Bytes>(dst, masks, place, frame)) {
+    walk_in_groups<Bytes>(kernel, frame, dst, points, count, masks, place);
+    return;
+  }
+  walk_edge_points<Bytes>(dst, points, count, masks, place);
 }
 
 // Locks the destination, picks the pixel path by its bit count and walks the table. The
@@ -111,16 +203,16 @@ void draw_edging(const tag_vek_Picture& picture, const EdgePlacement<Mirrored, L
   switch (bits) {
     case 16: {
       if (fixed_16bit) masks = fixed_16bit_masks(dst.green_mask());
-      walk_edge_points<2>(dst, static_cast<const EdgePoint16*>(picture.Edges), count, masks,
+      draw_edge_points<2>(dst, static_cast<const EdgePoint16*>(picture.Edges), count, masks,
                           place);
       break;
     }
     case 24:
-      walk_edge_points<3>(dst, static_cast<const EdgePoint32*>(picture.Edges), count, masks,
+      draw_edge_points<3>(dst, static_cast<const EdgePoint32*>(picture.Edges), count, masks,
                           place);
       break;
     case 32:
-      walk_edge_points<4>(dst, static_cast<const EdgePoint32*>(picture.Edges), count, masks,
+      draw_edge_points<4>(dst, static_cast<const EdgePoint32*>(picture.Edges), count, masks,
                           place);
       break;
   }
