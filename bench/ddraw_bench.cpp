@@ -10,10 +10,12 @@
 //   vs_memcpy  memcpy time / BltFast time (above 1: faster than copying every row)
 //   Gpixel/s   sprite pixels drawn per second by BltFast
 // The per-pixel variants force the run cache off, the runs_only ones use runs on every row
-// however fragmented, the memcpy_runs ones copy runs with memcpy instead of the CPU's own
-// loop, and SDL2's RLE colour-key blit (when SDL2 is found) runs on the same sprites for
-// reference, both on its own (SdlRleBlit) and inside each KeyedBltFast iteration:
-//   vs_sdl     SDL2's time / ours in the same iterations (above 1: faster than SDL2) The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn
+// however fragmented, the portable_walk ones take the walk of CPUs without AVX2 (all copies
+// inline, 16 bytes at a time) instead of the AVX2 one, and SDL2's RLE colour-key blit (when
+// SDL2 is found) runs on the same sprites for reference, both on its own (SdlRleBlit) and
+// inside each KeyedBltFast iteration:
+//   vs_sdl     SDL2's time / ours in the same iterations (above 1: faster than SDL2)
+// The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn
 // at (100, 80) of a 640 x 480 surface, in batches of calls that alternate with the same
 // batch of SDL2's RLE blit, so both run under the same load:
 //   ns_per_call, sdl_ns_per_call  per blit
@@ -318,8 +320,8 @@ BENCHMARK_CAPTURE(KeyedBltFast, solid_16, 16, Sprite::kSolid, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, solid_32, 32, Sprite::kSolid, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, fragmented_16, 16, Sprite::kFragmented, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, fragmented_32, 32, Sprite::kFragmented, RunPolicy::kAuto);
-BENCHMARK_CAPTURE(KeyedBltFast, memcpy_runs_solid_16, 16, Sprite::kSolid, RunPolicy::kAuto, true);
-BENCHMARK_CAPTURE(KeyedBltFast, memcpy_runs_solid_32, 32, Sprite::kSolid, RunPolicy::kAuto, true);
+BENCHMARK_CAPTURE(KeyedBltFast, portable_walk_solid_16, 16, Sprite::kSolid, RunPolicy::kAuto, true);
+BENCHMARK_CAPTURE(KeyedBltFast, portable_walk_solid_32, 32, Sprite::kSolid, RunPolicy::kAuto, true);
 BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_16, 16, Sprite::kSolid, RunPolicy::kPerPixel);
 BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_32, 32, Sprite::kSolid, RunPolicy::kPerPixel);
 BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_16, 16, Sprite::kFragmented,

@@ -32,19 +32,25 @@ struct RunWalk {
   ptrdiff_t dst_pitch;
   ptrdiff_t src_pitch;
   LONG sx, sy, width, height;
-  SelectRow select;  // the per-pixel select of this pixel size, for fragmented rows
+  SelectRow select;     // the per-pixel select of this pixel size, for fragmented rows
+  bool any_fragmented;  // whether the table leaves any row to the select
 };
 
 // One instance of a walk, for one pixel size, one run copy and whole or trimmed rows.
 using KeyedRunRows = void (*)(const RunWalk& walk, const KeyTest& key);
 
-// A row without runs: all key, or left to the select (its mark says which). Out of the
-// loops' way, so that what it needs takes no registers there; a template over the run copy
-// like the walks, so that each file has its own.
+// The rows the table leaves to the select; they hold no runs, so the run loops pass over
+// them. Selecting them in a pass of their own keeps every call out of the run loops, whose
+// state then stays in registers (across a call, most of it would live on the stack). A
+// template over the run copy like the walks, so that each file has its own.
 template <class RunCopy>
-[[gnu::noinline]] void select_if_fragmented(const RunWalk& w, const KeyTest& key, LONG y,
-                                            BYTE* dst_row) {
-  if (w.fragmented[w.sy + y]) w.select(dst_row, w.src_row + y * w.src_pitch, w.width, key);
+[[gnu::noinline]] void select_fragmented_rows(const RunWalk& w, const KeyTest& key) {
+  const uint8_t* const fragmented = w.fragmented + w.sy;
+  for (LONG y = 0; y < w.height; ++y) {
+    if (fragmented[y]) {
+      w.select(w.dst_row + y * w.dst_pitch, w.src_row + y * w.src_pitch, w.width, key);
+    }
+  }
 }
 
 // Whole rows. The packed pixels of consecutive rows follow each other, so one pointer walks
@@ -53,6 +59,7 @@ template <class RunCopy>
 // every run.
 template <int Bytes, class RunCopy>
 void copy_whole_rows(const RunWalk& w, const KeyTest& key) {
+  if (w.any_fragmented) select_fragmented_rows<RunCopy>(w, key);
   const OpaqueRun* const runs = w.runs;
   const uint32_t* const first_row = w.row_start + w.sy;
   const uint32_t* const last_row = first_row + w.height;
@@ -61,23 +68,19 @@ void copy_whole_rows(const RunWalk& w, const KeyTest& key) {
   BYTE* dst_row = w.dst_row;
   const OpaqueRun* run = runs + first_row[0];
   for (const uint32_t* row = first_row; row != last_row; ++row, dst_row += dst_pitch) {
-    const OpaqueRun* const end = runs + row[1];
-    if (run == end) {
-      select_if_fragmented<RunCopy>(w, key, static_cast<LONG>(row - first_row), dst_row);
-      continue;
-    }
-    do {
+    for (const OpaqueRun* const end = runs + row[1]; run != end; ++run) {
       const OpaqueRun r = *run;
       const size_t bytes = static_cast<size_t>(r.length) * Bytes;
       RunCopy::copy(dst_row + static_cast<ptrdiff_t>(r.start) * Bytes, from, bytes);
       from += bytes;
-    } while (++run != end);
+    }
   }
 }
 
 // A part of the rows: runs are trimmed to [sx, sx + width).
 template <int Bytes, class RunCopy>
 void copy_trimmed_rows(const RunWalk& w, const KeyTest& key) {
+  if (w.any_fragmented) select_fragmented_rows<RunCopy>(w, key);
   const OpaqueRun* const runs = w.runs;
   const uint32_t* const row_start = w.row_start + w.sy;
   const size_t* const row_pixels = w.row_pixels + w.sy;
@@ -89,10 +92,6 @@ void copy_trimmed_rows(const RunWalk& w, const KeyTest& key) {
   for (LONG y = 0; y < height; ++y, dst_row += dst_pitch) {
     const OpaqueRun* run = runs + row_start[y];
     const OpaqueRun* const end = runs + row_start[y + 1];
-    if (run == end) {
-      select_if_fragmented<RunCopy>(w, key, y, dst_row);
-      continue;
-    }
     const BYTE* from = packed + row_pixels[y];
     for (; run != end; ++run) {
       const OpaqueRun r = *run;

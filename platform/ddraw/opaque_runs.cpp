@@ -65,11 +65,11 @@ void build_rows(const PixelView& pixels, const KeyTest& key, RunPolicy policy,
   }
 }
 
-// Short runs inline, longer ones with memcpy.
+// Every run inline: a call would leave the run loops' state on the stack.
 struct PortableRunCopy {
   static void copy(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes) {
     if (bytes <= kShortSpanBytes) copy_short_span(dst, src, bytes);
-    else copy_span_portable(dst, src, bytes);
+    else copy_long_span(dst, src, bytes);
   }
 };
 
@@ -125,6 +125,7 @@ bool OpaqueRunTable::matches(uint64_t generation, const KeyTest& key, RunPolicy 
 
 void OpaqueRunTable::clear() {
   valid_ = false;
+  any_fragmented_ = false;
   row_start_.clear();
   fragmented_.clear();
   runs_.clear();
@@ -143,6 +144,7 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
                        [&]<int Bytes>() { build_rows<Bytes>(pixels, key, policy, out); });
   runs_.shrink_to_fit();
   pixels_.shrink_to_fit();
+  any_fragmented_ = std::find(fragmented_.begin(), fragmented_.end(), 1) != fragmented_.end();
   valid_ = true;
   g_builds.fetch_add(1, std::memory_order_relaxed);
   generation_ = generation;
@@ -157,7 +159,7 @@ void keyed_copy_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelVie
   if (bytes < 1 || bytes > 4) return;
   const RunWalk walk{runs.runs(), runs.row_starts(), runs.fragmented_rows(), runs.pixels(),
                      runs.row_pixels(), dst.at(dx, dy), src.at(sx, sy), dst.pitch, src.pitch,
-                     sx, sy, width, height, kSelectRows[bytes - 1]};
+                     sx, sy, width, height, kSelectRows[bytes - 1], runs.any_fragmented()};
   choose_keyed_run_rows(bytes, sx == 0 && width == src.width, runs.mean_run_bytes())(walk, key);
 }
 

@@ -67,6 +67,8 @@ class OpaqueRunTable {
   // The packed opaque pixels and, per row, the offset of its first run's pixels.
   const BYTE* pixels() const { return pixels_.data(); }
   const size_t* row_pixels() const { return row_pixels_.data(); }
+  // Whether any row is left to the select.
+  bool any_fragmented() const { return any_fragmented_; }
   // The mean length of the runs in bytes (0 without runs), which picks the run copy.
   size_t mean_run_bytes() const { return runs_.empty() ? 0 : pixels_.size() / runs_.size(); }
 
@@ -75,6 +77,7 @@ class OpaqueRunTable {
   uint64_t generation_ = 0;
   KeyTest key_;
   RunPolicy policy_ = RunPolicy::kAuto;
+  bool any_fragmented_ = false;
   std::vector<uint32_t> row_start_;  // height + 1 offsets into runs_
   std::vector<uint8_t> fragmented_;  // per row
   std::vector<OpaqueRun> runs_;
