@@ -1,7 +1,7 @@
-// Lane arithmetic of the narrow effect kernels with AVX2 (see narrow_rows.h for why it
-// equals the reference): each function does one channel of one blend on every lane, every
+// Lane arithmetic of the narrow translucent kernels with AVX2 (see narrow_rows.h for why it
+// equals the reference): each function does one channel of the blend on every lane, every
 // intermediate below 2^16. Shared by the row kernels and the masked span kernels; only for
-// files built with AVX2.
+// files built with AVX2. The lighting blends have theirs in lighting_lanes_avx2.h.
 #pragma once
 
 #include <immintrin.h>
@@ -38,25 +38,6 @@ inline __m128i mix16(__m128i d, __m128i e, __m128i shift, __m128i max, __m128i t
   return _mm_sll_epi16(_mm_srli_epi16(s, 8), shift);
 }
 
-// ((((d * w) >> 8) + e') AND max) << shift.
-inline __m128i lighten16(__m128i d, __m128i w, __m128i e, __m128i shift, __m128i max) {
-  const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(down16(d, shift, max), w), 8);
-  return _mm_sll_epi16(_mm_and_si128(_mm_add_epi16(kept, _mm_srl_epi16(e, shift)), max), shift);
-}
-
-inline __m128i multiply16(__m128i d, __m128i w, __m128i shift, __m128i max) {
-  return _mm_sll_epi16(_mm_srli_epi16(_mm_mullo_epi16(down16(d, shift, max), w), 8), shift);
-}
-
-// Eight u32 weights (each at most 256) as u16 lanes.
-inline __m128i narrow_weights(const uint32_t* w) {
-  return _mm_packus_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4)));
-}
-inline __m128i narrow_weights(__m256i w) {
-  return _mm_packus_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1));
-}
-
 inline __m128i load16(const std::byte* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store16(std::byte* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
@@ -86,17 +67,6 @@ inline __m256i mix32(__m256i d, __m256i e, __m128i shift, __m256i max, __m256i t
   return _mm256_sll_epi32(_mm256_srli_epi32(s, 8), shift);
 }
 
-inline __m256i lighten32(__m256i d, __m256i w, __m256i e, __m128i shift, __m256i max) {
-  const __m256i kept = _mm256_srli_epi32(_mm256_mullo_epi16(down32(d, shift, max), w), 8);
-  return _mm256_sll_epi32(
-      _mm256_and_si256(_mm256_add_epi32(kept, _mm256_srl_epi32(e, shift)), max), shift);
-}
-
-inline __m256i multiply32(__m256i d, __m256i w, __m128i shift, __m256i max) {
-  return _mm256_sll_epi32(_mm256_srli_epi32(_mm256_mullo_epi16(down32(d, shift, max), w), 8),
-                          shift);
-}
-
 inline __m256i load32(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 inline void store32(std::byte* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 inline const uint32_t* words(const void* p) { return static_cast<const uint32_t*>(p); }
@@ -109,25 +79,6 @@ inline __m256i mix16x2(__m256i d, __m256i e, __m128i shift, __m256i max, __m256i
   const __m256i s = _mm256_add_epi16(_mm256_mullo_epi16(dc, t),
                                      _mm256_mullo_epi16(_mm256_srl_epi16(e, shift), p));
   return _mm256_sll_epi16(_mm256_srli_epi16(s, 8), shift);
-}
-
-// Sixteen u16 lanes: ((((d * w) >> 8) + e') AND max) << shift, and the same without e'.
-inline __m256i lighten16x2(__m256i d, __m256i w, __m256i e, __m128i shift, __m256i max) {
-  const __m256i dc = _mm256_and_si256(_mm256_srl_epi16(d, shift), max);
-  const __m256i kept = _mm256_srli_epi16(_mm256_mullo_epi16(dc, w), 8);
-  return _mm256_sll_epi16(
-      _mm256_and_si256(_mm256_add_epi16(kept, _mm256_srl_epi16(e, shift)), max), shift);
-}
-
-inline __m256i multiply16x2(__m256i d, __m256i w, __m128i shift, __m256i max) {
-  const __m256i dc = _mm256_and_si256(_mm256_srl_epi16(d, shift), max);
-  return _mm256_sll_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(dc, w), 8), shift);
-}
-
-// Sixteen u32 weights (each at most 256), given as two registers of eight, as u16 lanes
-// in pixel order.
-inline __m256i narrow_weights16(__m256i first, __m256i second) {
-  return _mm256_permute4x64_epi64(_mm256_packus_epi32(first, second), 0xD8);
 }
 
 struct Masks16x2 {

@@ -3,17 +3,14 @@
 // whenever narrow_rows_apply() holds; the walkers choose them once per call.
 //
 // Why the results are equal. Let a channel's mask be M = (2^w - 1) << s (contiguous,
-// w <= 8), d = (D AND M) >> s, and let every table component lie within its mask, e = e' << s.
+// w <= 8) and d = (D AND M) >> s.
 //
-//  - Translucent: with S = d * T + e' * P (T + P = 256), ((d << s) * T + (e' << s) * P) >> 8
-//    AND M keeps the bits 8 ... 8 + w - 1 of S, and S < 2^(w + 8), so the channel is
-//    (S >> 8) << s.
-//  - Crystal, black-scale: floor((d << s) * w8 / 256) has the bits floor(d * w8 / 256) from
-//    bit s up and only zeros of e below it, so adding e carries nothing up from the low
-//    bits: the channel is (((d * w8) >> 8) + e') AND (2^w - 1), shifted by s.
-//  - Multiply: the same without e.
-//
-// Every intermediate is below 2^16 (d, e' <= 255 and weights <= 256 with T + P = 256).
+//  - Translucent, where every table component lies within its mask, e = e' << s: with
+//    S = d * T + e' * P (T + P = 256), ((d << s) * T + (e' << s) * P) >> 8 AND M keeps the
+//    bits 8 ... 8 + w - 1 of S, and S < 2^(w + 8), so the channel is (S >> 8) << s. Every
+//    intermediate is below 2^16 (d, e' <= 255 with T + P = 256).
+//  - Crystal, black-scale and multiply, for any weight word and any component: see
+//    kept_narrow below.
 //
 // The kernels are templates over an instruction-set tag, so the copies compiled for AVX2
 // (narrow_rows_avx2.cpp) and the portable ones are distinct functions.
@@ -81,18 +78,25 @@ void translucent_row_narrow(std::byte* __restrict dst, const Entry* __restrict c
 struct PortableIsa {};
 struct Avx2Isa {};
 
-// (((d * w) >> 8) + e') AND max, back in place.
+// The lighting channels for any weight word and any component, inside its mask or not.
+// With a = min(s, 8), (d >> a) AND (max << (s - a)) is the channel's value shifted up by
+// s - a; its 32-bit product with w, shifted down by 8 - a, agrees with the reference's
+// ((D AND M) * w) >> 8 on every bit below 24 + a, so on every bit below s + width (at most
+// s + 8), the only bits that reach the channel once e is added and M applied.
+inline uint32_t kept_narrow(uint32_t d, uint32_t weight, const ChannelLayout& c) {
+  const uint32_t a = c.shift < 8 ? c.shift : 8;
+  const uint32_t field = c.max << (c.shift - a);
+  return static_cast<uint32_t>(((d >> a) & field) * weight) >> (8 - a);
+}
+
 template <class Isa>
 inline uint32_t lighten_narrow(uint32_t d, uint32_t weight, uint32_t e, const ChannelLayout& c) {
-  const uint16_t dc = static_cast<uint16_t>((d >> c.shift) & c.max);
-  const uint16_t kept = static_cast<uint16_t>(static_cast<uint16_t>(dc * weight) >> 8);
-  return static_cast<uint32_t>(static_cast<uint16_t>(kept + (e >> c.shift)) & c.max) << c.shift;
+  return (kept_narrow(d, weight, c) + e) & (c.max << c.shift);
 }
 
 template <class Isa>
 inline uint32_t multiply_narrow(uint32_t d, uint32_t weight, const ChannelLayout& c) {
-  const uint16_t dc = static_cast<uint16_t>((d >> c.shift) & c.max);
-  return static_cast<uint32_t>(static_cast<uint16_t>(dc * weight) >> 8) << c.shift;
+  return kept_narrow(d, weight, c) & (c.max << c.shift);
 }
 
 template <class Isa, class Px, class Entry>

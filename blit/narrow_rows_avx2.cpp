@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "blit/entry_shuffles_avx2.h"
+#include "blit/lighting_lanes_avx2.h"
 #include "blit/narrow_lanes_avx2.h"
 #include "blit/triple_lanes_avx2.h"
 
@@ -100,86 +101,16 @@ void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const NarrowLayo
 
 // ---- Crystal and black-scale ----
 
-void crystal_16(std::byte* dst, const PixelRGB16* e, const uint32_t* w, int n,
-                const NarrowLayout& L) {
-  const Layout16 l(L);
-  const Masks16x2 m(L);
-  run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei, const uint32_t* wi) {
-    const __m256i d = load32(p);
-    const avx2::Channels16x2 c = avx2::load_entries16(ei);
-    const __m256i wt = narrow_weights16(load32(wi), load32(wi + 8));
-    store32(p, _mm256_or_si256(_mm256_or_si256(lighten16x2(d, wt, c.r, l.shift_r, m.r),
-                                               lighten16x2(d, wt, c.g, l.shift_g, m.g)),
-                               lighten16x2(d, wt, c.b, l.shift_b, m.b)));
-  }, e, w);
-}
-
 void crystal_32(std::byte* dst, const PixelRGB32* e, const uint32_t* w, int n,
                 const NarrowLayout& L) {
-  const Layout32 l(L);
+  const Lanes32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei, const uint32_t* wi) {
     const __m256i d = load32(p);
     const Channels32 c = avx2::load_triples(words(ei));
     const __m256i wt = load32(wi);
-    store32(p, _mm256_or_si256(_mm256_or_si256(lighten32(d, wt, c.r, l.shift_r, l.max_r),
-                                               lighten32(d, wt, c.g, l.shift_g, l.max_g)),
-                               lighten32(d, wt, c.b, l.shift_b, l.max_b)));
-  }, e, w);
-}
-
-// Eight 5-6-5 or 5-5-5 pixels spread to whole words in the tables' own order: the weights
-// as they stand, the 16-bit colour entries widened word by word, so no entry is shuffled
-// (triple_lanes_avx2.h; every 16-bit mask lies below bit 24).
-inline __m256i black_scale_words16(__m128i pixels, const PixelRGB16* e, const ChannelWeights* w,
-                                   const TripleMasks& m) {
-  const __m128i* colours = reinterpret_cast<const __m128i*>(e);
-  auto colour_words = [&](int k) { return _mm256_cvtepu16_epi32(_mm_loadu_si128(colours + k)); };
-  const SpreadPixels x = spread_pixels(_mm256_cvtepu16_epi32(pixels));
-  const uint32_t* weights = words(w);
-  return gather_pixels(lighten_words(x.x0, m.m0, load_words(weights), colour_words(0)),
-                       lighten_words(x.x1, m.m1, load_words(weights + 8), colour_words(1)),
-                       lighten_words(x.x2, m.m2, load_words(weights + 16), colour_words(2)), m);
-}
-
-// Sixteen pixels a step, then eight, then the last n mod 8 through the portable twin: a
-// row's tail costs a few scalar pixels instead of copies into local blocks.
-void black_scale_16_words(std::byte* dst, const PixelRGB16* e, const ChannelWeights* w, int n,
-                          const NarrowLayout& L) {
-  const TripleMasks m(L);
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    std::byte* p = dst + 2 * i;
-    const __m128i* pixels = reinterpret_cast<const __m128i*>(p);
-    const __m256i low = black_scale_words16(_mm_loadu_si128(pixels), e + i, w + i, m);
-    const __m256i high = black_scale_words16(_mm_loadu_si128(pixels + 1), e + i + 8, w + i + 8, m);
-    // Every word is below 2^16: the saturating pack keeps it; the permute undoes the
-    // pack's interleaving of 128-bit halves.
-    store32(p, _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8));
-  }
-  if (i + 8 <= n) {
-    __m128i* p = reinterpret_cast<__m128i*>(dst + 2 * i);
-    const __m256i px = black_scale_words16(_mm_loadu_si128(p), e + i, w + i, m);
-    _mm_storeu_si128(p, _mm_packus_epi32(_mm256_castsi256_si128(px), _mm256_extracti128_si256(px, 1)));
-    i += 8;
-  }
-  if (i < n) black_scale_row_narrow<Avx2Isa, PixelStorage<2>>(dst + 2 * i, e + i, w + i, n - i, L);
-}
-
-void black_scale_16(std::byte* dst, const PixelRGB16* e, const ChannelWeights* w, int n,
-                    const NarrowLayout& L) {
-  if (whole_word_lighting_applies(L)) return black_scale_16_words(dst, e, w, n, L);
-  const Layout16 l(L);
-  const Masks16x2 m(L);
-  run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei, const ChannelWeights* wi) {
-    const __m256i d = load32(p);
-    const avx2::Channels16x2 c = avx2::load_entries16(ei);
-    const Channels32 w0 = avx2::load_triples(words(wi));
-    const Channels32 w1 = avx2::load_triples(words(wi + 8));
-    store32(p, _mm256_or_si256(
-                   _mm256_or_si256(
-                       lighten16x2(d, narrow_weights16(w0.r, w1.r), c.r, l.shift_r, m.r),
-                       lighten16x2(d, narrow_weights16(w0.g, w1.g), c.g, l.shift_g, m.g)),
-                   lighten16x2(d, narrow_weights16(w0.b, w1.b), c.b, l.shift_b, m.b)));
+    store32(p, _mm256_or_si256(_mm256_or_si256(lighten_lanes32(d, wt, c.r, l.r),
+                                               lighten_lanes32(d, wt, c.g, l.g)),
+                               lighten_lanes32(d, wt, c.b, l.b)));
   }, e, w);
 }
 
@@ -191,32 +122,18 @@ void black_scale_32(std::byte* dst, const PixelRGB32* e, const ChannelWeights* w
       store32(p, black_scale_words(load32(p), words(ei), words(wi), m));
     }, e, w);
   }
-  const Layout32 l(L);
+  const Lanes32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei, const ChannelWeights* wi) {
     const __m256i d = load32(p);
     const Channels32 c = avx2::load_triples(words(ei));
     const Channels32 wt = avx2::load_triples(words(wi));
-    store32(p, _mm256_or_si256(_mm256_or_si256(lighten32(d, wt.r, c.r, l.shift_r, l.max_r),
-                                               lighten32(d, wt.g, c.g, l.shift_g, l.max_g)),
-                               lighten32(d, wt.b, c.b, l.shift_b, l.max_b)));
+    store32(p, _mm256_or_si256(_mm256_or_si256(lighten_lanes32(d, wt.r, c.r, l.r),
+                                               lighten_lanes32(d, wt.g, c.g, l.g)),
+                               lighten_lanes32(d, wt.b, c.b, l.b)));
   }, e, w);
 }
 
 // ---- Multiply ----
-
-void multiply_16(std::byte* dst, const ChannelWeights* w, int n, const NarrowLayout& L) {
-  const Layout16 l(L);
-  const Masks16x2 m(L);
-  run_eights<2, 16>(dst, n, [&](std::byte* p, const ChannelWeights* wi) {
-    const __m256i d = load32(p);
-    const Channels32 w0 = avx2::load_triples(words(wi));
-    const Channels32 w1 = avx2::load_triples(words(wi + 8));
-    store32(p, _mm256_or_si256(
-                   _mm256_or_si256(multiply16x2(d, narrow_weights16(w0.r, w1.r), l.shift_r, m.r),
-                                   multiply16x2(d, narrow_weights16(w0.g, w1.g), l.shift_g, m.g)),
-                   multiply16x2(d, narrow_weights16(w0.b, w1.b), l.shift_b, m.b)));
-  }, w);
-}
 
 void multiply_32(std::byte* dst, const ChannelWeights* w, int n, const NarrowLayout& L) {
   if (whole_word_lighting_applies(L)) {
@@ -225,13 +142,13 @@ void multiply_32(std::byte* dst, const ChannelWeights* w, int n, const NarrowLay
       store32(p, multiply_words8(load32(p), words(wi), m));
     }, w);
   }
-  const Layout32 l(L);
+  const Lanes32 l(L);
   run_eights<4>(dst, n, [&](std::byte* p, const ChannelWeights* wi) {
     const __m256i d = load32(p);
     const Channels32 wt = avx2::load_triples(words(wi));
-    store32(p, _mm256_or_si256(_mm256_or_si256(multiply32(d, wt.r, l.shift_r, l.max_r),
-                                               multiply32(d, wt.g, l.shift_g, l.max_g)),
-                               multiply32(d, wt.b, l.shift_b, l.max_b)));
+    store32(p, _mm256_or_si256(_mm256_or_si256(multiply_lanes32(d, wt.r, l.r),
+                                               multiply_lanes32(d, wt.g, l.g)),
+                               multiply_lanes32(d, wt.b, l.b)));
   }, w);
 }
 
@@ -253,7 +170,7 @@ template <int Bytes, class Entry>
 void crystal_row_avx2(std::byte* dst, const Entry* colours, const uint32_t* weights, int n,
                       const NarrowLayout& L) {
   if constexpr (Bytes == 2) {
-    crystal_16(dst, colours, weights, n, L);
+    crystal_row16_avx2(dst, colours, weights, n, L);
   } else if constexpr (Bytes == 4) {
     crystal_32(dst, colours, weights, n, L);
   } else {
@@ -265,7 +182,7 @@ template <int Bytes, class Entry>
 void black_scale_row_avx2(std::byte* dst, const Entry* colours, const ChannelWeights* weights,
                           int n, const NarrowLayout& L) {
   if constexpr (Bytes == 2) {
-    black_scale_16(dst, colours, weights, n, L);
+    black_scale_row16_avx2(dst, colours, weights, n, L);
   } else if constexpr (Bytes == 4) {
     black_scale_32(dst, colours, weights, n, L);
   } else {
@@ -277,7 +194,7 @@ template <int Bytes>
 void multiply_row_avx2(std::byte* dst, const ChannelWeights* weights, int n,
                        const NarrowLayout& L) {
   if constexpr (Bytes == 2) {
-    multiply_16(dst, weights, n, L);
+    multiply_row16_avx2(dst, weights, n, L);
   } else if constexpr (Bytes == 4) {
     multiply_32(dst, weights, n, L);
   } else {

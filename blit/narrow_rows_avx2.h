@@ -26,6 +26,14 @@ void crystal_row_avx2(std::byte* dst, const Entry* colours, const uint32_t* weig
 template <int Bytes, class Entry>
 void black_scale_row_avx2(std::byte* dst, const Entry* colours, const ChannelWeights* weights,
                           int n, const NarrowLayout& L);
+// The lighting blends of 16-bit pixels in u16 lanes (lighting_lanes16_avx2.cpp): the
+// reference's pixels for any colour entries and weight words, with any narrow layout.
+void crystal_row16_avx2(std::byte* dst, const PixelRGB16* colours, const uint32_t* weights,
+                        int n, const NarrowLayout& L);
+void black_scale_row16_avx2(std::byte* dst, const PixelRGB16* colours,
+                            const ChannelWeights* weights, int n, const NarrowLayout& L);
+void multiply_row16_avx2(std::byte* dst, const ChannelWeights* weights, int n,
+                         const NarrowLayout& L);
 template <int Bytes>
 void multiply_row_avx2(std::byte* dst, const ChannelWeights* weights, int n,
                        const NarrowLayout& L);

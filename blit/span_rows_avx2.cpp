@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "blit/entry_shuffles_avx2.h"
+#include "blit/lighting_lanes_avx2.h"
 #include "blit/narrow_lanes_avx2.h"
 #include "blit/triple_lanes_avx2.h"
 
@@ -154,16 +155,16 @@ inline Channels16x2 spread_entries(const PixelRGB16* e, uint32_t m) {
 }
 
 inline __m256i spread_weights(const uint32_t* w, uint32_t m) {
-  return _mm256_shuffle_epi8(narrow_weights16(load32(w), load32(w + low_count(m))), spread16(m));
+  return _mm256_shuffle_epi8(low_weights16(load32(w), load32(w + low_count(m))), spread16(m));
 }
 
 inline Channels16x2 spread_weights(const ChannelWeights* w, uint32_t m) {
   const __m256i s = spread16(m);
   const Channels32 a = load_triples(words(w));
   const Channels32 b = load_triples(words(w + low_count(m)));
-  return {_mm256_shuffle_epi8(narrow_weights16(a.r, b.r), s),
-          _mm256_shuffle_epi8(narrow_weights16(a.g, b.g), s),
-          _mm256_shuffle_epi8(narrow_weights16(a.b, b.b), s)};
+  return {_mm256_shuffle_epi8(low_weights16(a.r, b.r), s),
+          _mm256_shuffle_epi8(low_weights16(a.g, b.g), s),
+          _mm256_shuffle_epi8(low_weights16(a.b, b.b), s)};
 }
 
 void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
@@ -185,50 +186,47 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& 
 
 void crystal_16(std::byte* dst, const PixelRGB16* e, const uint32_t* w, int n,
                 const SpanMask& mask, uint64_t readable, const NarrowLayout& L) {
-  const Layout16 l(L);
-  const Masks16x2 mx(L);
+  const Lanes16 l(L);
   run_masked_blocks<2, 16>(dst, n, mask, readable,
                            [&](std::byte* p, uint32_t m, const PixelRGB16* ei, const uint32_t* wi) {
     const __m256i d = load32(p);
     const Channels16x2 c = spread_entries(ei, m);
     const __m256i wt = spread_weights(wi, m);
     store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(lighten16x2(d, wt, c.r, l.shift_r, mx.r),
-                                                 lighten16x2(d, wt, c.g, l.shift_g, mx.g)),
-                                 lighten16x2(d, wt, c.b, l.shift_b, mx.b)),
+                 _mm256_or_si256(_mm256_or_si256(lighten_lanes16(d, wt, c.r, l.r),
+                                                 lighten_lanes16(d, wt, c.g, l.g)),
+                                 lighten_lanes16(d, wt, c.b, l.b)),
                  lanes16(m));
   }, e, w);
 }
 
 void black_scale_16(std::byte* dst, const PixelRGB16* e, const ChannelWeights* w, int n,
                     const SpanMask& mask, uint64_t readable, const NarrowLayout& L) {
-  const Layout16 l(L);
-  const Masks16x2 mx(L);
+  const Lanes16 l(L);
   run_masked_blocks<2, 16>(dst, n, mask, readable,
                            [&](std::byte* p, uint32_t m, const PixelRGB16* ei, const ChannelWeights* wi) {
     const __m256i d = load32(p);
     const Channels16x2 c = spread_entries(ei, m);
     const Channels16x2 wt = spread_weights(wi, m);
     store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(lighten16x2(d, wt.r, c.r, l.shift_r, mx.r),
-                                                 lighten16x2(d, wt.g, c.g, l.shift_g, mx.g)),
-                                 lighten16x2(d, wt.b, c.b, l.shift_b, mx.b)),
+                 _mm256_or_si256(_mm256_or_si256(lighten_lanes16(d, wt.r, c.r, l.r),
+                                                 lighten_lanes16(d, wt.g, c.g, l.g)),
+                                 lighten_lanes16(d, wt.b, c.b, l.b)),
                  lanes16(m));
   }, e, w);
 }
 
 void multiply_16(std::byte* dst, const ChannelWeights* w, int n, const SpanMask& mask,
                  uint64_t readable, const NarrowLayout& L) {
-  const Layout16 l(L);
-  const Masks16x2 mx(L);
+  const Lanes16 l(L);
   run_masked_blocks<2, 16>(dst, n, mask, readable,
                            [&](std::byte* p, uint32_t m, const ChannelWeights* wi) {
     const __m256i d = load32(p);
     const Channels16x2 wt = spread_weights(wi, m);
     store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(multiply16x2(d, wt.r, l.shift_r, mx.r),
-                                                 multiply16x2(d, wt.g, l.shift_g, mx.g)),
-                                 multiply16x2(d, wt.b, l.shift_b, mx.b)),
+                 _mm256_or_si256(_mm256_or_si256(multiply_lanes16(d, wt.r, l.r),
+                                                 multiply_lanes16(d, wt.g, l.g)),
+                                 multiply_lanes16(d, wt.b, l.b)),
                  lanes16(m));
   }, w);
 }
@@ -279,7 +277,7 @@ void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const SpanMask& 
 
 void crystal_32(std::byte* dst, const PixelRGB32* e, const uint32_t* w, int n,
                 const SpanMask& mask, uint64_t readable, const NarrowLayout& L) {
-  const Layout32 l(L);
+  const Lanes32 l(L);
   run_masked_blocks<4, 8>(dst, n, mask, readable,
                           [&](std::byte* p, uint32_t m, const PixelRGB32* ei, const uint32_t* wi) {
     const __m256i d = load32(p);
@@ -287,9 +285,9 @@ void crystal_32(std::byte* dst, const PixelRGB32* e, const uint32_t* w, int n,
     const Channels32 c = spread_triples(ei, s);
     const __m256i wt = _mm256_permutevar8x32_epi32(load32(wi), s);
     store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(lighten32(d, wt, c.r, l.shift_r, l.max_r),
-                                                 lighten32(d, wt, c.g, l.shift_g, l.max_g)),
-                                 lighten32(d, wt, c.b, l.shift_b, l.max_b)),
+                 _mm256_or_si256(_mm256_or_si256(lighten_lanes32(d, wt, c.r, l.r),
+                                                 lighten_lanes32(d, wt, c.g, l.g)),
+                                 lighten_lanes32(d, wt, c.b, l.b)),
                  lanes32(m));
   }, e, w);
 }
@@ -309,7 +307,7 @@ void black_scale_32(std::byte* dst, const PixelRGB32* e, const ChannelWeights* w
       store_masked(p, d, _mm256_permutevar8x32_epi32(blended, spread32(m)), lanes32(m));
     }, e, w);
   }
-  const Layout32 l(L);
+  const Lanes32 l(L);
   run_masked_blocks<4, 8>(dst, n, mask, readable,
                           [&](std::byte* p, uint32_t m, const PixelRGB32* ei, const ChannelWeights* wi) {
     const __m256i d = load32(p);
@@ -317,24 +315,24 @@ void black_scale_32(std::byte* dst, const PixelRGB32* e, const ChannelWeights* w
     const Channels32 c = spread_triples(ei, s);
     const Channels32 wt = spread_triples(wi, s);
     store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(lighten32(d, wt.r, c.r, l.shift_r, l.max_r),
-                                                 lighten32(d, wt.g, c.g, l.shift_g, l.max_g)),
-                                 lighten32(d, wt.b, c.b, l.shift_b, l.max_b)),
+                 _mm256_or_si256(_mm256_or_si256(lighten_lanes32(d, wt.r, c.r, l.r),
+                                                 lighten_lanes32(d, wt.g, c.g, l.g)),
+                                 lighten_lanes32(d, wt.b, c.b, l.b)),
                  lanes32(m));
   }, e, w);
 }
 
 void multiply_32(std::byte* dst, const ChannelWeights* w, int n, const SpanMask& mask,
                  uint64_t readable, const NarrowLayout& L) {
-  const Layout32 l(L);
+  const Lanes32 l(L);
   run_masked_blocks<4, 8>(dst, n, mask, readable,
                           [&](std::byte* p, uint32_t m, const ChannelWeights* wi) {
     const __m256i d = load32(p);
     const Channels32 wt = spread_triples(wi, spread32(m));
     store_masked(p, d,
-                 _mm256_or_si256(_mm256_or_si256(multiply32(d, wt.r, l.shift_r, l.max_r),
-                                                 multiply32(d, wt.g, l.shift_g, l.max_g)),
-                                 multiply32(d, wt.b, l.shift_b, l.max_b)),
+                 _mm256_or_si256(_mm256_or_si256(multiply_lanes32(d, wt.r, l.r),
+                                                 multiply_lanes32(d, wt.g, l.g)),
+                                 multiply_lanes32(d, wt.b, l.b)),
                  lanes32(m));
   }, w);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,16 +32,29 @@ struct RowCase {
   std::vector<ChannelWeights> weights;
 };
 
+// What the tables hold: what the scans make of a picture (components inside their masks,
+// weights 0 to 256), or anything a host may have written into them.
+enum class TableValues { kScanned, kAnyHost };
+
 template <class Fmt, class Entry>
-RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f) {
+RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f, TableValues values) {
   RowCase<Fmt, Entry> c;
   using Component = decltype(Entry::R);
+  const bool any = values == TableValues::kAnyHost;
+  auto component = [&](uint32_t mask) {
+    return static_cast<Component>(any ? random() : random() & mask);
+  };
+  // Host weights: small ones, the edges of 8, 16 and 32 bits, and any word.
+  constexpr uint32_t kEdges[] = {0, 1, 255, 256, 257, 0xFFFF, 0x10000, 0x10101, 0xFFFFFFFF};
+  auto weight = [&] {
+    if (!any) return static_cast<uint32_t>(random() % 257);
+    const uint32_t pick = static_cast<uint32_t>(random() % 4);
+    if (pick == 0) return kEdges[random() % std::size(kEdges)];
+    return pick == 1 ? static_cast<uint32_t>(random() % 1024) : static_cast<uint32_t>(random());
+  };
   for (int i = 0; i < n; ++i) {
-    const uint32_t p = static_cast<uint32_t>(random());
-    c.colours.push_back(Entry{static_cast<Component>(p & f.red_mask),
-                              static_cast<Component>(p & f.green_mask),
-                              static_cast<Component>(p & f.blue_mask)});
-    auto weight = [&] { return static_cast<uint32_t>(random() % 257); };
+    c.colours.push_back(Entry{component(f.red_mask), component(f.green_mask),
+                              component(f.blue_mask)});
     c.crystal.push_back(weight());
     const uint32_t wr = weight(), wg = weight(), wb = weight();
     c.weights.push_back(ChannelWeights{wr, wg, wb});
@@ -51,12 +65,13 @@ RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f) {
 // Runs `kernel` on a row at every width and offset and compares it with `reference`
 // applied pixel by pixel.
 template <class Fmt, class Entry, class Kernel, class Reference>
-void check_kernel(const char* name, const Fmt& f, Kernel&& kernel, Reference&& reference) {
+void check_kernel(const char* name, const Fmt& f, TableValues values, Kernel&& kernel,
+                  Reference&& reference) {
   const unsigned seed = test_seed();
   std::mt19937 random(seed);
   for (int n = 0; n <= 70; ++n) {
     for (int offset = 0; offset < 16; ++offset) {
-      const auto c = random_case<Fmt, Entry>(random, n, f);
+      const auto c = random_case<Fmt, Entry>(random, n, f, values);
       const size_t bytes = static_cast<size_t>(offset) + n * Fmt::kBytes + kGuard;
       std::unique_ptr<std::byte[]> row(new std::byte[bytes]);
       for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::byte>(random());
@@ -68,7 +83,7 @@ void check_kernel(const char* name, const Fmt& f, Kernel&& kernel, Reference&& r
       }
       kernel(row.get() + offset, c, n);
       ASSERT_EQ(std::memcmp(row.get(), expected.data(), bytes), 0)
-          << name << " width " << n << " offset " << offset << " seed " << seed;
+          << name << (values == TableValues::kAnyHost ? " (host tables)" : "") << " width " << n << " offset " << offset << " seed " << seed;
     }
   }
 }
@@ -80,8 +95,10 @@ const char* variant_name(Variant v) {
   return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : "AVX2";
 }
 
+// Every kernel with scanned tables; the lighting kernels also with any host table (the
+// narrow translucent kernels rely on components inside their masks, narrow_rows.h).
 template <class Fmt, class Entry>
-void check_all_kernels(const char* format, const Fmt& f) {
+void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
   using Case = RowCase<Fmt, Entry>;
   using Px = PixelStorage<Fmt::kBytes>;
   constexpr int B = Fmt::kBytes;
@@ -94,8 +111,9 @@ void check_all_kernels(const char* format, const Fmt& f) {
   for (Variant v : variants) {
     const std::string name = std::string(format) + " " + variant_name(v);
     for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
+      if (values != TableValues::kScanned) break;
       check_kernel<Fmt, Entry>(
-          (name + " translucent").c_str(), f,
+          (name + " translucent").c_str(), f, values,
           [&](std::byte* dst, const Case& c, int n) {
             if (v == Variant::kReference) translucent_row(dst, c.colours.data(), n, f, t);
             if (v == Variant::kNarrow) translucent_row_narrow<PortableIsa, Px>(dst, c.colours.data(), n, L, t);
@@ -108,7 +126,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
           });
     }
     check_kernel<Fmt, Entry>(
-        (name + " crystal").c_str(), f,
+        (name + " crystal").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {
           if (v == Variant::kReference) crystal_row(dst, c.colours.data(), c.crystal.data(), n, f);
           if (v == Variant::kNarrow)
@@ -121,7 +139,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
           return crystal_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, c.crystal[i], f);
         });
     check_kernel<Fmt, Entry>(
-        (name + " black-scale").c_str(), f,
+        (name + " black-scale").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {
           if (v == Variant::kReference) black_scale_row(dst, c.colours.data(), c.weights.data(), n, f);
           if (v == Variant::kNarrow)
@@ -137,7 +155,7 @@ void check_all_kernels(const char* format, const Fmt& f) {
                                    w.b, f);
         });
     check_kernel<Fmt, Entry>(
-        (name + " multiply").c_str(), f,
+        (name + " multiply").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {
           if (v == Variant::kReference) multiply_row(dst, c.weights.data(), n, f);
           if (v == Variant::kNarrow) multiply_row_narrow<PortableIsa, Px>(dst, c.weights.data(), n, L);
@@ -163,21 +181,33 @@ TEST(EffectKernels, NarrowKernelsApplyOnlyToMatchingContiguousMasks) {
 }
 
 TEST(EffectKernels, RowsMatchTheOnePixelFunctions) {
-  check_all_kernels<Rgb565, PixelRGB16>("5-6-5", Rgb565{});
-  check_all_kernels<Rgb555, PixelRGB16>("5-5-5", Rgb555{});
-  check_all_kernels<SurfaceFormat<2>, PixelRGB16>("16-bit surface masks",
-                                                  SurfaceFormat<2>(0x001F, 0x07E0, 0xF800));
-  check_all_kernels<SurfaceFormat<3>, PixelRGB32>("24-bit", SurfaceFormat<3>(0xFF0000, 0xFF00, 0xFF));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit spaced",
-                                                  SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit channels",
-                                                  SurfaceFormat<4>(0x3FF00000, 0xFFC00, 0x3FF));
-  // Whole-word lighting needs disjoint masks below bit 24; these take it, and the
-  // overlapping pair must not.
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 5-6-5 layout", SurfaceFormat<4>(0xF800, 0x07E0, 0x001F));
-  check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF));
+  for (TableValues v : {TableValues::kScanned, TableValues::kAnyHost}) {
+    check_all_kernels<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, v);
+    check_all_kernels<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, v);
+    // 16-bit surfaces' own masks, down to one-bit channels and channels partly or wholly
+    // above the pixel's 16 bits.
+    const SurfaceFormat<2> masks16[] = {
+        SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), SurfaceFormat<2>(0xFF00, 0x0FF0, 0x00FF),
+        SurfaceFormat<2>(0x8000, 0x0001, 0x0100), SurfaceFormat<2>(0x1FE00, 0x01F0, 0x000F),
+        SurfaceFormat<2>(0xFF0000, 0xFF00, 0x00FF)};
+    for (const SurfaceFormat<2>& f : masks16) {
+      const std::string name = "16-bit masks " + std::to_string(f.red_mask) + " " +
+                               std::to_string(f.green_mask) + " " + std::to_string(f.blue_mask);
+      check_all_kernels<SurfaceFormat<2>, PixelRGB16>(name.c_str(), f, v);
+    }
+    check_all_kernels<SurfaceFormat<3>, PixelRGB32>("24-bit", SurfaceFormat<3>(0xFF0000, 0xFF00, 0xFF), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit spaced",
+                                                    SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 10-bit channels",
+                                                    SurfaceFormat<4>(0x3FF00000, 0xFFC00, 0x3FF), v);
+    // Whole-word lighting needs disjoint masks below bit 24; these take it, and the
+    // overlapping pair must not.
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit 5-6-5 layout", SurfaceFormat<4>(0xF800, 0x07E0, 0x001F), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), v);
+    check_all_kernels<SurfaceFormat<4>, PixelRGB32>("32-bit top byte", SurfaceFormat<4>(0xFF000000, 0xFF00, 0xFF), v);
+  }
 }
 
 }  // namespace

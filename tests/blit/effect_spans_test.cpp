@@ -45,8 +45,12 @@ struct Tables {
   uint32_t pixels = 0;
 };
 
+// What the colour and weight tables hold: what the scans make of a picture (components
+// inside their masks, weights 0 to 256), or any values a host may have written.
+enum class TableValues { kScanned, kAnyHost };
+
 template <class Entry, class Fmt>
-Tables<Entry> random_tables(std::mt19937& random, const Fmt& f) {
+Tables<Entry> random_tables(std::mt19937& random, const Fmt& f, TableValues values) {
   Tables<Entry> t;
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int rows = 1 + below(12);
@@ -71,10 +75,14 @@ Tables<Entry> random_tables(std::mt19937& random, const Fmt& f) {
   using Component = decltype(Entry::R);
   for (uint32_t i = 0; i < t.pixels; ++i) {
     const uint32_t p = static_cast<uint32_t>(random());
-    t.colours[i] = Entry{static_cast<Component>(p & f.red_mask),
-                         static_cast<Component>(p & f.green_mask),
-                         static_cast<Component>(p & f.blue_mask)};
-    auto weight = [&] { return static_cast<uint32_t>(random() % 257); };
+    const bool any = values == TableValues::kAnyHost;
+    auto component = [&](uint32_t mask) {
+      return static_cast<Component>(any ? random() : p & mask);
+    };
+    t.colours[i] = Entry{component(f.red_mask), component(f.green_mask), component(f.blue_mask)};
+    auto weight = [&] {
+      return static_cast<uint32_t>(any ? (random() % 2 ? random() : random() % 1024) : random() % 257);
+    };
     t.crystal[i] = weight();
     const uint32_t wr = weight(), wg = weight(), wb = weight();
     t.weights[i] = ChannelWeights{wr, wg, wb};
@@ -122,14 +130,14 @@ const char* effect_name(Effect e) {
 }
 
 template <class Fmt, class Entry>
-void check_spans(const char* format, const Fmt& f, unsigned seed) {
+void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues values) {
   constexpr int B = Fmt::kBytes;
   NarrowLayout L;
   ASSERT_TRUE(narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
                                 f.green_mask, f.blue_mask, &L));
   std::mt19937 random(seed);
   for (int round = 0; round < 400; ++round) {
-    const auto t = random_tables<Entry>(random, f);
+    const auto t = random_tables<Entry>(random, f, values);
     Destination expected = random_destination(random, B);
     Destination actual = expected;
     const Placement at = random_placement(random, expected);
@@ -138,6 +146,8 @@ void check_spans(const char* format, const Fmt& f, unsigned seed) {
     const uint32_t* crystal = t.crystal.get();
     const ChannelWeights* weights = t.weights.get();
     for (Effect effect : {Effect::kTranslucent, Effect::kCrystal, Effect::kBlackScale, Effect::kMultiply}) {
+      // The narrow translucent kernels rely on components inside their masks.
+      if (effect == Effect::kTranslucent && values != TableValues::kScanned) continue;
       walk_runs(t.lines.data(), static_cast<uint32_t>(t.lines.size()), at,
                 [&](int64_t x, int64_t y, uint64_t first, int n) {
                   std::byte* row = expected.at(x, y);
@@ -177,7 +187,9 @@ void check_spans(const char* format, const Fmt& f, unsigned seed) {
             }
           });
       ASSERT_EQ(std::memcmp(expected.pixels.data(), actual.pixels.data(), expected.pixels.size()), 0)
-          << format << " " << effect_name(effect) << " round " << round << " seed " << seed;
+          << format << " " << effect_name(effect)
+          << (values == TableValues::kAnyHost ? " (host tables)" : "") << " round " << round
+          << " seed " << seed;
     }
     for (int y = 0; y < actual.height; ++y) {
       for (int g = 0; g < kGuard; ++g) {
@@ -198,16 +210,26 @@ unsigned seed_from_command_line() {
   return test_seed();
 }
 
+void check_span_formats(unsigned seed, TableValues v) {
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, v);
+  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, v);
+  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, v);
+}
+
 TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  const unsigned seed = seed_from_command_line();
-  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed);
-  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed);
-  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed);
+  check_span_formats(seed_from_command_line(), TableValues::kScanned);
+}
+
+// The lighting kernels, rows and spans, for tables a host has filled with anything:
+// components outside their masks, weights of any 32 bits.
+TEST(EffectSpans, LightingSpansMatchForAnyHostTable) {
+  if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
+  check_span_formats(seed_from_command_line(), TableValues::kAnyHost);
 }
 
 TEST(EffectSpans, MaskBitsAcrossWords) {
