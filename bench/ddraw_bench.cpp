@@ -10,9 +10,12 @@
 //   vs_memcpy  memcpy time / BltFast time (above 1: faster than copying every row)
 //   Gpixel/s   sprite pixels drawn per second by BltFast
 // The per-pixel variants force the run cache off, the runs_only ones use runs on every row
-// however fragmented, the memcpy_runs ones copy runs with memcpy instead of the CPU's own
-// loop, and SDL2's RLE colour-key blit (when SDL2 is found) runs on the same sprites for
-// reference. The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn
+// however fragmented, the portable_walk ones take the walk of CPUs without AVX2 (all copies
+// inline, 16 bytes at a time) instead of the AVX2 one, and SDL2's RLE colour-key blit (when
+// SDL2 is found) runs on the same sprites for reference, both on its own (SdlRleBlit) and
+// inside each KeyedBltFast iteration:
+//   vs_sdl     SDL2's time / ours in the same iterations (above 1: faster than SDL2)
+// The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn
 // at (100, 80) of a 640 x 480 surface, in batches of calls that alternate with the same
 // batch of SDL2's RLE blit, so both run under the same load:
 //   ns_per_call, sdl_ns_per_call  per blit
@@ -179,6 +182,42 @@ void report(benchmark::State& state, const Scene& scene, double memcpy_seconds,
   state.counters["key_%"] = scene.key_fraction * 100;
 }
 
+#ifdef BENCH_HAVE_SDL2
+// SDL2's RLE colour-key blit of a scene's sprite into a surface of the destination's size.
+class SdlPeer {
+ public:
+  SdlPeer(Scene& scene, int bits_per_pixel) {
+    const Uint32 format =
+        bits_per_pixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    src_ = SDL_CreateRGBSurfaceWithFormatFrom(scene.sprite_rows.data(), scene.size, scene.size,
+                                              bits_per_pixel, scene.size * scene.bytes, format);
+    dst_ = SDL_CreateRGBSurfaceWithFormat(0, kDestWidth, kDestHeight, bits_per_pixel, format);
+    SDL_SetColorKey(src_, SDL_TRUE, kKey);
+    SDL_SetSurfaceRLE(src_, 1);
+    blit(0, 0);  // encodes the runs
+  }
+  ~SdlPeer() {
+    SDL_FreeSurface(dst_);
+    SDL_FreeSurface(src_);
+  }
+  SdlPeer(const SdlPeer&) = delete;
+  SdlPeer& operator=(const SdlPeer&) = delete;
+
+  void blit(int x, int y) {
+    SDL_Rect at{x, y, src_->w, src_->h};
+    SDL_BlitSurface(src_, nullptr, dst_, &at);
+  }
+  SDL_Surface* source() const { return src_; }
+  SDL_Surface* dest() const { return dst_; }
+
+ private:
+  SDL_Surface* src_ = nullptr;
+  SDL_Surface* dst_ = nullptr;
+};
+#endif
+
+// With SDL2, each iteration also times SDL2's blit of the same sprite, so that `vs_sdl`
+// compares both under the same load.
 void KeyedBltFast(benchmark::State& state, int bits_per_pixel, Sprite sprite,
                   zp::ddraw::RunPolicy policy, bool portable_copy = false) {
   Scene scene(bits_per_pixel, sprite);
@@ -187,17 +226,30 @@ void KeyedBltFast(benchmark::State& state, int bits_per_pixel, Sprite sprite,
   const Rows from = rows_of(scene.source);
   const Rows to = rows_of(scene.dest);
   scene.dest->BltFast(0, 0, scene.source, nullptr, DDBLTFAST_SRCCOLORKEY);  // builds the runs
-  double memcpy_seconds = 0, blit_seconds = 0;
+#ifdef BENCH_HAVE_SDL2
+  SdlPeer peer(scene, bits_per_pixel);
+#endif
+  double memcpy_seconds = 0, blit_seconds = 0, peer_seconds = 0;
   for (auto _ : state) {
     memcpy_seconds += time_memcpy(scene, from, to);
-    const auto start = Clock::now();
+    auto start = Clock::now();
     const HRESULT result =
         scene.dest->BltFast(0, 0, scene.source, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
     blit_seconds += seconds_since(start);
+#ifdef BENCH_HAVE_SDL2
+    start = Clock::now();
+    peer.blit(0, 0);
+    benchmark::ClobberMemory();
+    peer_seconds += seconds_since(start);
+#endif
   }
   report(state, scene, memcpy_seconds, blit_seconds);
+#ifdef BENCH_HAVE_SDL2
+  state.counters["vs_sdl"] = peer_seconds / blit_seconds;  // above 1: faster than SDL2
+#endif
+  benchmark::DoNotOptimize(peer_seconds);
 }
 
 constexpr LONG kSmallX = 100;
@@ -218,21 +270,11 @@ void SmallKeyedBltFast(benchmark::State& state, int bits_per_pixel, LONG size) {
   };
   ours();  // builds the runs
 #ifdef BENCH_HAVE_SDL2
-  const Uint32 format = bits_per_pixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-      scene.sprite_rows.data(), size, size, bits_per_pixel, size * scene.bytes, format);
-  SDL_Surface* dst =
-      SDL_CreateRGBSurfaceWithFormat(0, kDestWidth, kDestHeight, bits_per_pixel, format);
-  SDL_SetColorKey(src, SDL_TRUE, kKey);
-  SDL_SetSurfaceRLE(src, 1);
+  SdlPeer sdl(scene, bits_per_pixel);
   auto peer = [&] {
-    for (int i = 0; i < kBatch; ++i) {
-      SDL_Rect at{kSmallX, kSmallY, size, size};
-      SDL_BlitSurface(src, nullptr, dst, &at);
-    }
+    for (int i = 0; i < kBatch; ++i) sdl.blit(kSmallX, kSmallY);
     benchmark::ClobberMemory();
   };
-  peer();  // encodes the runs
 #endif
   double our_seconds = 0, peer_seconds = 0;
   for (auto _ : state) {
@@ -251,35 +293,24 @@ void SmallKeyedBltFast(benchmark::State& state, int bits_per_pixel, LONG size) {
 #ifdef BENCH_HAVE_SDL2
   state.counters["sdl_ns_per_call"] = peer_seconds / calls * 1e9;
   state.counters["vs_sdl"] = peer_seconds / our_seconds;  // above 1: faster than SDL2
-  SDL_FreeSurface(dst);
-  SDL_FreeSurface(src);
 #endif
 }
 
 #ifdef BENCH_HAVE_SDL2
 void SdlRleBlit(benchmark::State& state, int bits_per_pixel, Sprite sprite) {
   Scene scene(bits_per_pixel, sprite);
-  const Uint32 format = bits_per_pixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-      scene.sprite_rows.data(), scene.size, scene.size, bits_per_pixel, scene.size * scene.bytes,
-      format);
-  SDL_Surface* dst =
-      SDL_CreateRGBSurfaceWithFormat(0, kDestWidth, kDestHeight, bits_per_pixel, format);
-  SDL_SetColorKey(src, SDL_TRUE, kKey);
-  SDL_SetSurfaceRLE(src, 1);
-  SDL_BlitSurface(src, nullptr, dst, nullptr);  // encodes the runs
+  SdlPeer peer(scene, bits_per_pixel);
+  const Rows from{static_cast<BYTE*>(peer.source()->pixels), peer.source()->pitch};
+  const Rows to{static_cast<BYTE*>(peer.dest()->pixels), peer.dest()->pitch};
   double memcpy_seconds = 0, blit_seconds = 0;
   for (auto _ : state) {
-    memcpy_seconds += time_memcpy(scene, Rows{static_cast<BYTE*>(src->pixels), src->pitch},
-                                  Rows{static_cast<BYTE*>(dst->pixels), dst->pitch});
+    memcpy_seconds += time_memcpy(scene, from, to);
     const auto start = Clock::now();
-    SDL_BlitSurface(src, nullptr, dst, nullptr);
+    peer.blit(0, 0);
     benchmark::ClobberMemory();
     blit_seconds += seconds_since(start);
   }
   report(state, scene, memcpy_seconds, blit_seconds);
-  SDL_FreeSurface(dst);
-  SDL_FreeSurface(src);
 }
 #endif
 
@@ -289,8 +320,8 @@ BENCHMARK_CAPTURE(KeyedBltFast, solid_16, 16, Sprite::kSolid, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, solid_32, 32, Sprite::kSolid, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, fragmented_16, 16, Sprite::kFragmented, RunPolicy::kAuto);
 BENCHMARK_CAPTURE(KeyedBltFast, fragmented_32, 32, Sprite::kFragmented, RunPolicy::kAuto);
-BENCHMARK_CAPTURE(KeyedBltFast, memcpy_runs_solid_16, 16, Sprite::kSolid, RunPolicy::kAuto, true);
-BENCHMARK_CAPTURE(KeyedBltFast, memcpy_runs_solid_32, 32, Sprite::kSolid, RunPolicy::kAuto, true);
+BENCHMARK_CAPTURE(KeyedBltFast, portable_walk_solid_16, 16, Sprite::kSolid, RunPolicy::kAuto, true);
+BENCHMARK_CAPTURE(KeyedBltFast, portable_walk_solid_32, 32, Sprite::kSolid, RunPolicy::kAuto, true);
 BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_16, 16, Sprite::kSolid, RunPolicy::kPerPixel);
 BENCHMARK_CAPTURE(KeyedBltFast, per_pixel_solid_32, 32, Sprite::kSolid, RunPolicy::kPerPixel);
 BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_16, 16, Sprite::kFragmented,

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 
+#include "ddraw/keyed_run_rows.h"
 #include "ddraw/span_copy.h"
 
 namespace zp::ddraw {
 namespace {
 
 std::atomic<RunPolicy> g_policy{RunPolicy::kAuto};
+std::atomic<bool> g_vector_walk_always{false};
 
 // A row of several runs goes to the select when they average fewer pixels than this: below
 // it, the per-run copy costs more than selecting every pixel of the row. A row of one run
@@ -63,26 +65,13 @@ void build_rows(const PixelView& pixels, const KeyTest& key, RunPolicy policy,
   }
 }
 
-// Where the runs are read: the table's arrays and packed pixels, the rows' pitches, and
-// the span [sx, sx + width) of the source rows that is copied.
-struct RunWalk {
-  const OpaqueRun* runs;
-  const uint32_t* row_start;
-  const uint8_t* fragmented;
-  const BYTE* packed;
-  const size_t* row_pixels;
-  BYTE* dst_row;        // destination of column sx of the first row
-  const BYTE* src_row;  // column sx of the first source row
-  ptrdiff_t dst_pitch;
-  ptrdiff_t src_pitch;
-  LONG sx, sy, width, height;
+// Every run inline: a call would leave the run loops' state on the stack.
+struct PortableRunCopy {
+  static void copy(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes) {
+    if (bytes <= kShortSpanBytes) copy_short_span(dst, src, bytes);
+    else copy_long_span(dst, src, bytes);
+  }
 };
-
-// One run's bytes: short ones inline, longer ones through the CPU's copy.
-inline void copy_run(BYTE* dst, const BYTE* src, size_t bytes, SpanCopy copy) {
-  if (bytes <= kShortSpanBytes) copy_short_span(dst, src, bytes);
-  else copy(dst, src, bytes);
-}
 
 // Out of line, so that the run loops keep their registers.
 template <int Bytes>
@@ -90,51 +79,22 @@ template <int Bytes>
   keyed_row<Bytes>(dst, src, width, key);
 }
 
-// Whole rows: every run is copied as it stands.
-template <int Bytes>
-void copy_whole_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
-  BYTE* dst_row = w.dst_row;
-  const BYTE* src_row = w.src_row;
-  for (LONG y = w.sy; y < w.sy + w.height; ++y, dst_row += w.dst_pitch, src_row += w.src_pitch) {
-    if (w.fragmented[y]) {
-      select_row<Bytes>(dst_row, src_row, w.width, key);
-      continue;
-    }
-    const BYTE* from = w.packed + w.row_pixels[y];
-    for (const OpaqueRun* run = w.runs + w.row_start[y]; run != w.runs + w.row_start[y + 1];
-         ++run) {
-      const size_t bytes = static_cast<size_t>(run->length) * Bytes;
-      copy_run(dst_row + static_cast<ptrdiff_t>(run->start) * Bytes, from, bytes, copy);
-      from += bytes;
-    }
-  }
-}
+constexpr SelectRow kSelectRows[4] = {select_row<1>, select_row<2>, select_row<3>, select_row<4>};
 
-// A part of the rows: runs are trimmed to [sx, sx + width).
-template <int Bytes>
-void copy_trimmed_rows(const RunWalk& w, const KeyTest& key, SpanCopy copy) {
-  BYTE* dst_row = w.dst_row;
-  const BYTE* src_row = w.src_row;
-  const LONG sx_end = w.sx + w.width;
-  for (LONG y = w.sy; y < w.sy + w.height; ++y, dst_row += w.dst_pitch, src_row += w.src_pitch) {
-    if (w.fragmented[y]) {
-      select_row<Bytes>(dst_row, src_row, w.width, key);
-      continue;
-    }
-    const BYTE* from = w.packed + w.row_pixels[y];
-    const OpaqueRun* end = w.runs + w.row_start[y + 1];
-    for (const OpaqueRun* run = w.runs + w.row_start[y]; run != end && run->start < sx_end;
-         ++run) {
-      const LONG first = std::max<LONG>(run->start, w.sx);
-      const LONG last = std::min<LONG>(run->start + run->length, sx_end);
-      if (first < last) {
-        copy_run(dst_row + static_cast<ptrdiff_t>(first - w.sx) * Bytes,
-                 from + static_cast<ptrdiff_t>(first - run->start) * Bytes,
-                 static_cast<size_t>(last - first) * Bytes, copy);
-      }
-      from += static_cast<ptrdiff_t>(run->length) * Bytes;
-    }
-  }
+// Tables whose runs average at least this many bytes are walked with 32-byte vectors. The
+// vector walk saves per byte but pays a fixed cost on the way out (clearing the vectors'
+// upper halves); on the short runs of a small sprite it measured slower than the portable
+// walk, from 64-byte runs on faster (bench/ddraw_bench, SmallKeyedBltFast).
+constexpr size_t kVectorRunBytes = 64;
+
+// The walk for this call: the AVX2 one for long runs where the CPU has it and the span
+// copy is not capped to the portable one.
+KeyedRunRows choose_keyed_run_rows(int bytes_per_pixel, bool whole_rows, size_t mean_run_bytes) {
+  const bool long_runs = mean_run_bytes >= kVectorRunBytes ||
+                         g_vector_walk_always.load(std::memory_order_relaxed);
+  if (long_runs && chosen_span_copy() == copy_span_avx2)
+    return keyed_run_rows_avx2(bytes_per_pixel, whole_rows);
+  return kKeyedRunRows<PortableRunCopy>[whole_rows ? 1 : 0][bytes_per_pixel - 1];
 }
 
 template <int Bytes>
@@ -154,6 +114,9 @@ uint64_t run_table_builds() { return g_builds.load(std::memory_order_relaxed); }
 
 void set_run_policy(RunPolicy policy) { g_policy.store(policy, std::memory_order_relaxed); }
 RunPolicy run_policy() { return g_policy.load(std::memory_order_relaxed); }
+void set_vector_walk_always(bool always) {
+  g_vector_walk_always.store(always, std::memory_order_relaxed);
+}
 
 bool OpaqueRunTable::matches(uint64_t generation, const KeyTest& key, RunPolicy policy) const {
   return valid_ && generation_ == generation && policy_ == policy && key_.mask == key.mask &&
@@ -162,6 +125,7 @@ bool OpaqueRunTable::matches(uint64_t generation, const KeyTest& key, RunPolicy 
 
 void OpaqueRunTable::clear() {
   valid_ = false;
+  any_fragmented_ = false;
   row_start_.clear();
   fragmented_.clear();
   runs_.clear();
@@ -180,6 +144,7 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
                        [&]<int Bytes>() { build_rows<Bytes>(pixels, key, policy, out); });
   runs_.shrink_to_fit();
   pixels_.shrink_to_fit();
+  any_fragmented_ = std::find(fragmented_.begin(), fragmented_.end(), 1) != fragmented_.end();
   valid_ = true;
   g_builds.fetch_add(1, std::memory_order_relaxed);
   generation_ = generation;
@@ -190,15 +155,12 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
 void keyed_copy_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
                           const OpaqueRunTable& runs, LONG sx, LONG sy, LONG width,
                           LONG height, const KeyTest& key) {
+  const int bytes = src.bytes_per_pixel;
+  if (bytes < 1 || bytes > 4) return;
   const RunWalk walk{runs.runs(), runs.row_starts(), runs.fragmented_rows(), runs.pixels(),
                      runs.row_pixels(), dst.at(dx, dy), src.at(sx, sy), dst.pitch, src.pitch,
-                     sx, sy, width, height};
-  const SpanCopy copy = chosen_span_copy();
-  const bool whole_rows = sx == 0 && width == src.width;
-  dispatch_pixel_bytes(src.bytes_per_pixel, [&]<int Bytes>() {
-    if (whole_rows) copy_whole_rows<Bytes>(walk, key, copy);
-    else copy_trimmed_rows<Bytes>(walk, key, copy);
-  });
+                     sx, sy, width, height, kSelectRows[bytes - 1], runs.any_fragmented()};
+  choose_keyed_run_rows(bytes, sx == 0 && width == src.width, runs.mean_run_bytes())(walk, key);
 }
 
 void keyed_copy_per_pixel(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,

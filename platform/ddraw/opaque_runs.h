@@ -29,6 +29,8 @@ enum class RunPolicy {
 };
 void set_run_policy(RunPolicy policy);
 RunPolicy run_policy();
+// Tests force the AVX2 walk (where the CPU has it) on tables of short runs too.
+void set_vector_walk_always(bool always);
 // How many run tables have been built so far, for tests that check when a cache is kept.
 uint64_t run_table_builds();
 
@@ -65,12 +67,17 @@ class OpaqueRunTable {
   // The packed opaque pixels and, per row, the offset of its first run's pixels.
   const BYTE* pixels() const { return pixels_.data(); }
   const size_t* row_pixels() const { return row_pixels_.data(); }
+  // Whether any row is left to the select.
+  bool any_fragmented() const { return any_fragmented_; }
+  // The mean length of the runs in bytes (0 without runs), which picks the run copy.
+  size_t mean_run_bytes() const { return runs_.empty() ? 0 : pixels_.size() / runs_.size(); }
 
  private:
   bool valid_ = false;
   uint64_t generation_ = 0;
   KeyTest key_;
   RunPolicy policy_ = RunPolicy::kAuto;
+  bool any_fragmented_ = false;
   std::vector<uint32_t> row_start_;  // height + 1 offsets into runs_
   std::vector<uint8_t> fragmented_;  // per row
   std::vector<OpaqueRun> runs_;

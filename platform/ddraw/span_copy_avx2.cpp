@@ -1,40 +1,11 @@
-// The AVX2 run copy. Runs of a keyed sprite are a few hundred bytes long and start
-// anywhere; the stores are aligned to 32 bytes of the destination, four vectors at a time,
-// and the unaligned first and last vectors are written last, so any length from 32 bytes
-// up is covered without a byte loop. Shorter runs go to memcpy.
-#include <immintrin.h>
-
-#include <cstdint>
-#include <cstring>
-
+// The AVX2 run copy, out of line for the span copy choice (span_copy.h).
 #include "ddraw/span_copy.h"
+#include "ddraw/span_copy_avx2.h"
 
 namespace zp::ddraw {
 
 void copy_span_avx2(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes) {
-  if (bytes < 32) {
-    std::memcpy(dst, src, bytes);
-    return;
-  }
-  const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-  const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + bytes - 32));
-  size_t i = 32 - (reinterpret_cast<uintptr_t>(dst) & 31);
-  for (; i + 128 <= bytes; i += 128) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 32));
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 64));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 96));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), a);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 32), b);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 64), c);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i + 96), d);
-  }
-  for (; i + 32 <= bytes; i += 32) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i),
-                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), head);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + bytes - 32), tail);
+  avx2::copy_span(dst, src, bytes);
 }
 
 }  // namespace zp::ddraw

@@ -28,6 +28,7 @@ class DdrawRuns : public DdrawTest {
   void TearDown() override {
     zp::ddraw::set_run_policy(RunPolicy::kAuto);
     zp::ddraw::set_span_copy_portable_only(false);
+    zp::ddraw::set_vector_walk_always(false);
     DdrawTest::TearDown();
   }
 
@@ -46,6 +47,24 @@ class DdrawRuns : public DdrawTest {
     return Pixels(dst).rows();
   }
 };
+
+// The run walks a keyed copy can take: the one it picks for the table, the AVX2 walk on every
+// table (it picks that one for long runs only), and the portable walk.
+struct RunWalkChoice {
+  const char* name;
+  bool portable_copy;
+  bool vector_walk_always;
+};
+const RunWalkChoice kRunWalks[] = {
+    {"the walk picked for the table", false, false},
+    {"the AVX2 walk", false, true},
+    {"the portable walk", true, false},
+};
+
+void use_run_walk(const RunWalkChoice& walk) {
+  zp::ddraw::set_span_copy_portable_only(walk.portable_copy);
+  zp::ddraw::set_vector_walk_always(walk.vector_walk_always);
+}
 
 // A sprite of random blobs: runs of key and opaque pixels of random length, some rows with
 // single-pixel holes, so that both the run path and the fragmented rows are exercised.
@@ -70,14 +89,15 @@ void random_sprite(IDirectDrawSurface* s, std::mt19937& rng, uint32_t key, uint3
   }
 }
 
-// Both run copies (the CPU's and the portable one) against the per-pixel select, with the
-// table's fragmented rows on (kAuto) and off (kRunsAlways).
+// Every run walk against the per-pixel select, with the table's fragmented rows on (kAuto)
+// and off (kRunsAlways).
 TEST_F(DdrawRuns, RunsGiveTheSameBytesAsThePerPixelSelect) {
   const uint32_t seed = test_seed();
   SCOPED_TRACE(::testing::Message() << "seed " << seed << " (replay with ZORUVU_SEED)");
   std::mt19937 rng(seed);
-  for (const bool portable_copy : {false, true}) {
-    zp::ddraw::set_span_copy_portable_only(portable_copy);
+  for (const RunWalkChoice& walk : kRunWalks) {
+    SCOPED_TRACE(walk.name);
+    use_run_walk(walk);
     for (const Format& f : kAllFormats) {
       const uint32_t value_mask =
           f.bits_per_pixel == 32 ? 0xFFFFFFFFu : (1u << f.bits_per_pixel) - 1;
@@ -114,10 +134,11 @@ TEST_F(DdrawRuns, RunsGiveTheSameBytesAsThePerPixelSelect) {
 }
 
 // The small sprites games draw most: discs of every width from 1 to 70, whose rows hold
-// one run each (copied inline when short), whole and with a column trimmed at each side.
+// one run each (copied inline when short), whole and with a column trimmed at each side,
+// through every run walk.
 TEST_F(DdrawRuns, SmallDiscsGiveTheSameBytesAsThePerPixelSelect) {
+  const uint32_t key = 0x1F;
   for (const Format& f : kAllFormats) {
-    const uint32_t key = 0x1F;
     for (LONG size = 1; size <= 70; ++size) {
       IDirectDrawSurface* src = offscreen(size, size, DDSCAPS_SYSTEMMEMORY, &f);
       IDirectDrawSurface* dst = offscreen(100, 80, DDSCAPS_SYSTEMMEMORY, &f);
@@ -134,8 +155,11 @@ TEST_F(DdrawRuns, SmallDiscsGiveTheSameBytesAsThePerPixelSelect) {
       const RECT rects[] = {{0, 0, size, size}, {size > 2 ? 1 : 0, 0, size > 2 ? size - 1 : size, size}};
       for (const RECT& from : rects) {
         const auto reference = keyed_blit(src, dst, from, 7, 3, RunPolicy::kPerPixel);
-        EXPECT_EQ(keyed_blit(src, dst, from, 7, 3, RunPolicy::kAuto), reference)
-            << f.name << " size " << size << " from column " << from.left;
+        for (const RunWalkChoice& walk : kRunWalks) {
+          use_run_walk(walk);
+          EXPECT_EQ(keyed_blit(src, dst, from, 7, 3, RunPolicy::kAuto), reference)
+              << f.name << " size " << size << " from column " << from.left << ", " << walk.name;
+        }
       }
       release_surfaces();
     }
