@@ -2,6 +2,7 @@
 // it, each through the picture's own weight table, built on first use.
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
+#include "blit/marked_spans.h"
 #include "blit/narrow_rows_avx2.h"
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
@@ -102,8 +103,12 @@ void draw_lighting(const RECT* window, MaskChoice masks) {
         }
       }
     };
-    walk_runs_or_spans(kHasSpans && narrow && avx2, p->Lines, p->LineCount, at, p->PixelCount,
-                       draw, span);
+    // Every piece is cut to the entries the tables hold: a host's run table may ask for more.
+    if (kHasSpans && narrow && avx2) {
+      walk_marked_spans(p->Lines, p->LineCount, at, p->PixelCount, draw, span);
+    } else {
+      walk_runs_within(p->Lines, p->LineCount, at, p->PixelCount, draw);
+    }
   });
 }
 

@@ -179,15 +179,4 @@ void walk_run_spans(const LineRun* lines, uint32_t count, const Placement& at,
   }
 }
 
-// walk_run_spans where the masked kernels apply, else walk_runs.
-template <class Draw, class Span>
-void walk_runs_or_spans(bool spans, const LineRun* lines, uint32_t count, const Placement& at,
-                        uint64_t table_size, Draw&& draw, Span&& span) {
-  if (spans) {
-    walk_run_spans(lines, count, at, table_size, draw, span);
-  } else {
-    walk_runs(lines, count, at, draw);
-  }
-}
-
 }  // namespace zoruvu

@@ -2,6 +2,7 @@
 // tables, the tables they build on first use, and the run walk of both forms.
 #include <gtest/gtest.h>
 
+#include "blit/narrow_rows_avx2.h"
 #include "support/surface_fixture.h"
 #include "zoruvu/effects.h"
 
@@ -149,6 +150,51 @@ TEST_F(LightingTest, FailuresDrawNothing) {
   EXPECT_EQ(pixel(dest_, 0, 0), 0u);
   vek_Crystal();  // tries the table again
   EXPECT_EQ(pixel(dest_, 1, 0), 0x808080u);
+}
+
+// A host may leave fewer entries than its runs ask for (PixelCount cut below the runs'
+// total): the pixels whose entries are missing keep the destination's colour, on every
+// kernel path, and the others get what the whole tables give them.
+TEST_F(LightingTest, RunsPastTheTablesDrawNothing) {
+  struct Blit {
+    const char* name;
+    void (*draw)();
+  } blits[] = {{"crystal", vek_Crystal}, {"black-scale", vek_BlackScale}, {"multiply", vek_Multiply}};
+  for (const Blit& blit : blits) {
+    for (const bool portable : {false, true}) {
+      for (const Format& format : {kRgb565, kXrgb8888}) {
+        const uint32_t grey = format.bits == 16 ? 0x7BEFu : 0x808080u;
+        // Holes every fifth column make runs of four, which the span kernels draw.
+        auto at = [](int x, int y) { return x % 5 == 4 ? 0u : uint32_t(0x10203 * (x + 2 * y + 1)); };
+        picture_ = make_picture(50, 4, format, at, 0);
+        IDirectDrawSurface* whole = make_surface(64, 8, format);
+        dest_ = make_surface(64, 8, format);
+        fill(whole, [&](int, int) { return grey; });
+        fill(dest_, [&](int, int) { return grey; });
+        zoruvu::force_portable_effect_rows(portable);
+        std::swap(whole, dest_);
+        place(0, 0);
+        blit.draw();  // builds the tables and draws with all of them
+        std::swap(whole, dest_);
+        ASSERT_EQ(picture_->PixelCount, 160u);
+        const uint32_t kept = 3 * 40 + 17;  // all of rows 0 ... 2 and 17 pixels of row 3
+        picture_->PixelCount = kept;
+        place(0, 0);
+        blit.draw();
+        zoruvu::force_portable_effect_rows(false);
+        uint32_t index = 0;
+        for (int y = 0; y < 4; ++y) {
+          for (int x = 0; x < 50; ++x) {
+            const bool opaque = x % 5 != 4;
+            const uint32_t want = opaque && index < kept ? pixel(whole, x, y) : grey;
+            index += opaque;
+            ASSERT_EQ(pixel(dest_, x, y), want)
+                << blit.name << " " << format.name << (portable ? " portable " : " ") << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
