@@ -259,6 +259,63 @@ void blend_groups32(const Group32 (&g)[N], const int32_t (&off)[N][kEdgeGroup],
     }
 }
 
+// The two record forms, as blend_whole_groups takes them.
+struct NarrowForm {
+  static constexpr int kBytes = 2;
+  using Point = EdgePoint16;
+  using Group = Group16;
+  static bool load(const Point* p, Group& g) {
+    g = load_group16(p);
+    return true;
+  }
+  template <int N>
+  static void blend(const Group (&g)[N], const int32_t (&off)[N][kEdgeGroup],
+                    const FrameLanes& f) {
+    blend_groups16(g, off, f);
+  }
+};
+
+struct WideForm {
+  static constexpr int kBytes = 4;
+  using Point = EdgePoint32;
+  using Group = Group32;
+  static bool load(const Point* p, Group& g) { return load_group32(p, g); }
+  template <int N>
+  static void blend(const Group (&g)[N], const int32_t (&off)[N][kEdgeGroup],
+                    const FrameLanes& f) {
+    blend_groups32(g, off, f);
+  }
+};
+
+// Whole groups from the table's start while they qualify, two at a time, so that the
+// second group's reads need not wait for the first's writes; then one more if it does.
+template <class Form>
+uint32_t blend_whole_groups(const typename Form::Point* points, uint32_t count,
+                            const FrameLanes& f) {
+  uint32_t done = 0;
+  while (count - done >= 2 * kEdgeGroup) {
+    typename Form::Group g[2];
+    if (!Form::load(points + done, g[0]) || !Form::load(points + done + kEdgeGroup, g[1]) ||
+        !qualifies(g[0].at, f, nullptr) || !qualifies(g[1].at, f, &g[0].at))
+      break;
+    alignas(32) int32_t off[2][kEdgeGroup];
+    offsets<Form::kBytes>(g[0].at, f, off[0]);
+    offsets<Form::kBytes>(g[1].at, f, off[1]);
+    Form::blend(g, off, f);
+    done += 2 * kEdgeGroup;
+  }
+  if (count - done >= kEdgeGroup) {
+    typename Form::Group g[1];
+    if (Form::load(points + done, g[0]) && qualifies(g[0].at, f, nullptr)) {
+      alignas(32) int32_t off[1][kEdgeGroup];
+      offsets<Form::kBytes>(g[0].at, f, off[0]);
+      Form::blend(g, off, f);
+      done += kEdgeGroup;
+    }
+  }
+  return done;
+}
+
 }  // namespace
 
 uint32_t blend_edge_groups16_avx2(const EdgePoint16* points, uint32_t count,
@@ -268,28 +325,7 @@ uint32_t blend_edge_groups16_avx2(const EdgePoint16* points, uint32_t count,
       frame, _mm256_set1_epi64x(static_cast<long long>(
                  static_cast<uint64_t>(masks.red) << 16 | static_cast<uint64_t>(masks.green) << 32 |
                  static_cast<uint64_t>(masks.blue) << 48)));
-  uint32_t done = 0;
-  // Two groups at a time, so that the second group's reads need not wait for the first's
-  // writes.
-  while (count - done >= 2 * kEdgeGroup) {
-    const Group16 g[2] = {load_group16(points + done), load_group16(points + done + kEdgeGroup)};
-    if (!qualifies(g[0].at, f, nullptr) || !qualifies(g[1].at, f, &g[0].at)) break;
-    alignas(32) int32_t off[2][kEdgeGroup];
-    offsets<2>(g[0].at, f, off[0]);
-    offsets<2>(g[1].at, f, off[1]);
-    blend_groups16(g, off, f);
-    done += 2 * kEdgeGroup;
-  }
-  if (count - done >= kEdgeGroup) {
-    const Group16 g[1] = {load_group16(points + done)};
-    if (qualifies(g[0].at, f, nullptr)) {
-      alignas(32) int32_t off[1][kEdgeGroup];
-      offsets<2>(g[0].at, f, off[0]);
-      blend_groups16(g, off, f);
-      done += kEdgeGroup;
-    }
-  }
-  return done;
+  return blend_whole_groups<NarrowForm>(points, count, f);
 }
 
 uint32_t blend_edge_groups32_avx2(const EdgePoint32* points, uint32_t count,
@@ -299,28 +335,7 @@ uint32_t blend_edge_groups32_avx2(const EdgePoint32* points, uint32_t count,
   const FrameLanes f = frame_lanes(
       frame, _mm256_setr_epi32(0, lane(masks.red), lane(masks.green), lane(masks.blue), 0,
                                lane(masks.red), lane(masks.green), lane(masks.blue)));
-  uint32_t done = 0;
-  while (count - done >= 2 * kEdgeGroup) {
-    Group32 g[2];
-    if (!load_group32(points + done, g[0]) || !load_group32(points + done + kEdgeGroup, g[1]) ||
-        !qualifies(g[0].at, f, nullptr) || !qualifies(g[1].at, f, &g[0].at))
-      break;
-    alignas(32) int32_t off[2][kEdgeGroup];
-    offsets<4>(g[0].at, f, off[0]);
-    offsets<4>(g[1].at, f, off[1]);
-    blend_groups32(g, off, f);
-    done += 2 * kEdgeGroup;
-  }
-  if (count - done >= kEdgeGroup) {
-    Group32 g[1];
-    if (load_group32(points + done, g[0]) && qualifies(g[0].at, f, nullptr)) {
-      alignas(32) int32_t off[1][kEdgeGroup];
-      offsets<4>(g[0].at, f, off[0]);
-      blend_groups32(g, off, f);
-      done += kEdgeGroup;
-    }
-  }
-  return done;
+  return blend_whole_groups<WideForm>(points, count, f);
 }
 
 }  // namespace zoruvu
