@@ -1,7 +1,7 @@
-// The span walk of run_spans.h with a cheaper way to a span's mask. Setting the bits of
-// each run in turn costs more than the few pixels a fragmented picture's runs hold: every
-// run carries a test of whether it crosses a word, shifts and a read-modify-write. Here
-// each run leaves two marks, a byte at its first column and a byte at the column after its
+// The span walk (see run_spans.h for what a span is). A span's mask is not built by
+// setting the bits of each run in turn, which costs more than the few pixels a fragmented
+// picture's runs hold (a test of whether the run crosses a word, shifts and a
+// read-modify-write for every run). Instead each run leaves two marks, a byte at its first column and a byte at the column after its
 // last, in two arrays of their own: plain stores that nothing waits for. When the span is
 // complete, a column is opaque when an odd number of marks lie at or before it: the marks
 // are packed to bits sixteen columns at a time and the mask is their running parity. Runs
@@ -12,8 +12,9 @@
 // span's first one, in 32 bits (see mark_span_runs). A run that would begin a span within
 // 2 * kSpanPixels of the top of the 32-bit range is drawn on its own instead.
 //
-// Otherwise the spans, the runs that form them and the order of all drawing are those of
-// walk_run_spans, so the same span kernels draw the same pixels.
+// A run joins the span of the run before it when it lies on the same row, wholly inside
+// the window and the destination, starts at or after the end of the one before and at most
+// kSpanMaxGap columns after it, and ends within kSpanPixels of the span's first column.
 #pragma once
 
 #include <algorithm>
@@ -149,9 +150,12 @@ void walk_runs_within(const LineRun* lines, uint32_t count, const Placement& at,
   });
 }
 
-// walk_run_spans (run_spans.h): the same calls in the same order, the masks made from
-// marks, and every piece cut to the tables as walk_runs_within does. A span whose runs ask
-// for entries past table_size is drawn run by run.
+// Calls draw(x, y, first, n) as walk_runs_within does, and span(x, y, first, n, mask,
+// readable) for spans of two or more runs: n pixels from destination (x, y) on, where the
+// pixels whose mask bit is set use entries first, first + 1, ... in order. `readable`
+// counts the entries from first on that the kernel may read: the span's own, or up to
+// table_size (the tables' length) if that is further. A span whose runs ask for entries
+// past table_size is drawn run by run, each run cut to the tables.
 template <class Draw, class Span>
 void walk_marked_spans(const LineRun* lines, uint32_t count, const Placement& at,
                        uint64_t table_size, Draw&& whole_draw, Span&& span) {

@@ -16,7 +16,7 @@
 namespace zoruvu {
 
 // Instantiated for (2, PixelRGB16) and (4, PixelRGB32). `readable` counts the entries of
-// each table, from the span's first on, that may be read (see walk_run_spans).
+// each table, from the span's first on, that may be read (see walk_marked_spans).
 template <int Bytes, class Entry>
 void translucent_span_avx2(std::byte* dst, const Entry* colours, int n, const SpanMask& mask,
                            uint64_t readable, const NarrowLayout& L, uint32_t t);

@@ -137,21 +137,8 @@ const char* effect_name(Effect e) {
                                     : "multiply";
 }
 
-// The two span walks: masks built run by run (run_spans.h) or from marks (marked_spans.h).
-enum class Walk { kRunByRun, kMarked };
-
-template <class Draw, class Span>
-void walk_spans(Walk walk, const LineRun* lines, uint32_t count, const Placement& at,
-                uint64_t table_size, Draw&& draw, Span&& span) {
-  if (walk == Walk::kMarked) {
-    walk_marked_spans(lines, count, at, table_size, draw, span);
-  } else {
-    walk_run_spans(lines, count, at, table_size, draw, span);
-  }
-}
-
 template <class Fmt, class Entry>
-void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk, TableValues values,
+void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues values,
                  Host host = Host::kConsistent) {
   constexpr int B = Fmt::kBytes;
   NarrowLayout L;
@@ -181,8 +168,8 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk, Tab
                     case Effect::kMultiply: multiply_row(row, weights + first, n, f); break;
                   }
                 });
-      walk_spans(
-          walk, t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
+      walk_marked_spans(
+          t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
           [&](int64_t x, int64_t y, uint64_t first, int n) {
             std::byte* row = actual.at(x, y);
             switch (effect) {
@@ -210,7 +197,7 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, Walk walk, Tab
             }
           });
       ASSERT_EQ(std::memcmp(expected.pixels.data(), actual.pixels.data(), expected.pixels.size()), 0)
-          << format << " " << effect_name(effect) << (walk == Walk::kMarked ? " marked" : "")
+          << format << " " << effect_name(effect)
           << (values == TableValues::kAnyHost ? " (host tables)" : "") << " round " << round
           << " seed " << seed;
     }
@@ -233,30 +220,26 @@ unsigned seed_from_command_line() {
   return test_seed();
 }
 
-void check_span_formats(unsigned seed, Walk w, TableValues v) {
-  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, w, v);
-  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, w, v);
-  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, w, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, w, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, w, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, w, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, w, v);
+void check_span_formats(unsigned seed, TableValues v) {
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, v);
+  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, v);
+  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, v);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, v);
 }
 
 TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  for (Walk walk : {Walk::kRunByRun, Walk::kMarked}) {
-    check_span_formats(seed_from_command_line(), walk, TableValues::kScanned);
-  }
+  check_span_formats(seed_from_command_line(), TableValues::kScanned);
 }
 
 // The lighting kernels, rows and spans, for tables a host has filled with anything:
 // components outside their masks, weights of any 32 bits.
 TEST(EffectSpans, LightingSpansMatchForAnyHostTable) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  for (Walk walk : {Walk::kRunByRun, Walk::kMarked}) {
-    check_span_formats(seed_from_command_line(), walk, TableValues::kAnyHost);
-  }
+  check_span_formats(seed_from_command_line(), TableValues::kAnyHost);
 }
 
 // Run tables that ask for more colour entries than there are, or hold runs of length 0 or
@@ -264,10 +247,10 @@ TEST(EffectSpans, LightingSpansMatchForAnyHostTable) {
 TEST(EffectSpans, MarkedSpansKeepToTheTablesAHostGives) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
   const unsigned seed = seed_from_command_line();
-  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, Walk::kMarked, TableValues::kScanned,
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, TableValues::kScanned,
                                   Host::kInconsistent);
   check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed,
-                                            Walk::kMarked, TableValues::kScanned, Host::kInconsistent);
+                                            TableValues::kScanned, Host::kInconsistent);
 }
 
 // Columns at the ends of the 32-bit range, where the marked walk's column differences would
@@ -350,23 +333,6 @@ TEST(EffectSpans, MasksFromMarks) {
   for (int c = 0; c < SpanMarks::kColumns; ++c) {
     ASSERT_EQ(marks.starts[c] | marks.ends[c], 0) << "mark left at column " << c;
   }
-}
-
-TEST(EffectSpans, MaskBitsAcrossWords) {
-  SpanMask mask;
-  std::memset(&mask, 0, sizeof mask);
-  SpanMaskBuilder builder(mask);
-  builder.add(0, 3);
-  builder.add(60, 8);     // crosses into the second word
-  builder.add(130, 200);  // whole words
-  builder.finish();
-  EXPECT_EQ(span_bits(mask, 0, 8), 0x07u);
-  EXPECT_EQ(span_bits(mask, 56, 16), 0x0FF0u);
-  EXPECT_EQ(span_bits(mask, 128, 8), 0xFCu);
-  EXPECT_EQ(span_bits(mask, 200, 32), 0xFFFFFFFFu);
-  EXPECT_EQ(span_bits(mask, 320, 16), 0x03FFu);
-  builder.reset(330);
-  for (uint64_t w : mask.words) EXPECT_EQ(w, 0u);
 }
 
 // The blits on a fragmented picture (key holes of one to a few pixels) give the same
