@@ -12,91 +12,22 @@
 
 namespace zoruvu::avx2 {
 
-// pshufb masks taking channel `c` (0 = R, 1 = G, 2 = B) of eight 6-byte entries out of
-// the 16-byte block `k` of the 48 bytes they fill; the other lanes become 0.
-constexpr std::array<int8_t, 16> narrow_entry_mask(int c, int k) {
-  std::array<int8_t, 16> m{};
-  for (int j = 0; j < 8; ++j) {
-    const int at = 6 * j + 2 * c - 16 * k;
-    const bool inside = at >= 0 && at < 16;
-    m[2 * j] = static_cast<int8_t>(inside ? at : -128);
-    m[2 * j + 1] = static_cast<int8_t>(inside ? at + 1 : -128);
-  }
-  return m;
-}
-
 inline __m128i mask_register(const std::array<int8_t, 16>& m) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data()));
-}
-
-struct Channels16 {
-  __m128i r, g, b;
-};
-
-// Eight PixelRGB16 entries as three registers of eight u16.
-inline Channels16 load_entries(const PixelRGB16* e) {
-  static constexpr std::array<int8_t, 16> kMasks[3][3] = {
-      {narrow_entry_mask(0, 0), narrow_entry_mask(0, 1), narrow_entry_mask(0, 2)},
-      {narrow_entry_mask(1, 0), narrow_entry_mask(1, 1), narrow_entry_mask(1, 2)},
-      {narrow_entry_mask(2, 0), narrow_entry_mask(2, 1), narrow_entry_mask(2, 2)}};
-  const __m128i* p = reinterpret_cast<const __m128i*>(e);
-  const __m128i b0 = _mm_loadu_si128(p);
-  const __m128i b1 = _mm_loadu_si128(p + 1);
-  const __m128i b2 = _mm_loadu_si128(p + 2);
-  auto channel = [&](int c) {
-    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b0, mask_register(kMasks[c][0])),
-                                     _mm_shuffle_epi8(b1, mask_register(kMasks[c][1]))),
-                        _mm_shuffle_epi8(b2, mask_register(kMasks[c][2])));
-  };
-  return Channels16{channel(0), channel(1), channel(2)};
 }
 
 struct Channels16x2 {
   __m256i r, g, b;
 };
 
-// narrow_entry_mask(c, k) in both 128-bit halves of a 256-bit register.
-constexpr std::array<int8_t, 32> narrow_entry_mask2(int c, int k) {
-  const std::array<int8_t, 16> half = narrow_entry_mask(c, k);
-  std::array<int8_t, 32> m{};
-  for (int i = 0; i < 16; ++i) m[i] = m[16 + i] = half[i];
-  return m;
-}
-
 // Sixteen PixelRGB16 entries as three registers of sixteen u16: lanes 0 ... 7 from the
-// eight entries at `low`, lanes 8 ... 15 from the eight at `high`. Each 128-bit half holds
-// the bytes of eight entries laid out as load_entries expects, so the same in-lane
-// shuffles serve both halves at once.
-inline Channels16x2 load_entry_halves(const PixelRGB16* low, const PixelRGB16* high) {
-  alignas(32) static constexpr std::array<int8_t, 32> kMasks[3][3] = {
-      {narrow_entry_mask2(0, 0), narrow_entry_mask2(0, 1), narrow_entry_mask2(0, 2)},
-      {narrow_entry_mask2(1, 0), narrow_entry_mask2(1, 1), narrow_entry_mask2(1, 2)},
-      {narrow_entry_mask2(2, 0), narrow_entry_mask2(2, 1), narrow_entry_mask2(2, 2)}};
-  const __m128i* lo = reinterpret_cast<const __m128i*>(low);
-  const __m128i* hi = reinterpret_cast<const __m128i*>(high);
-  auto pair = [&](int k) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(lo + k)),
-                                   _mm_loadu_si128(hi + k), 1);
-  };
-  const __m256i b0 = pair(0);
-  const __m256i b1 = pair(1);
-  const __m256i b2 = pair(2);
-  auto mask = [&](int c, int k) {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(kMasks[c][k].data()));
-  };
-  auto channel = [&](int c) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(b0, mask(c, 0)),
-                                           _mm256_shuffle_epi8(b1, mask(c, 1))),
-                           _mm256_shuffle_epi8(b2, mask(c, 2)));
-  };
-  return Channels16x2{channel(0), channel(1), channel(2)};
-}
-
-// load_entry_halves with two word blends and one shuffle a channel instead of three
-// shuffles. Channel c of entry j is word 3j + c of the 48 bytes, and as 3 and 8 have no
-// common factor, the eight words of a channel sit at eight different positions
-// (3j + c) mod 8 of the three 16-byte blocks: blending the blocks by position gathers them
-// in one register, and one shuffle puts them in entry order.
+// eight entries at `low`, lanes 8 ... 15 from the eight at `high`, each 128-bit half
+// holding the 48 bytes of its eight entries, so that in-lane operations serve both halves
+// at once: two word blends and one shuffle a channel. Channel c of entry j is word 3j + c
+// of the 48 bytes, and as 3 and 8 have no common factor, the eight words of a channel sit
+// at eight different positions (3j + c) mod 8 of the three 16-byte blocks: blending the
+// blocks by position gathers them in one register, and one shuffle puts them in entry
+// order.
 constexpr int entry_block_of(int c, int pos) {  // which block holds channel c at position pos
   for (int j = 0; j < 8; ++j) {
     if ((3 * j + c) % 8 == pos) return (3 * j + c) / 8;
@@ -122,7 +53,7 @@ constexpr std::array<int8_t, 32> entry_order_mask(int c) {
   return m;
 }
 
-inline Channels16x2 load_entry_halves_blended(const PixelRGB16* low, const PixelRGB16* high) {
+inline Channels16x2 load_entry_halves(const PixelRGB16* low, const PixelRGB16* high) {
   alignas(32) static constexpr std::array<int8_t, 32> kOrder[3] = {
       entry_order_mask(0), entry_order_mask(1), entry_order_mask(2)};
   const __m128i* lo = reinterpret_cast<const __m128i*>(low);
@@ -144,7 +75,9 @@ inline Channels16x2 load_entry_halves_blended(const PixelRGB16* low, const Pixel
 }
 
 // Sixteen consecutive PixelRGB16 entries as three registers of sixteen u16.
-inline Channels16x2 load_entries16(const PixelRGB16* e) { return load_entry_halves(e, e + 8); }
+inline Channels16x2 load_entries16(const PixelRGB16* e) {
+  return load_entry_halves(e, e + 8);
+}
 
 // pshufb masks building, for four 12-byte PixelRGB32 entries of an 8-8-8 picture, the
 // pixel R | G | B of each (the low byte of B, G and R entries' channel bytes) out of the

@@ -20,7 +20,6 @@ namespace zoruvu {
 namespace {
 
 using namespace avx2;  // the lane arithmetic
-using avx2::Channels16;
 using avx2::Channels32;
 
 // Runs body(pixels, tables...) on eight pixels at a time. The last n mod 8 pixels and

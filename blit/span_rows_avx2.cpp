@@ -190,7 +190,7 @@ void translucent_16_with(std::byte* dst, const PixelRGB16* e, int n, const SpanM
   run_masked_blocks<2, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB16* ei) {
     const __m256i d = load32(p);
     const __m256i s = spread16(m);
-    const Channels16x2 c = load_entry_halves_blended(ei, ei + low_count(m));
+    const Channels16x2 c = load_entry_halves(ei, ei + low_count(m));
     store_masked(p, d,
                  mix(d, Channels16x2{_mm256_shuffle_epi8(c.r, s), _mm256_shuffle_epi8(c.g, s),
                                      _mm256_shuffle_epi8(c.b, s)}),
