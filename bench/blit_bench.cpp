@@ -45,32 +45,26 @@ BENCHMARK(BM_BltFastKeyedWithEdges)->ArgsProduct({{16, 32}, {0, 1}});
 #ifdef BENCH_HAVE_SDL2
 // The edged sprite as 8-8-8-8 pixels with alpha: every opaque pixel of the picture at 255,
 // every edge point at its coverage 256 - Alpha, the rest at 0.
-SDL_Surface* sdl_edged_sprite(const Scene& scene) {
+SDL_Surface* sdl_edged_sprite(const Scene& scene, int bits) {
   constexpr int kSize = bench_support::kSprite;
   SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-  DDSURFACEDESC d;
-  std::memset(&d, 0, sizeof d);
-  d.dwSize = sizeof d;
-  scene.sprite->Surface->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
-  const int bytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
+  const std::vector<uint32_t> pixels = scene.sprite_pixels();
   SDL_LockSurface(sprite);
   auto at = [&](int x, int y) -> uint32_t& {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch)[x];
   };
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      uint32_t v = 0;
-      std::memcpy(&v, static_cast<const uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, bytes);
+      const uint32_t v = pixels[static_cast<size_t>(y) * kSize + x];
       at(x, y) = v == 0 ? 0 : 0xFF000000u | (v * 2654435761u >> 8);
     }
-  scene.sprite->Surface->Unlock(d.lpSurface);
   auto mark = [&](const auto* points) {
     for (uint32_t i = 0; i < scene.sprite->EdgeCount; ++i) {
       const uint32_t a = std::min<uint32_t>(255, 256u - points[i].Alpha);
       at(points[i].X, points[i].Y) = a << 24 | 0x806040u;
     }
   };
-  if (bytes == 2) mark(static_cast<const EdgePoint16*>(scene.sprite->Edges));
+  if (bits == 16) mark(static_cast<const EdgePoint16*>(scene.sprite->Edges));
   else mark(static_cast<const EdgePoint32*>(scene.sprite->Edges));
   SDL_UnlockSurface(sprite);
   SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
@@ -82,7 +76,7 @@ SDL_Surface* sdl_edged_sprite(const Scene& scene) {
 void BM_Peer_SDL2_AlphaRLE_Edged(benchmark::State& state) {
   const int bits = static_cast<int>(state.range(0));
   Scene scene(bits, false, true);
-  SDL_Surface* sprite = sdl_edged_sprite(scene);
+  SDL_Surface* sprite = sdl_edged_sprite(scene, bits);
   const Uint32 format = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   SDL_Surface* dest = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, bits, format);
   SDL_Rect first{100, 80, 0, 0};

@@ -70,29 +70,11 @@ void BM_LineScan(benchmark::State& state) {
 }
 BENCHMARK(BM_LineScan)->ArgsProduct({{16, 32}, {0, 1}});
 
-// The sprite's pixels, row by row, 32-bit words whatever the depth.
-std::vector<uint32_t> sprite_pixels(const Scene& scene) {
-  DDSURFACEDESC d;
-  std::memset(&d, 0, sizeof d);
-  d.dwSize = sizeof d;
-  scene.sprite->Surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
-  const int bytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
-  std::vector<uint32_t> out(kSprite * kSprite);
-  for (int y = 0; y < kSprite; ++y)
-    for (int x = 0; x < kSprite; ++x) {
-      uint32_t v = 0;
-      std::memcpy(&v, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, bytes);
-      out[y * kSprite + x] = v;
-    }
-  scene.sprite->Surface->Unlock(d.lpSurface);
-  return out;
-}
-
 #if defined(BENCH_HAVE_SDL2)
 void BM_Peer_SDL2_AlphaModRLE(benchmark::State& state) {
   const int bits = static_cast<int>(state.range(0));
   Scene scene(bits, state.range(1) != 0, false);
-  const auto pixels = sprite_pixels(scene);
+  const auto pixels = scene.sprite_pixels();
   const Uint32 format = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, bits, format);
   SDL_Surface* dest = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, bits, format);
@@ -119,40 +101,18 @@ BENCHMARK(BM_Peer_SDL2_AlphaModRLE)->ArgsProduct({{16, 32}, {0, 1}});
 #endif
 
 #if defined(BENCH_HAVE_ALLEGRO)
-bool allegro_ready() {
-  static const bool ready = install_allegro(SYSTEM_NONE, &errno, nullptr) == 0;
-  return ready;
-}
-
-// The sprite as an Allegro bitmap, key pixels in Allegro's mask colour.
-ALLEGRO_BITMAP* allegro_sprite(const Scene& scene, int bits) {
-  const auto pixels = sprite_pixels(scene);
-  ALLEGRO_BITMAP* b = create_bitmap_ex(bits, kSprite, kSprite);
-  const uint32_t mask_colour = bits == 16 ? MASK_COLOR_16 : MASK_COLOR_32;
-  for (int y = 0; y < kSprite; ++y)
-    for (int x = 0; x < kSprite; ++x) {
-      const uint32_t v = pixels[y * kSprite + x];
-      if (bits == 16) {
-        reinterpret_cast<uint16_t*>(b->line[y])[x] = static_cast<uint16_t>(v ? v : mask_colour);
-      } else {
-        reinterpret_cast<uint32_t*>(b->line[y])[x] = v ? v : mask_colour;
-      }
-    }
-  return b;
-}
-
 enum class AllegroDraw { kTrans, kLit, kLitRle };
 
 template <AllegroDraw Draw>
 void BM_Peer_Allegro(benchmark::State& state) {
   const int bits = static_cast<int>(state.range(0));
-  if (!allegro_ready()) {
+  if (!bench_support::allegro_ready()) {
     state.SkipWithError("Allegro could not be initialised");
     return;
   }
   Scene scene(bits, false, false);
   set_color_depth(bits);
-  ALLEGRO_BITMAP* sprite = allegro_sprite(scene, bits);
+  ALLEGRO_BITMAP* sprite = bench_support::allegro_sprite(scene.sprite_pixels(), kSprite, bits);
   RLE_SPRITE* rle = Draw == AllegroDraw::kLitRle ? get_rle_sprite(sprite) : nullptr;
   ALLEGRO_BITMAP* dest = create_bitmap_ex(bits, 640, 480);
   clear_to_color(dest, makecol_depth(bits, 40, 80, 120));

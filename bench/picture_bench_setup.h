@@ -127,6 +127,25 @@ struct Scene {
     DY = y;
     Param1 = keyed;
   }
+
+  // The sprite's pixels, row by row, as 16- or 32-bit words (key pixels 0), for the peers'
+  // copies of the same sprite.
+  std::vector<uint32_t> sprite_pixels() const {
+    DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof d);
+    d.dwSize = sizeof d;
+    sprite->Surface->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
+    const int bytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
+    std::vector<uint32_t> out(kSprite * kSprite);
+    for (int y = 0; y < kSprite; ++y)
+      for (int x = 0; x < kSprite; ++x) {
+        uint32_t v = 0;
+        std::memcpy(&v, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, bytes);
+        out[y * kSprite + x] = v;
+      }
+    sprite->Surface->Unlock(d.lpSurface);
+    return out;
+  }
 };
 
 }  // namespace bench_support

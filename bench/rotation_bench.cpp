@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "bench/picture_bench_setup.h"
@@ -47,50 +46,16 @@ void BM_RotateAnyAngle(benchmark::State& state) {
 }
 BENCHMARK(BM_RotateAnyAngle)->ArgsProduct({{16, 32}, {0, 1}});
 
-// The sprite's pixels as 16- or 32-bit words, key pixels 0.
-std::vector<uint32_t> sprite_pixels(const Scene& scene) {
-  std::vector<uint32_t> out(kSprite * kSprite);
-  DDSURFACEDESC d;
-  std::memset(&d, 0, sizeof d);
-  d.dwSize = sizeof d;
-  scene.sprite->Surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
-  const int bytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
-  for (int y = 0; y < kSprite; ++y)
-    for (int x = 0; x < kSprite; ++x) {
-      uint32_t v = 0;
-      std::memcpy(&v, static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, bytes);
-      out[y * kSprite + x] = v;
-    }
-  scene.sprite->Surface->Unlock(d.lpSurface);
-  return out;
-}
-
 #if defined(BENCH_HAVE_ALLEGRO)
-bool allegro_ready() {
-  static const bool ready = install_allegro(SYSTEM_NONE, &errno, nullptr) == 0;
-  return ready;
-}
-
 void BM_Peer_AllegroRotateSprite(benchmark::State& state) {
   const int bits = static_cast<int>(state.range(0));
-  if (!allegro_ready()) {
+  if (!bench_support::allegro_ready()) {
     state.SkipWithError("Allegro could not be initialised");
     return;
   }
   Scene scene(bits, false, false);
   set_color_depth(bits);
-  const auto pixels = sprite_pixels(scene);
-  ALLEGRO_BITMAP* sprite = create_bitmap_ex(bits, kSprite, kSprite);
-  const uint32_t mask_colour = bits == 16 ? MASK_COLOR_16 : MASK_COLOR_32;
-  for (int y = 0; y < kSprite; ++y)
-    for (int x = 0; x < kSprite; ++x) {
-      const uint32_t v = pixels[y * kSprite + x];
-      if (bits == 16) {
-        reinterpret_cast<uint16_t*>(sprite->line[y])[x] = static_cast<uint16_t>(v ? v : mask_colour);
-      } else {
-        reinterpret_cast<uint32_t*>(sprite->line[y])[x] = v ? v : mask_colour;
-      }
-    }
+  ALLEGRO_BITMAP* sprite = bench_support::allegro_sprite(scene.sprite_pixels(), kSprite, bits);
   ALLEGRO_BITMAP* dest = create_bitmap_ex(bits, 640, 480);
   clear_to_color(dest, makecol_depth(bits, 40, 80, 120));
   const fixed angle = ftofix(256.0 * kAngle / 360.0);  // Allegro turns in 256ths of a circle
@@ -105,7 +70,7 @@ BENCHMARK(BM_Peer_AllegroRotateSprite)->Arg(16)->Arg(32);
 #if defined(BENCH_HAVE_SDL2_GFX)
 void BM_Peer_Sdl2GfxRotozoom(benchmark::State& state) {
   Scene scene(32, false, false);
-  const auto pixels = sprite_pixels(scene);
+  const auto pixels = scene.sprite_pixels();
   SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 32,
                                                        SDL_PIXELFORMAT_XRGB8888);
   for (int y = 0; y < kSprite; ++y)
