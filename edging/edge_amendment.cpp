@@ -24,7 +24,6 @@ namespace {
 
 template <int Bytes, class Point>
 bool amend_outline(const OutlineSurface& s, tag_vek_Picture& picture) {
-  using Component = decltype(Point::R);
   const LockedSurface& lock = s.lock();
   OutlineRows rows(s.width());
   if (!rows.ok()) return false;
@@ -38,13 +37,8 @@ bool amend_outline(const OutlineSurface& s, tag_vek_Picture& picture) {
   scan_outline<Bytes>(s, rows, [&](int32_t x, int32_t y, uint8_t sides) {
     const uint32_t p = PixelStorage<Bytes>::load(lock.row(y) + static_cast<ptrdiff_t>(x) * Bytes);
     runs.get()[table.count()].OpenSides = sides;
-    Point e{};
-    e.X = x;
-    e.Y = y;
-    e.R = static_cast<Component>(p & lock.red_mask());
-    e.G = static_cast<Component>(p & lock.green_mask());
-    e.B = static_cast<Component>(p & lock.blue_mask());
-    table.append(e);
+    table.append(
+        edge_point_at<Point>(x, y, p, lock.red_mask(), lock.green_mask(), lock.blue_mask()));
   });
   Point* points = table.records();
   const uint32_t n = table.count();

@@ -21,6 +21,21 @@ constexpr uint32_t darkest_non_black(uint32_t bits_per_pixel, uint32_t green_mas
   return 0x010101u;
 }
 
+// The record of pixel value p at (x, y), its channels kept in place under the masks; the
+// weight is left for the builder to set.
+template <class Point>
+Point edge_point_at(int32_t x, int32_t y, uint32_t p, uint32_t red_mask, uint32_t green_mask,
+                    uint32_t blue_mask) {
+  using Component = decltype(Point::R);
+  Point e{};
+  e.X = x;
+  e.Y = y;
+  e.R = static_cast<Component>(p & red_mask);
+  e.G = static_cast<Component>(p & green_mask);
+  e.B = static_cast<Component>(p & blue_mask);
+  return e;
+}
+
 // Records of one form (EdgePoint16 or EdgePoint32), one slot per candidate pixel.
 template <class Point>
 class EdgeWorkingTable {

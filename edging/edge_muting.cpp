@@ -75,7 +75,6 @@ void distances_up(const Distances& out) {
 
 template <int Bytes, class Point>
 bool mute_band(const OutlineSurface& s, uint32_t width, tag_vek_Picture& picture) {
-  using Component = decltype(Point::R);
   const LockedSurface& lock = s.lock();
   const size_t area = static_cast<size_t>(s.width()) * static_cast<size_t>(s.height());
   if (area > SIZE_MAX / sizeof(uint32_t)) return false;
@@ -100,12 +99,7 @@ bool mute_band(const OutlineSurface& s, uint32_t width, tag_vek_Picture& picture
       const uint32_t k = d[x];
       if (!in_band(k)) continue;
       const uint32_t p = PixelStorage<Bytes>::load(pixels + static_cast<ptrdiff_t>(x) * Bytes);
-      Point e{};
-      e.X = x;
-      e.Y = y;
-      e.R = static_cast<Component>(p & lock.red_mask());
-      e.G = static_cast<Component>(p & lock.green_mask());
-      e.B = static_cast<Component>(p & lock.blue_mask());
+      Point e = edge_point_at<Point>(x, y, p, lock.red_mask(), lock.green_mask(), lock.blue_mask());
       // Formed at 64 bits: (width - k + 1) * 256 outgrows 32 bits only for bands wider than
       // any picture, where it still gives the value the formula means.
       const uint64_t fade = static_cast<uint64_t>(width - k + 1) * unsaturating(e.R, e.G, e.B);
