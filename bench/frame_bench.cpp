@@ -33,28 +33,13 @@ struct Placed {
 // A square surface of the display's format holding a disc of radius size * 0.47 in a
 // pattern of colours, the corners at the key 0.
 tag_vek_Picture* disc_picture(int size) {
-  DDSURFACEDESC d;
-  std::memset(&d, 0, sizeof d);
-  d.dwSize = sizeof d;
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  d.dwWidth = d.dwHeight = static_cast<DWORD>(size);
-  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  IDirectDrawSurface* s = nullptr;
-  if (DxDraw->CreateSurface(&d, &s, nullptr) != DD_OK) return nullptr;
-  std::memset(&d, 0, sizeof d);
-  d.dwSize = sizeof d;
-  s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
-  const uint32_t bytes = d.ddpfPixelFormat.dwRGBBitCount / 8;
-  const uint32_t mask =
-      d.ddpfPixelFormat.dwRBitMask | d.ddpfPixelFormat.dwGBitMask | d.ddpfPixelFormat.dwBBitMask;
+  IDirectDrawSurface* s = bench_support::system_surface(DxDraw, size, size);
+  if (!s) return nullptr;
   const double c = (size - 1) / 2.0, r = size * 0.47;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const bool inside = (x - c) * (x - c) + (y - c) * (y - c) < r * r;
-      const uint32_t v = inside ? ((static_cast<uint32_t>(x * 977 + y * 131) & mask) | 1u) : 0u;
-      std::memcpy(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, &v, bytes);
-    }
-  s->Unlock(d.lpSurface);
+  bench_support::Scene::fill(s, [&](int x, int y, uint32_t mask) {
+    const bool inside = (x - c) * (x - c) + (y - c) * (y - c) < r * r;
+    return inside ? ((static_cast<uint32_t>(x * 977 + y * 131) & mask) | 1u) : 0u;
+  });
   DDCOLORKEY key{0, 0};
   s->SetColorKey(DDCKEY_SRCBLT, &key);
   auto* p = new tag_vek_Picture();
