@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "call_measured.h"
 #include "display_session.h"
 #include "harness.h"
 #include "reference_blends.h"
@@ -332,26 +333,11 @@ WIN_GROUP(simple_animation) {
 
 #if defined(__i386__)
 
-// The measuring thunk of the calling-convention checks (convention_test.cpp).
-extern "C" int32_t zv_call_measured(const void* callee, const void* object, uint32_t count,
-                                    const uintptr_t* args, uint32_t* result);
-
 namespace wintest {
 namespace {
 
 static_assert(sizeof(FrameLayer) == 24 && sizeof(FrameNode) == 24 && sizeof(SimpleFrame) == 56);
 static_assert(sizeof(kavAnimateEx) == 116 && sizeof(kavAnimate) == 80);
-
-int32_t measured(const char* name, const void* object, std::initializer_list<uintptr_t> args,
-                 uint32_t* result) {
-  FARPROC callee = GetProcAddress(GetModuleHandleA("ZORUVU.dll"), name);
-  if (!callee) {
-    fail(__FILE__, __LINE__, std::string("no export ") + name);
-    return -1;
-  }
-  return zv_call_measured(reinterpret_cast<const void*>(callee), object,
-                          static_cast<uint32_t>(args.size()), args.begin(), result);
-}
 
 uintptr_t word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 

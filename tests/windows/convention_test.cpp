@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "call_measured.h"
 #include "display_session.h"
 #include "harness.h"
 #include "surface_pixels.h"
@@ -48,11 +49,7 @@ static_assert(!std::is_same_v<vek_WaitHandler, int(__stdcall*)(int)>,
 }  // namespace
 }  // namespace wintest
 
-// Calls `callee` with ECX = `object` and `count` stack arguments (args[0] pushed last, so it
-// is the first), and returns the number of bytes the callee left on the stack: 0 when it
-// popped exactly what was pushed. The stack is put back from a saved register either way.
-extern "C" int32_t zv_call_measured(const void* callee, const void* object, uint32_t count,
-                                    const uintptr_t* args, uint32_t* result);
+// zv_call_measured (call_measured.h).
 asm(R"(
     .text
     .globl _zv_call_measured

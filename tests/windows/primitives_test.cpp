@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "call_measured.h"
 #include "display_session.h"
 #include "harness.h"
 #include "surface_pixels.h"
@@ -346,33 +347,23 @@ WIN_GROUP(digit_numbers) {
 
 #if defined(__i386__)
 
-// The convention test's thunk: the bytes a callee leaves on the stack.
-extern "C" int32_t zv_call_measured(const void* callee, const void* object, uint32_t count,
-                                    const uintptr_t* args, uint32_t* result);
-
 namespace wintest {
 namespace {
 
 WIN_GROUP(number_conventions) {
   ExclusiveDisplay display(32);
   REQUIRE(display.ready());
-  HMODULE dll = GetModuleHandleA("ZORUVU.dll");
-  REQUIRE(dll != nullptr);
   uint32_t result = 0;
   const uintptr_t surface = reinterpret_cast<uintptr_t>(BackSurface);
   {
     Case c("vek_Number pops its nine arguments");
-    const uintptr_t args[] = {surface, 0, 0, 5, 0, 0, 0, 0, 0};  // a null picture draws nothing
-    CHECK_EQ(zv_call_measured(reinterpret_cast<const void*>(GetProcAddress(dll, "vek_Number")), nullptr, 9, args,
-                              &result),
-             0);
+    // A null picture draws nothing.
+    CHECK_EQ(measured("vek_Number", nullptr, {surface, 0, 0, 5, 0, 0, 0, 0, 0}, &result), 0);
   }
   {
     Case c("vek_NumberEx pops its twelve arguments");
-    const uintptr_t args[] = {surface, 0, 0, 5, 0, 0, 0, 10, 0, 0, 0, 0};
-    CHECK_EQ(zv_call_measured(reinterpret_cast<const void*>(GetProcAddress(dll, "vek_NumberEx")), nullptr, 12,
-                              args, &result),
-             0);
+    CHECK_EQ(
+        measured("vek_NumberEx", nullptr, {surface, 0, 0, 5, 0, 0, 0, 10, 0, 0, 0, 0}, &result), 0);
   }
 }
 
