@@ -117,7 +117,7 @@ bool landing_range(int64_t origin, bool mirrored, int64_t size, int64_t low, int
 
 // The group kernel's frame for this walk; false when no record can land or the offsets
 // would not fit in 32 bits.
-template <int Bytes, bool Mirrored, bool Limited>
+template <bool Mirrored, bool Limited>
 bool group_frame(const LockedSurface& dst, const EdgeMasks& masks,
                  const EdgePlacement<Mirrored, Limited>& place, EdgeGroupFrame& f) {
   if (dst.pitch() <= 0 ||
@@ -137,11 +137,11 @@ bool group_frame(const LockedSurface& dst, const EdgeMasks& masks,
          landing_range(place.y_origin, false, dst.height(), top, bottom, f.y_low, f.y_high);
 }
 
-template <int Bytes, class Point>
+template <class Point>
 using GroupKernel = uint32_t (*)(const Point*, uint32_t, const EdgeGroupFrame&);
 
 template <int Bytes, class Point>
-GroupKernel<Bytes, Point> choose_group_kernel(const EdgeMasks& masks) {
+GroupKernel<Point> choose_group_kernel(const EdgeMasks& masks) {
   if (!edge_groups_enabled()) return nullptr;
   if constexpr (Bytes == 2 && std::is_same_v<Point, EdgePoint16>) {
     return &blend_edge_groups16_avx2;
@@ -157,7 +157,7 @@ GroupKernel<Bytes, Point> choose_group_kernel(const EdgeMasks& masks) {
 // out of order), the row walk takes ever longer stretches, so that the kernel's tests are
 // not paid for every eight records.
 template <int Bytes, bool Mirrored, bool Limited, class Point>
-void walk_in_groups(GroupKernel<Bytes, Point> kernel, const EdgeGroupFrame& frame,
+void walk_in_groups(GroupKernel<Point> kernel, const EdgeGroupFrame& frame,
                     const LockedSurface& dst, const Point* points, uint32_t count,
                     const EdgeMasks masks, const EdgePlacement<Mirrored, Limited> place) {
   constexpr uint32_t kLongestStretch = 256;
@@ -177,8 +177,8 @@ template <int Bytes, bool Mirrored, bool Limited, class Point>
 void draw_edge_points(const LockedSurface& dst, const Point* points, uint32_t count,
                       const EdgeMasks masks, const EdgePlacement<Mirrored, Limited> place) {
   EdgeGroupFrame frame;
-  if (const GroupKernel<Bytes, Point> kernel = choose_group_kernel<Bytes, Point>(masks);
-      kernel && group_frame<Bytes>(dst, masks, place, frame)) {
+  if (const GroupKernel<Point> kernel = choose_group_kernel<Bytes, Point>(masks);
+      kernel && group_frame(dst, masks, place, frame)) {
     walk_in_groups<Bytes>(kernel, frame, dst, points, count, masks, place);
     return;
   }
