@@ -51,9 +51,9 @@ struct GroupPlaces {
   __m256i x, y;
 };
 
-// Whether the records all land inside and rise strictly in (Y, X), from the record before
-// them (`before_x`, `before_y` in lane 7) on; pass `first` for the call's first group,
-// whose first record has nothing before it in the group.
+// Whether the records all land inside and rise strictly in (Y, X), each from the one
+// before; with `before`, the group blended with them, the first record also rises from
+// that group's last (its lane 7). Without it the first record is not compared.
 bool qualifies(const GroupPlaces& g, const FrameLanes& f, const GroupPlaces* before) {
   const __m256i outside = _mm256_or_si256(
       _mm256_or_si256(_mm256_cmpgt_epi32(f.x_low, g.x), _mm256_cmpgt_epi32(g.x, f.x_high)),
