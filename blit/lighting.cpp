@@ -103,12 +103,7 @@ void draw_lighting(const RECT* window, MaskChoice masks) {
         }
       }
     };
-    // Every piece is cut to the entries the tables hold: a host's run table may ask for more.
-    if (kHasSpans && narrow && avx2) {
-      walk_marked_spans(p->Lines, p->LineCount, at, p->PixelCount, draw, span);
-    } else {
-      walk_runs_within(p->Lines, p->LineCount, at, p->PixelCount, draw);
-    }
+    walk_picture_runs(kHasSpans && narrow && avx2, *p, at, draw, span);
   });
 }
 

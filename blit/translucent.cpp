@@ -51,11 +51,7 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
                                              mask, readable, layout, t);
         }
       };
-      if (kHasSpans && narrow && avx2) {
-        walk_marked_spans(p.Lines, p.LineCount, at, p.PixelCount, draw, span);
-      } else {
-        walk_runs_within(p.Lines, p.LineCount, at, p.PixelCount, draw);
-      }
+      walk_picture_runs(kHasSpans && narrow && avx2, p, at, draw, span);
     }
     const EdgeMasks edge_masks = edge_masks_of(fmt);
     with_edge_table(p, edge_form_of(p.Surface), [&](const auto* points, uint32_t count) {
