@@ -176,6 +176,7 @@ TEST_F(PlainBlit, EmptyPictureDrawsNothing) {
 // restored memory still holds) reach the destination, whole at (DX, DY) or clipped, with
 // the edges drawn after the repeat. A lost destination is not retried.
 TEST_F(PlainBlit, LostPictureSurfaceIsRestoredAndCopiedAgain) {
+  zp_count_calls(1);
   const struct {
     const char* name;
     int x, y;

@@ -127,6 +127,7 @@ TEST_F(ImportEdges, EditorKeepsItsOwnCopyAndImportingTwiceEqualsOnce) {
 }
 
 TEST_F(ImportEdges, ImportFailures) {
+  zp_count_calls(1);
   ImportList list{{{0, 0}, {1, 1}}, {50, 60}};
   tag_vek_Picture empty;
   EXPECT_EQ(empty.EdgingAlpha_Import(list.points.data(), list.coverage.data(), 2), 0);
@@ -280,6 +281,7 @@ TEST_F(ImportEdges, EditorEdgingClipsTheRectangle) {
 // code leaves the rest of a large mask transparent, and a mask claiming more than the
 // largest surface fails before its pixels are allocated.
 TEST_F(ImportEdges, EditorMasksAreBoundedByTheLargestSurface) {
+  zp_count_calls(1);
   const struct {
     int width, height;
     int result;

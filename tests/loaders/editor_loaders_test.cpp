@@ -187,6 +187,7 @@ TEST_F(EditorLoaders, EitherFreeFunctionFreesTheRecordWhole) {
 }
 
 TEST_F(EditorLoaders, AFailureAtAnyStepLeavesNothingBehind) {
+  zp_count_calls(1);
   const Bytes gif = small_gif();
   const Bytes bmp = small_bmp();
   const std::string gif_path = files_.write(gif, ".gif");

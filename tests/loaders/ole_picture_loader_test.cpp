@@ -208,6 +208,7 @@ TEST_F(OlePictureLoading, KeyIsTheDrawnTopLeftPixelWhateverTheFormatsTransparenc
 }
 
 TEST_F(OlePictureLoading, EveryFailureResult) {
+  zp_count_calls(1);
   const Bytes png = small_png();
   const std::string path = files_.write(png, ".png");
   // vek_LoadPicture: null without DirectDraw or a file.

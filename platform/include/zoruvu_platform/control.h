@@ -91,7 +91,11 @@ typedef enum ZpOperation {
 ZP_API void zp_fail_next(ZpOperation op, int skip, int count);
 // Cancels pending faults of `op`.
 ZP_API void zp_clear_faults(ZpOperation op);
-// How many times `op` has been called since the last zp_reset (failed calls included).
+// Switches call counting on (non-zero) or off. Counting is off at start and after zp_reset,
+// so that a program that never asks pays nothing per call; zp_fail_next switches it on too.
+ZP_API void zp_count_calls(int on);
+// How many times `op` has been called while counting was on since the last zp_reset
+// (failed calls included).
 ZP_API long zp_call_count(ZpOperation op);
 
 // ---- Surface loss ------------------------------------------------------------------------
