@@ -154,15 +154,6 @@ Surface* Surface::attached_surface() const {
 
 // ---- Descriptions -------------------------------------------------------------------------
 
-PixelView Surface::read_view() const {
-  return PixelView{buffer_->bits(), pitch_, width_, height_, format_.bytes_per_pixel()};
-}
-
-PixelView Surface::begin_write() {
-  bump_generation();
-  return read_view();
-}
-
 const DWORD* Surface::dc_palette() {
   if (!format_.palettised()) return nullptr;
   if (palette_) {

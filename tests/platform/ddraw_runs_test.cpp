@@ -29,13 +29,16 @@ class DdrawRuns : public DdrawTest {
     zp::ddraw::set_run_policy(RunPolicy::kAuto);
     zp::ddraw::set_span_copy_portable_only(false);
     zp::ddraw::set_vector_walk_always(false);
+    zp::ddraw::set_masked_rows_off(false);
     DdrawTest::TearDown();
   }
 
-  // Keyed BltFast of `from` in `src` to (x, y) of a destination filled with `background`,
-  // under `policy`; returns the destination's bytes.
+  // Keyed BltFast of `from` in `src` to (x, y) of a destination filled with a pattern, under
+  // `policy`; returns the destination's bytes. A `from` that covers the whole source is
+  // passed as a null rectangle when `whole_as_null` is set, which is the call a game makes
+  // most and the one BltFast takes in one pass once the table is built.
   std::vector<uint8_t> keyed_blit(IDirectDrawSurface* src, IDirectDrawSurface* dst, RECT from,
-                                  DWORD x, DWORD y, RunPolicy policy) {
+                                  DWORD x, DWORD y, RunPolicy policy, bool whole_as_null = false) {
     {
       Pixels d(dst);
       for (LONG row = 0; row < static_cast<LONG>(d.desc().dwHeight); ++row)
@@ -43,27 +46,46 @@ class DdrawRuns : public DdrawTest {
           d.set(col, row, static_cast<uint32_t>(row * 131 + col * 7));
     }
     zp::ddraw::set_run_policy(policy);
-    EXPECT_EQ(dst->BltFast(x, y, src, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof desc;
+    src->GetSurfaceDesc(&desc);
+    const bool whole = from.left == 0 && from.top == 0 &&
+                       from.right == static_cast<LONG>(desc.dwWidth) &&
+                       from.bottom == static_cast<LONG>(desc.dwHeight);
+    RECT* rect = whole && whole_as_null ? nullptr : &from;
+    EXPECT_EQ(dst->BltFast(x, y, src, rect, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    if (whole && whole_as_null) {  // again, now that the first call built the table
+      Pixels d(dst);
+      for (LONG row = 0; row < static_cast<LONG>(d.desc().dwHeight); ++row)
+        for (LONG col = 0; col < static_cast<LONG>(d.desc().dwWidth); ++col)
+          d.set(col, row, static_cast<uint32_t>(row * 131 + col * 7));
+    }
+    if (whole && whole_as_null)
+      EXPECT_EQ(dst->BltFast(x, y, src, rect, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
     return Pixels(dst).rows();
   }
 };
 
-// The run walks a keyed copy can take: the one it picks for the table, the AVX2 walk on every
-// table (it picks that one for long runs only), and the portable walk.
+// The run walks a keyed copy can take: the one it picks for the table (the masked walk for
+// narrow surfaces where the CPU has AVX-512), the AVX2 walk on every table (it picks that
+// one for long runs only), the portable walk, and the walk picked without masks.
 struct RunWalkChoice {
   const char* name;
   bool portable_copy;
   bool vector_walk_always;
+  bool masked_rows_off;
 };
 const RunWalkChoice kRunWalks[] = {
-    {"the walk picked for the table", false, false},
-    {"the AVX2 walk", false, true},
-    {"the portable walk", true, false},
+    {"the walk picked for the table", false, false, false},
+    {"the AVX2 walk", false, true, true},
+    {"the portable walk", true, false, true},
+    {"the walk picked without masks", false, false, true},
 };
 
 void use_run_walk(const RunWalkChoice& walk) {
   zp::ddraw::set_span_copy_portable_only(walk.portable_copy);
   zp::ddraw::set_vector_walk_always(walk.vector_walk_always);
+  zp::ddraw::set_masked_rows_off(walk.masked_rows_off);
 }
 
 // A sprite of random blobs: runs of key and opaque pixels of random length, some rows with
@@ -118,11 +140,12 @@ TEST_F(DdrawRuns, RunsGiveTheSameBytesAsThePerPixelSelect) {
               from.left + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(w - from.left));
           from.bottom =
               from.top + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(h - from.top));
-          if (clip == 0) from = RECT{0, 0, w, h};  // the whole sprite: untrimmed runs
+          // The whole sprite (untrimmed runs), as a rectangle and as a null one.
+          if (clip <= 1) from = RECT{0, 0, w, h};
           const DWORD x = rng() % static_cast<uint32_t>(100 - (from.right - from.left) + 1);
           const DWORD y = rng() % static_cast<uint32_t>(24 - (from.bottom - from.top) + 1);
           const auto reference = keyed_blit(src, dst, from, x, y, RunPolicy::kPerPixel);
-          EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kAuto), reference)
+          EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kAuto, clip == 1), reference)
               << f.name << " round " << round << " clip " << clip;
           EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kRunsAlways), reference)
               << f.name << " round " << round << " clip " << clip;
@@ -157,8 +180,11 @@ TEST_F(DdrawRuns, SmallDiscsGiveTheSameBytesAsThePerPixelSelect) {
         const auto reference = keyed_blit(src, dst, from, 7, 3, RunPolicy::kPerPixel);
         for (const RunWalkChoice& walk : kRunWalks) {
           use_run_walk(walk);
-          EXPECT_EQ(keyed_blit(src, dst, from, 7, 3, RunPolicy::kAuto), reference)
-              << f.name << " size " << size << " from column " << from.left << ", " << walk.name;
+          for (const bool whole_as_null : {false, true}) {
+            EXPECT_EQ(keyed_blit(src, dst, from, 7, 3, RunPolicy::kAuto, whole_as_null), reference)
+                << f.name << " size " << size << " from column " << from.left << ", "
+                << walk.name << (whole_as_null ? ", null rectangle" : "");
+          }
         }
       }
       release_surfaces();
@@ -377,9 +403,11 @@ struct KeyedCopy {
   RECT from;
   bool blt_fast;
   bool clipped;
+  bool null_rect = false;  // BltFast of the whole picture given as a null rectangle
 };
 const KeyedCopy kKeyedCopies[] = {
     {"BltFast", {0, 0, kPictureW, kPictureH}, true, false},
+    {"BltFast of the whole picture by a null rectangle", {0, 0, kPictureW, kPictureH}, true, false, true},
     {"BltFast of a rectangle", {2, 1, 22, 6}, true, false},
     {"Blt", {0, 0, kPictureW, kPictureH}, false, false},
     {"Blt through a clipper", {0, 0, kPictureW, kPictureH}, false, true},
@@ -447,7 +475,9 @@ TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
             }
             RECT from = copy.from;
             if (copy.blt_fast) {
-              ASSERT_EQ(dest->BltFast(4, 2, picture, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+              ASSERT_EQ(dest->BltFast(4, 2, picture, copy.null_rect ? nullptr : &from,
+                                      DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
+                        DD_OK);
             } else {
               RECT to{4, 2, 4 + from.right - from.left, 2 + from.bottom - from.top};
               ASSERT_EQ(dest->Blt(&to, picture, &from, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
