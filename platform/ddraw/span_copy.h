@@ -55,7 +55,8 @@ template <size_t Width>
   std::memcpy(dst + bytes - 128, src + bytes - 128, 128);
 }
 
-// The fastest copy this CPU runs; tests and benchmarks may cap it to the portable one.
+// The fastest copy this CPU runs; tests and benchmarks may cap it (and the row fills of
+// span_fill.h) to the portable one.
 SpanCopy chosen_span_copy();
 void set_span_copy_portable_only(bool portable_only);
 

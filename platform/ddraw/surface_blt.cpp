@@ -9,6 +9,8 @@
 #include <new>
 
 #include "ddraw/clipper.h"
+#include "ddraw/span_copy.h"
+#include "ddraw/span_fill.h"
 #include "ddraw/surface.h"
 #include "kernel/faults.h"
 #include "window/host_window.h"
@@ -97,9 +99,9 @@ void stretch_rows(const PixelView& dst, const RECT& dest, const RECT& clip,
 }
 
 void fill_rect(const PixelView& dst, const RECT& r, DWORD colour) {
-  dispatch_pixel_bytes(dst.bytes_per_pixel, [&]<int Bytes>() {
-    for (LONG y = r.top; y < r.bottom; ++y) fill_row<Bytes>(dst.at(r.left, y), rect_width(r), colour);
-  });
+  if (dst.bytes_per_pixel < 1 || dst.bytes_per_pixel > 4) return;
+  const FillRow fill = chosen_fill_row(dst.bytes_per_pixel);
+  for (LONG y = r.top; y < r.bottom; ++y) fill(dst.at(r.left, y), rect_width(r), colour);
 }
 
 }  // namespace

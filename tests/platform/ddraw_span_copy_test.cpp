@@ -9,6 +9,8 @@
 #include "ddraw/keyed_mask_rows.h"
 #include "ddraw/keyed_run_rows.h"
 #include "ddraw/span_copy.h"
+#include "ddraw/pixel_rows.h"
+#include "ddraw/span_fill.h"
 
 namespace {
 
@@ -113,6 +115,36 @@ TEST(DdrawSpanCopy, MaskedRowsCopyExactlyTheMaskedBytes) {
             if (in) ASSERT_EQ(got, row_src[y * 64 + i]) << "row " << y << " byte " << i;
             else if (dst_offset + i < kPitch) ASSERT_EQ(got, BYTE{0xEE}) << "row " << y << " byte " << i;
           }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The row fills by 32-byte stores against the pixel loop: every length up to 70 pixels at
+// every byte offset, guard bytes after the row untouched.
+TEST(DdrawSpanCopy, VectorFillsWriteThePixelLoopsBytes) {
+  if (!zp::ddraw::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  struct Case {
+    int bytes;
+    zp::ddraw::FillRow fill, reference;
+    DWORD value;
+  };
+  const Case cases[] = {
+      {2, zp::ddraw::fill_row_avx2_16, zp::ddraw::fill_row<2>, 0x0842},
+      {4, zp::ddraw::fill_row_avx2_32, zp::ddraw::fill_row<4>, 0x80123456},
+  };
+  for (const Case& c : cases) {
+    for (int n = 0; n <= 70; ++n) {
+      for (size_t offset = 0; offset < 8; ++offset) {
+        std::vector<BYTE> got(offset + static_cast<size_t>(n * c.bytes) + 32, BYTE{0xEE});
+        std::vector<BYTE> expected = got;
+        c.reference(expected.data() + offset, n, c.value);
+        c.fill(got.data() + offset, n, c.value);
+        ASSERT_EQ(got, expected) << c.bytes << "-byte pixels, " << n << " of them, offset " << offset;
       }
     }
   }
