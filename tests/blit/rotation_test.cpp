@@ -11,7 +11,13 @@
 #include <random>
 #include <vector>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "blit/cpu_features.h"
+#include "blit/rotate_fast.h"
 #include "blit/rotate_nearest.h"
 #include "blit/rotate_walk.h"
 #include "support/surface_fixture.h"
@@ -68,6 +74,7 @@ class Rotation : public SurfaceTest {
  protected:
   void TearDown() override {
     zoruvu::force_portable_rotation(false);
+    zoruvu::force_avx2_rotation(false);
     SurfaceTest::TearDown();
   }
 
@@ -167,14 +174,86 @@ TEST(RotationRows, Avx2MappingEqualsPortable) {
   }
 }
 
+#if defined(__unix__)
+// The AVX-512 row kernel on its own, against the portable mapping and copy, row by row, on
+// random turns of a picture whose last pixel ends its memory, with the page after it
+// unreadable: the gathers read nothing past the picture (a 16-bit pixel is read as the
+// 32-bit word it starts, except the last one). Rows are drawn whole, so each one's last
+// group is cut to the row, and turns at whole multiples of 90 degrees take the exact lanes.
+TEST(RotationRows, Avx512KernelEqualsThePortableMappingUpToTheLastByte) {
+  if (!zoruvu::processor_has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::mt19937 rng(512);
+  for (const int bytes : {2, 4}) {
+    for (int run = 0; run < 300; ++run) {
+      const int32_t w = 1 + static_cast<int32_t>(rng() % 60), h = 1 + static_cast<int32_t>(rng() % 60);
+      const size_t size = static_cast<size_t>(w) * h * bytes;
+      const size_t mapped_bytes = (size + page - 1) / page * page + page;
+      auto* memory = static_cast<std::byte*>(
+          mmap(nullptr, mapped_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+      ASSERT_NE(memory, MAP_FAILED);
+      std::byte* const guard = memory + mapped_bytes - page;
+      ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+      std::byte* const src = guard - size;
+      for (size_t k = 0; k < size; ++k) src[k] = static_cast<std::byte>(rng());
+      const uint32_t key = bytes == 2 ? 0x1234u : 0x00123456u;
+      for (int32_t k = 0; k < w * h; k += 3) std::memcpy(src + static_cast<size_t>(k) * bytes, &key, bytes);
+      const uint32_t degrees = rng() % 4 == 0 ? (rng() % 8) * 90 : rng() % 360;
+      const double theta = degrees * 0.017453292519943295;
+      const zoruvu::Rotation r{static_cast<double>(rng() % (w + 1)), static_cast<double>(rng() % (h + 1)),
+                               std::cos(theta), std::sin(theta), w, h};
+      const int64_t i0 = -static_cast<int64_t>(rng() % 40);
+      const int n = 1 + static_cast<int>(rng() % 120);
+      for (int64_t j = -30; j < 90; ++j) {
+        const auto t = zoruvu::row_terms(r, j);
+        std::vector<std::byte> fast(static_cast<size_t>(n + 8) * bytes), exact;
+        for (auto& b : fast) b = static_cast<std::byte>(rng());
+        exact = fast;
+        const int64_t drawn = bytes == 2
+            ? zoruvu::rotate_row_fast_avx512<2>(r, t, i0, n, fast.data(), src, w * 2, key)
+            : zoruvu::rotate_row_fast_avx512<4>(r, t, i0, n, fast.data(), src, w * 4, key);
+        ASSERT_EQ(drawn, n);
+        for (int k = 0; k < n; k += 64) {
+          const int m = std::min(64, n - k);
+          std::byte* out = exact.data() + static_cast<size_t>(k) * bytes;
+          if (bytes == 2) zoruvu::rotate_columns_exact<2>(r, t, i0 + k, m, out, src, w * 2, key);
+          else zoruvu::rotate_columns_exact<4>(r, t, i0 + k, m, out, src, w * 4, key);
+        }
+        ASSERT_EQ(fast, exact) << bytes << "-byte pixels, " << w << "x" << h << " at " << degrees
+                               << " degrees, pivot " << r.cx << "," << r.cy << ", row " << j;
+      }
+      munmap(memory, mapped_bytes);
+    }
+  }
+}
+#endif
+
 class RotationFormats : public Rotation, public ::testing::WithParamInterface<Format> {};
+
+// The row kernels a turn can take: the best the processor runs (AVX-512 where it has it),
+// the AVX2 one, and the portable exact mapping.
+struct Kernel {
+  const char* name;
+  bool portable, avx2_only;
+};
+const Kernel kKernels[] = {
+    {"the best kernel", false, false},
+    {"the AVX2 kernel", false, true},
+    {"the portable mapping", true, false},
+};
+
+void use(const Kernel& k) {
+  zoruvu::force_portable_rotation(k.portable);
+  zoruvu::force_avx2_rotation(k.avx2_only);
+}
 
 TEST_P(RotationFormats, RandomTurnsMatchThePerPixelReference) {
   const Format f = GetParam();
   open_display(f);
   std::mt19937 rng(0xC0FFEE);
-  for (bool portable : {false, true}) {
-    zoruvu::force_portable_rotation(portable);
+  for (const Kernel& kernel : kKernels) {
+    SCOPED_TRACE(kernel.name);
+    use(kernel);
     for (int run = 0; run < 40; ++run) {
       const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
       const int W = 1 + static_cast<int>(rng() % 70), H = 1 + static_cast<int>(rng() % 70);
@@ -192,7 +271,7 @@ TEST_P(RotationFormats, RandomTurnsMatchThePerPixelReference) {
   }
 }
 
-// The fast kernel (fixed-point estimates, exact mapping near every rounding boundary) and
+// The fast kernels (fixed-point estimates, exact mapping near every rounding boundary) and
 // the portable exact mapping give the same bytes on a large picture at many angles,
 // including the whole-numbered ones where every group falls back to the exact mapping.
 TEST_P(RotationFormats, FastKernelEqualsThePortableMapping) {
@@ -209,15 +288,17 @@ TEST_P(RotationFormats, FastKernelEqualsThePortableMapping) {
   std::vector<uint32_t> angles;
   for (uint32_t a = 0; a < 360; a += 15) angles.push_back(a);
   for (uint32_t a = 1; a < 720; a += 37) angles.push_back(a);
-  for (uint32_t a : angles) {
-    set_turn({101, 75, a, a % 2 == 0, 48 + static_cast<int>(a % 9), 55 - static_cast<int>(a % 7)});
-    zoruvu::force_portable_rotation(false);
-    DescSurface = fast;
-    vek_RotateAnyAngle();
-    zoruvu::force_portable_rotation(true);
-    DescSurface = exact;
-    vek_RotateAnyAngle();
-    ASSERT_EQ(pixel_bytes(fast), pixel_bytes(exact)) << f.name << " at " << a << " degrees";
+  for (const Kernel& kernel : {kKernels[0], kKernels[1]}) {
+    for (uint32_t a : angles) {
+      set_turn({101, 75, a, a % 2 == 0, 48 + static_cast<int>(a % 9), 55 - static_cast<int>(a % 7)});
+      use(kernel);
+      DescSurface = fast;
+      vek_RotateAnyAngle();
+      use(kKernels[2]);
+      DescSurface = exact;
+      vek_RotateAnyAngle();
+      ASSERT_EQ(pixel_bytes(fast), pixel_bytes(exact)) << f.name << " at " << a << " degrees, " << kernel.name;
+    }
   }
 }
 
