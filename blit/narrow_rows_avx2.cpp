@@ -43,6 +43,7 @@ void run_eights(std::byte* dst, int n, Body&& body, const Tables*... tables) {
     store32(last, _mm256_load_si256(reinterpret_cast<const __m256i*>(tail)));
     return;
   }
+  if (n <= 0) return;
   alignas(32) std::byte pixels[N * Bytes] = {};
   std::memcpy(pixels, dst, static_cast<size_t>(n) * Bytes);
   std::tuple<std::array<Tables, N>...> copies{};
