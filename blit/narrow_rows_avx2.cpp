@@ -64,6 +64,12 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   const Layout16 l(L);
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
+  if (is_rgb565(L)) {
+    return run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
+      const avx2::Channels16x2 c = avx2::load_entries16(ei);
+      store32(p, mix565_pixels(load32(p), c.r, c.g, c.b, T, P));
+    }, e);
+  }
   const __m256i max_r = _mm256_set1_epi16(static_cast<short>(L.r.max));
   const __m256i max_g = _mm256_set1_epi16(static_cast<short>(L.g.max));
   const __m256i max_b = _mm256_set1_epi16(static_cast<short>(L.b.max));
