@@ -336,7 +336,8 @@ TEST(EffectSpans, MasksFromMarks) {
 }
 
 // The blits on a fragmented picture (key holes of one to a few pixels) give the same
-// pixels through the span kernels as through the portable run kernels.
+// pixels through the span kernels as through the portable run kernels; placed wholly on the
+// destination, the whole-picture blits replay the table's span plan.
 class EffectSpanBlitTest : public zoruvu_test::SurfaceTest {
  protected:
   void TearDown() override {
@@ -368,7 +369,7 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
     tag_vek_Picture* picture = make_picture(150, 40, format, [&](int x, int y) {
       return y % 9 == 4 ? (static_cast<uint32_t>(x) | 1u) : colours[y * 150 + x];  // some rows solid
     }, 0);
-    IDirectDrawSurface* dest = make_surface(120, 50, format);
+    IDirectDrawSurface* dest = make_surface(170, 50, format);
     auto draw_with = [&](bool portable, const Blit& b, const Place& at) {
       zoruvu_test::fill(dest, [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u + y * 40503u); });
       force_portable_effect_rows(portable);
@@ -381,7 +382,7 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
       b.draw();
       std::vector<uint32_t> out;
       for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 120; ++x) out.push_back(pixel(dest, x, y));
+        for (int x = 0; x < 170; ++x) out.push_back(pixel(dest, x, y));
       return out;
     };
     for (const Blit& b : blits) {
