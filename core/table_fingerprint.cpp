@@ -30,6 +30,18 @@ bool processor_has_sse42() {
 
 }  // namespace
 
+bool processor_has_folding_crc() {
+#if defined(__GNUC__) && defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("pclmul") &&
+                          processor_has_sse42();
+  return has;
+#else
+  return false;
+#endif
+}
+
 uint32_t crc32c_portable(const void* data, size_t bytes) {
   const auto* p = static_cast<const unsigned char*>(data);
   uint32_t c = 0xFFFFFFFFu;
@@ -46,6 +58,7 @@ TableFingerprint table_fingerprint_portable(const void* data, size_t bytes) {
 }
 
 TableFingerprint table_fingerprint(const void* data, size_t bytes) {
+  if (processor_has_folding_crc()) return table_fingerprint_avx512(data, bytes);
   return processor_has_sse42() ? table_fingerprint_sse42(data, bytes)
                                : table_fingerprint_portable(data, bytes);
 }

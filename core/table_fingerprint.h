@@ -5,7 +5,7 @@
 // The fingerprint is the CRC32C (Castagnoli polynomial, reflected, initial and final value
 // all ones) of each third of the bytes, the last third taking what does not divide: three
 // chains that the processor runs side by side, at several bytes a cycle with the SSE4.2
-// instruction. Any change of up to 32 consecutive bits within a third changes its CRC.
+// instruction, and faster still by carry-less multiplication where the processor has it. Any change of up to 32 consecutive bits within a third changes its CRC.
 #pragma once
 
 #include <stddef.h>
@@ -26,10 +26,13 @@ struct TableFingerprint {
 // The CRC32C of `bytes` bytes, one byte at a time through a table: the reference.
 uint32_t crc32c_portable(const void* data, size_t bytes);
 
-// The fingerprint through the portable CRC, and through the instruction (only on
-// processors with SSE4.2); both give the same value.
+// The fingerprint through the portable CRC, through the instruction (only on processors
+// with SSE4.2) and by carry-less multiplication (only on processors with AVX-512 and
+// VPCLMULQDQ); all give the same value.
 TableFingerprint table_fingerprint_portable(const void* data, size_t bytes);
 TableFingerprint table_fingerprint_sse42(const void* data, size_t bytes);
+TableFingerprint table_fingerprint_avx512(const void* data, size_t bytes);
+bool processor_has_folding_crc();
 
 // The fingerprint by the fastest form this processor runs.
 TableFingerprint table_fingerprint(const void* data, size_t bytes);

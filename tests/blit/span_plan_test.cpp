@@ -138,17 +138,27 @@ TEST_F(SpanPlanTest, AHostsWriteIntoItsTableIsSeen) {
   }
 }
 
-TEST(TableFingerprint, TheInstructionGivesThePortableCrc) {
+// The instruction's and the folding's fingerprints against the portable CRC's, for every
+// length the folding treats differently (under 256 bytes, each step of 256, 64 and 16 bytes,
+// the bytes after the last block).
+TEST(TableFingerprint, TheInstructionAndTheFoldingGiveThePortableCrc) {
   const char check[] = "123456789";
   EXPECT_EQ(crc32c_portable(check, 9), 0xE3069283u) << "the CRC32C check value";
   std::mt19937 random(32);
   std::vector<unsigned char> bytes(1000);
   for (auto& b : bytes) b = static_cast<unsigned char>(random());
-  for (size_t n = 0; n <= 300; ++n) {
+  std::vector<unsigned char> big(40000);
+  for (auto& b : big) b = static_cast<unsigned char>(random());
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 1100; ++n) lengths.push_back(n);
+  for (size_t n : {3 * 256u, 3 * 256u + 47, 3 * 4096u + 5, 39990u}) lengths.push_back(n);
+  for (size_t n : lengths) {
     for (size_t offset : {0u, 1u, 5u}) {
-      const TableFingerprint a = table_fingerprint_portable(bytes.data() + offset, n);
-      EXPECT_EQ(table_fingerprint_sse42(bytes.data() + offset, n), a) << n << " bytes at " << offset;
-      EXPECT_EQ(table_fingerprint(bytes.data() + offset, n), a) << n << " bytes at " << offset;
+      const unsigned char* at = big.data() + offset;
+      const TableFingerprint a = table_fingerprint_portable(at, n);
+      ASSERT_EQ(table_fingerprint_sse42(at, n), a) << n << " bytes at " << offset;
+      if (processor_has_folding_crc()) ASSERT_EQ(table_fingerprint_avx512(at, n), a) << n << " bytes at " << offset;
+      ASSERT_EQ(table_fingerprint(at, n), a) << n << " bytes at " << offset;
     }
   }
   // One bit anywhere changes it.
