@@ -1,6 +1,7 @@
 // Whether the effect blits use the AVX2 copies of their narrow row kernels.
 #include "blit/cpu_features.h"
 #include "blit/narrow_rows_avx2.h"
+#include "blit/narrow_rows_avx512.h"
 
 namespace zoruvu {
 
@@ -27,8 +28,13 @@ bool processor_has_avx512() {
 namespace {
 
 bool forced_portable = false;
+bool forced_avx2 = false;
 
 }  // namespace
+
+bool effect_avx512_enabled() { return !forced_avx2 && effect_avx2_enabled() && processor_has_avx512(); }
+
+void force_avx2_effect_rows(bool avx2) { forced_avx2 = avx2; }
 
 bool effect_avx2_enabled() { return !forced_portable && processor_has_avx2(); }
 

@@ -10,11 +10,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "blit/effect_rows.h"
 #include "blit/narrow_rows.h"
 #include "blit/narrow_rows_avx2.h"
+#include "blit/narrow_rows_avx512.h"
 
 namespace {
 
@@ -89,10 +91,10 @@ void check_kernel(const char* name, const Fmt& f, TableValues values, Kernel&& k
 }
 
 // The kernel variants of one effect, each run against the reference one-pixel function.
-enum class Variant { kReference, kNarrow, kAvx2 };
+enum class Variant { kReference, kNarrow, kAvx2, kAvx512 };
 
 const char* variant_name(Variant v) {
-  return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : "AVX2";
+  return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : v == Variant::kAvx2 ? "AVX2" : "AVX-512";
 }
 
 // Every kernel with scanned tables; the lighting kernels also with any host table (the
@@ -108,6 +110,8 @@ void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
   std::vector<Variant> variants{Variant::kReference};
   if (narrow) variants.push_back(Variant::kNarrow);
   if (narrow && has_avx2_rows<B, Entry>() && effect_avx2_enabled()) variants.push_back(Variant::kAvx2);
+  constexpr bool kHasAvx512Rows = B == 2 && std::is_same_v<Entry, PixelRGB16>;
+  if (narrow && kHasAvx512Rows && effect_avx512_enabled()) variants.push_back(Variant::kAvx512);
   for (Variant v : variants) {
     const std::string name = std::string(format) + " " + variant_name(v);
     for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
@@ -120,11 +124,15 @@ void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
             if constexpr (has_avx2_rows<B, Entry>()) {
               if (v == Variant::kAvx2) translucent_row_avx2<B>(dst, c.colours.data(), n, L, t);
             }
+            if constexpr (kHasAvx512Rows) {
+              if (v == Variant::kAvx512) translucent_row16_avx512(dst, c.colours.data(), n, L, t);
+            }
           },
           [&](uint32_t d, const Case& c, int i) {
             return translucent_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, f, t);
           });
     }
+    if (v == Variant::kAvx512) continue;  // the lighting rows have no AVX-512 kernels
     check_kernel<Fmt, Entry>(
         (name + " crystal").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {
