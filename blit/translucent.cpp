@@ -39,6 +39,8 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
         std::byte* row = pixel_address<Fmt>(dst, x, y);
         if constexpr (Fmt::kBytes == 2 && std::is_same_v<Entry, PixelRGB16>) {
           if (narrow && avx512) return translucent_row16_avx512(row, colours + first, n, layout, t);
+        } else if constexpr (Fmt::kBytes == 4 && std::is_same_v<Entry, PixelRGB32>) {
+          if (narrow && avx512) return translucent_row32_avx512(row, colours + first, n, layout, t);
         }
         if (narrow && n >= 8) {
           if constexpr (has_avx2_rows<Fmt::kBytes, Entry>()) {

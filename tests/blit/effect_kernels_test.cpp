@@ -110,7 +110,8 @@ void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
   std::vector<Variant> variants{Variant::kReference};
   if (narrow) variants.push_back(Variant::kNarrow);
   if (narrow && has_avx2_rows<B, Entry>() && effect_avx2_enabled()) variants.push_back(Variant::kAvx2);
-  constexpr bool kHasAvx512Rows = B == 2 && std::is_same_v<Entry, PixelRGB16>;
+  constexpr bool kHasAvx512Rows = (B == 2 && std::is_same_v<Entry, PixelRGB16>) ||
+                                   (B == 4 && std::is_same_v<Entry, PixelRGB32>);
   if (narrow && kHasAvx512Rows && effect_avx512_enabled()) variants.push_back(Variant::kAvx512);
   for (Variant v : variants) {
     const std::string name = std::string(format) + " " + variant_name(v);
@@ -125,7 +126,10 @@ void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
               if (v == Variant::kAvx2) translucent_row_avx2<B>(dst, c.colours.data(), n, L, t);
             }
             if constexpr (kHasAvx512Rows) {
-              if (v == Variant::kAvx512) translucent_row16_avx512(dst, c.colours.data(), n, L, t);
+              if (v == Variant::kAvx512) {
+                if constexpr (B == 2) translucent_row16_avx512(dst, c.colours.data(), n, L, t);
+                else translucent_row32_avx512(dst, c.colours.data(), n, L, t);
+              }
             }
           },
           [&](uint32_t d, const Case& c, int i) {
