@@ -72,9 +72,10 @@ FastRowFn choose_fast_row(const PixelFormat& source, const PixelFormat& target) 
   if (!is_888(source)) return nullptr;
   if (source.bits_per_pixel == 24) return choose_target<Bgr24>(target);
   if (source.bits_per_pixel != 32) return nullptr;
-  if (target.bits_per_pixel == 16 && vector_rows()) {
-    if (has(target, 5, 6, 5)) return xrgb32_to_565_avx2();
-    if (has(target, 5, 5, 5)) return xrgb32_to_555_avx2();
+  if (vector_rows()) {
+    if (target.bits_per_pixel == 16 && has(target, 5, 6, 5)) return xrgb32_to_565_avx2();
+    if (target.bits_per_pixel == 16 && has(target, 5, 5, 5)) return xrgb32_to_555_avx2();
+    if (target.bits_per_pixel == 32 && is_888(target)) return xrgb32_to_32_avx2();
   }
   return choose_target<Xrgb32>(target);
 }

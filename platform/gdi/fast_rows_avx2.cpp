@@ -1,6 +1,7 @@
-// The X-8-8-8 to 5-6-5 and 5-5-5 converters of fast_rows.cpp with AVX2, sixteen pixels a
-// step: each channel's top bits shifted into place and masked, which is what the portable
-// converter computes pixel by pixel; the last count mod 16 pixels by this file's own loop.
+// The X-8-8-8 to 5-6-5, 5-5-5 and X-8-8-8 converters of fast_rows.cpp with AVX2, sixteen
+// (eight) pixels a step: each channel's top bits shifted into place and masked, which is
+// what the portable converter computes pixel by pixel; the last pixels by this file's own
+// loop.
 //   5-6-5: (p >> 8) & 0xF800 | (p >> 5) & 0x07E0 | (p >> 3) & 0x001F
 //   5-5-5: (p >> 9) & 0x7C00 | (p >> 6) & 0x03E0 | (p >> 3) & 0x001F
 #include <immintrin.h>
@@ -49,8 +50,25 @@ void xrgb32_to_16(const BYTE* src, BYTE* dst, int count) {
   }
 }
 
+// X-8-8-8 to X-8-8-8: the pixel with its fourth byte cleared.
+void xrgb32_to_32(const BYTE* src, BYTE* dst, int count) {
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), _mm256_and_si256(p, rgb));
+  }
+  for (; i < count; ++i) {
+    uint32_t p;
+    std::memcpy(&p, src + 4 * i, 4);
+    p &= 0x00FFFFFFu;
+    std::memcpy(dst + 4 * i, &p, 4);
+  }
+}
+
 }  // namespace
 
+FastRowFn xrgb32_to_32_avx2() { return xrgb32_to_32; }
 FastRowFn xrgb32_to_565_avx2() { return xrgb32_to_16<To565>; }
 FastRowFn xrgb32_to_555_avx2() { return xrgb32_to_16<To555>; }
 
