@@ -1,15 +1,15 @@
 // The rotation's fast row kernel with AVX-512: sixteen destination pixels at a time, for
 // 16- and 32-bit pixels, on the same fixed-point argument as the AVX2 kernel
-// (rotate_fast_avx2.cpp), with one anchor for sixteen columns instead of eight.
+// (rotate_fast_avx2.cpp), with one anchor for thirty-two columns instead of eight.
 //
-// Why sixteen columns can share an anchor: the anchor (the exact double mapping of the
-// group's first column, truncated to 16.16 fixed point) is within one unit of the mapped
-// value, and each step of cos or sin rounded to 16.16 adds at most 1/2 unit of error, so the
-// last of sixteen lanes, 15 steps on, is within 1 + 15/2 = 8.5 units (plus the double
-// mapping's ~1e-12) of its mapped value, still inside the margin of 16 units. A lane whose
-// estimate lies farther than the margin from every multiple of 0.5 (0 and size - 0.5
-// among them) then rounds, and falls inside or outside the picture, as the exact rule does;
-// a group holding a lane within the margin is mapped exactly instead.
+// Why thirty-two columns can share an anchor: the anchor (the exact double mapping of the
+// first column, truncated to 16.16 fixed point) is within one unit of the mapped value, and
+// each step of cos or sin rounded to 16.16 adds at most 1/2 unit of error, so the last lane,
+// 31 steps on, is within 1 + 31/2 = 16.5 units (plus the double mapping's ~1e-12) of its
+// mapped value, inside the margin of 17 units. A lane whose estimate lies farther than the
+// margin from every multiple of 0.5 (0 and size - 0.5 among them) then rounds, and falls
+// inside or outside the picture, as the exact rule does; a group of sixteen holding a lane
+// within the margin is mapped exactly instead.
 //
 // A group near a boundary is mapped exactly in double lanes, by the operations of
 // sample_index() on the same values in the same order (as map_row_avx2 does, eight lanes
@@ -31,9 +31,12 @@ namespace {
 
 constexpr int32_t kOne = 65536;
 constexpr int32_t kHalf = kOne / 2;
-constexpr int32_t kMargin = 16;
-constexpr double kAnchorLimit = 16384.0;  // |v| below 2^14 keeps every lane inside int32
 constexpr int kLanes = 16;
+// Two groups of sixteen columns share an anchor: the last lane is 31 steps on, within
+// 1 + 31 / 2 = 16.5 units of its mapped value, inside the margin of 17 units.
+constexpr int kGroupsPerAnchor = 2;
+constexpr int32_t kMargin = 17;
+constexpr double kAnchorLimit = 16384.0;  // |v| below 2^14 keeps every lane inside int32
 
 // As in rotate_fast_avx2.cpp, written out here so that this file, compiled for AVX-512,
 // emits no copy of an inline function the linker could hand to the portable callers.
@@ -140,31 +143,37 @@ int64_t rotate_row_fast_avx512(const Rotation& r, const RowTerms& t, int64_t i0,
   const __m512i rows = _mm512_set1_epi32(row_pixels);
   const int32_t last_index = (r.h - 1) * row_pixels + (r.w - 1);
   const __m512i keys = _mm512_set1_epi32(static_cast<int32_t>(key));
+  const __m512i x_group = _mm512_set1_epi32(kLanes * fixed(r.co));
+  const __m512i y_group = _mm512_set1_epi32(kLanes * fixed(r.si));
   int64_t done = 0;
   while (done < n) {
-    const int64_t left = n - done;
-    const int count = left < kLanes ? static_cast<int>(left) : kLanes;
-    const __mmask16 lanes = static_cast<__mmask16>((1u << count) - 1);
     const double di = static_cast<double>(i0 + done) - r.cx;
     const double vx = mapped_x(r, t, di), vy = mapped_y(r, t, di);
     if (!(vx > -kAnchorLimit && vx < kAnchorLimit && vy > -kAnchorLimit && vy < kAnchorLimit)) break;
-    const __m512i x = _mm512_add_epi32(_mm512_set1_epi32(fixed_anchor(vx)), x_steps);
-    const __m512i y = _mm512_add_epi32(_mm512_set1_epi32(fixed_anchor(vy)), y_steps);
-    __mmask16 mapped;
-    __m512i index;
-    if ((near_boundary(x) | near_boundary(y)) & lanes) {
-      const ExactLanes exact = exact_lanes(r, t, i0 + done);
-      const __m512i minus_one = _mm512_set1_epi32(-1);
-      mapped = _mm512_mask_cmpneq_epi32_mask(_mm512_cmpneq_epi32_mask(exact.x, minus_one),
-                                             exact.y, minus_one) & lanes;
-      index = _mm512_add_epi32(_mm512_mullo_epi32(exact.y, rows), exact.x);
-    } else {
-      mapped = inside(x, r.w) & inside(y, r.h) & lanes;
-      index = _mm512_add_epi32(_mm512_mullo_epi32(rounded(y), rows), rounded(x));
+    __m512i x = _mm512_add_epi32(_mm512_set1_epi32(fixed_anchor(vx)), x_steps);
+    __m512i y = _mm512_add_epi32(_mm512_set1_epi32(fixed_anchor(vy)), y_steps);
+    for (int group = 0; group < kGroupsPerAnchor && done < n; ++group) {
+      const int64_t left = n - done;
+      const int count = left < kLanes ? static_cast<int>(left) : kLanes;
+      const __mmask16 lanes = static_cast<__mmask16>((1u << count) - 1);
+      __mmask16 mapped;
+      __m512i index;
+      if ((near_boundary(x) | near_boundary(y)) & lanes) {
+        const ExactLanes exact = exact_lanes(r, t, i0 + done);
+        const __m512i minus_one = _mm512_set1_epi32(-1);
+        mapped = _mm512_mask_cmpneq_epi32_mask(_mm512_cmpneq_epi32_mask(exact.x, minus_one),
+                                               exact.y, minus_one) & lanes;
+        index = _mm512_add_epi32(_mm512_mullo_epi32(exact.y, rows), exact.x);
+      } else {
+        mapped = inside(x, r.w) & inside(y, r.h) & lanes;
+        index = _mm512_add_epi32(_mm512_mullo_epi32(rounded(y), rows), rounded(x));
+      }
+      const __m512i pixels = gather<Bytes>(src, index, mapped, last_index);
+      store_kept<Bytes>(dst + done * Bytes, pixels, _mm512_mask_cmpneq_epi32_mask(mapped, pixels, keys));
+      done += count;
+      x = _mm512_add_epi32(x, x_group);
+      y = _mm512_add_epi32(y, y_group);
     }
-    const __m512i pixels = gather<Bytes>(src, index, mapped, last_index);
-    store_kept<Bytes>(dst + done * Bytes, pixels, _mm512_mask_cmpneq_epi32_mask(mapped, pixels, keys));
-    done += count;
   }
   return done;
 }
