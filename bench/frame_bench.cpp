@@ -10,7 +10,7 @@
 #include <zoruvu_platform/control.h>
 
 #if defined(BENCH_HAVE_SDL2)
-#include <SDL2/SDL.h>
+#include "bench/sdl_edged_surface.h"
 #endif
 
 #include <algorithm>
@@ -226,27 +226,7 @@ class SdlFrame {
   static SDL_Surface* edged_surface(const tag_vek_Picture* p) {
     int bytes = 0;
     const std::vector<uint32_t> pixels = pixels_of(p, &bytes);
-    const int size = p->Rect.right;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-    auto at = [&](int x, int y) -> uint32_t& {
-      return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
-    };
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x) {
-        const uint32_t v = pixels[static_cast<size_t>(y) * size + x];
-        at(x, y) = v == 0 ? 0 : 0xFF000000u | (v * 2654435761u >> 8);
-      }
-    auto mark = [&](const auto* points) {
-      for (uint32_t i = 0; i < p->EdgeCount; ++i) {
-        const uint32_t a = std::min<uint32_t>(255, 256u - points[i].Alpha);
-        at(points[i].X, points[i].Y) = a << 24 | 0x806040u;
-      }
-    };
-    if (bytes == 2) mark(static_cast<const EdgePoint16*>(p->Edges));
-    else mark(static_cast<const EdgePoint32*>(p->Edges));
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(s, 1);
-    return s;
+    return bench_support::sdl_edged_surface(pixels, p->Rect.right, *p, bytes != 2);
   }
 
   const Frame& frame_;

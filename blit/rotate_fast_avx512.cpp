@@ -25,25 +25,17 @@
 #include <cmath>
 
 #include "blit/rotate_fast.h"
+#include "blit/rotate_fixed_point.h"
 
 namespace zoruvu {
 namespace {
 
-constexpr int32_t kOne = 65536;
-constexpr int32_t kHalf = kOne / 2;
 constexpr int kLanes = 16;
 // Two groups of sixteen columns share an anchor: the last lane is 31 steps on, within
 // 1 + 31 / 2 = 16.5 units of its mapped value, inside the margin of 17 units.
 constexpr int kGroupsPerAnchor = 2;
 constexpr int32_t kMargin = 17;
-constexpr double kAnchorLimit = 16384.0;  // |v| below 2^14 keeps every lane inside int32
 
-// As in rotate_fast_avx2.cpp, written out here so that this file, compiled for AVX-512,
-// emits no copy of an inline function the linker could hand to the portable callers.
-int32_t fixed(double v) { return static_cast<int32_t>(std::lrint(v * kOne)); }
-int32_t fixed_anchor(double v) { return _mm_cvttsd_si32(_mm_set_sd(v * kOne)); }
-double mapped_x(const Rotation& r, const RowTerms& t, double di) { return r.cx + di * r.co - t.x_row; }
-double mapped_y(const Rotation& r, const RowTerms& t, double di) { return t.y_row + di * r.si; }
 
 // The lanes of one coordinate whose estimate is within the margin of a multiple of 0.5.
 __mmask16 near_boundary(__m512i v) {
@@ -149,7 +141,7 @@ int64_t rotate_row_fast_avx512(const Rotation& r, const RowTerms& t, int64_t i0,
   while (done < n) {
     const double di = static_cast<double>(i0 + done) - r.cx;
     const double vx = mapped_x(r, t, di), vy = mapped_y(r, t, di);
-    if (!(vx > -kAnchorLimit && vx < kAnchorLimit && vy > -kAnchorLimit && vy < kAnchorLimit)) break;
+    if (!anchors_in_range(vx, vy)) break;
     __m512i x = _mm512_add_epi32(_mm512_set1_epi32(fixed_anchor(vx)), x_steps);
     __m512i y = _mm512_add_epi32(_mm512_set1_epi32(fixed_anchor(vy)), y_steps);
     for (int group = 0; group < kGroupsPerAnchor && done < n; ++group) {

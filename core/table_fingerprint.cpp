@@ -50,11 +50,7 @@ uint32_t crc32c_portable(const void* data, size_t bytes) {
 }
 
 TableFingerprint table_fingerprint_portable(const void* data, size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  const size_t third = bytes / 3;
-  return TableFingerprint{{crc32c_portable(p, third), crc32c_portable(p + third, third),
-                           crc32c_portable(p + 2 * third, bytes - 2 * third)},
-                          bytes};
+  return fingerprint_by_thirds(data, bytes, [](const unsigned char* p, size_t n) { return crc32c_portable(p, n); });
 }
 
 TableFingerprint table_fingerprint(const void* data, size_t bytes) {

@@ -23,6 +23,15 @@ struct TableFingerprint {
   bool operator!=(const TableFingerprint& o) const { return !(*this == o); }
 };
 
+// The fingerprint from a CRC32C of a stretch of bytes, crc(first byte, count).
+template <class Crc>
+TableFingerprint fingerprint_by_thirds(const void* data, size_t bytes, Crc&& crc) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  const size_t third = bytes / 3;
+  return TableFingerprint{{crc(p, third), crc(p + third, third), crc(p + 2 * third, bytes - 2 * third)},
+                          bytes};
+}
+
 // The CRC32C of `bytes` bytes, one byte at a time through a table: the reference.
 uint32_t crc32c_portable(const void* data, size_t bytes);
 

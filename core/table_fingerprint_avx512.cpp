@@ -89,11 +89,7 @@ uint32_t crc32c_folded(const unsigned char* p, size_t bytes) {
 }  // namespace
 
 TableFingerprint table_fingerprint_avx512(const void* data, size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  const size_t third = bytes / 3;
-  return TableFingerprint{{crc32c_folded(p, third), crc32c_folded(p + third, third),
-                           crc32c_folded(p + 2 * third, bytes - 2 * third)},
-                          bytes};
+  return fingerprint_by_thirds(data, bytes, [](const unsigned char* p, size_t n) { return crc32c_folded(p, n); });
 }
 
 #else
