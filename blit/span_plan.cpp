@@ -16,16 +16,6 @@ uint32_t g_next = 0;  // the plan to make next when none matches
 std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
 bool g_walk_only = false;
 
-class PlansLock {
- public:
-  PlansLock() {
-    while (g_lock.test_and_set(std::memory_order_acquire)) {
-    }
-  }
-  ~PlansLock() { g_lock.clear(std::memory_order_release); }
-  PlansLock(const PlansLock&) = delete;
-  PlansLock& operator=(const PlansLock&) = delete;
-};
 
 // Grows *items to hold `wanted`; false when memory runs out.
 template <class T>
@@ -107,11 +97,17 @@ bool draws_every_run_whole(const SpanPlan& plan, const Placement& at) {
 
 }  // namespace
 
-const SpanPlan* span_plan_for(const tag_vek_Picture& p, const Placement& at) {
+SpanPlanHold::SpanPlanHold() {
+  while (g_lock.test_and_set(std::memory_order_acquire)) {
+  }
+}
+
+SpanPlanHold::~SpanPlanHold() { g_lock.clear(std::memory_order_release); }
+
+const SpanPlan* span_plan_for(const SpanPlanHold&, const tag_vek_Picture& p, const Placement& at) {
   if (g_walk_only || !p.Lines || p.LineCount < kPlannedRunsMin) return nullptr;
   const size_t bytes = sizeof(LineRun) * size_t{p.LineCount};
   const TableFingerprint now = table_fingerprint(p.Lines, bytes);
-  PlansLock lock;
   SpanPlan* plan = nullptr;
   for (SpanPlan& candidate : g_plans) {
     if (candidate.complete && candidate.lines == p.Lines && candidate.count == p.LineCount &&
@@ -135,14 +131,13 @@ const SpanPlan* span_plan_for(const tag_vek_Picture& p, const Placement& at) {
     plan->table_size = p.PixelCount;
     plan->fingerprint = now;
   }
-  // The plan is read after the lock is given back: drawing is one thread at a time.
   return draws_every_run_whole(*plan, at) ? plan : nullptr;
 }
 
 void force_span_walk(bool walk) { g_walk_only = walk; }
 
 void free_span_plans() {
-  PlansLock lock;
+  const SpanPlanHold hold;
   for (SpanPlan& plan : g_plans) {
     std::free(plan.calls);
     std::free(plan.masks);

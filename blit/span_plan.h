@@ -55,9 +55,19 @@ struct SpanPlan {
 // Runs below this count take the walk: there the check would cost about what it saves.
 constexpr uint32_t kPlannedRunsMin = 256;
 
+// The plans are shared by every picture: a hold keeps them for one call, so that a plan is
+// neither remade nor freed while it is replayed.
+class SpanPlanHold {
+ public:
+  SpanPlanHold();
+  ~SpanPlanHold();
+  SpanPlanHold(const SpanPlanHold&) = delete;
+  SpanPlanHold& operator=(const SpanPlanHold&) = delete;
+};
+
 // The plan of the picture's table, checked or made now, when this placement draws every
-// run whole; else null (the caller walks the table).
-const SpanPlan* span_plan_for(const tag_vek_Picture& p, const Placement& at);
+// run whole; else null (the caller walks the table). Valid while `hold` lives.
+const SpanPlan* span_plan_for(const SpanPlanHold& hold, const tag_vek_Picture& p, const Placement& at);
 
 // Test and benchmark hook: true keeps every call on the walk.
 void force_span_walk(bool walk);
@@ -87,7 +97,10 @@ void walk_picture_runs(bool spans, const tag_vek_Picture& p, const Placement& at
                        Span&& span) {
   if (!spans) {
     walk_runs_within(p.Lines, p.LineCount, at, p.PixelCount, draw);
-  } else if (const SpanPlan* plan = span_plan_for(p, at)) {
+    return;
+  }
+  const SpanPlanHold hold;
+  if (const SpanPlan* plan = span_plan_for(hold, p, at)) {
     replay_span_plan(*plan, at, draw, span);
   } else {
     walk_marked_spans(p.Lines, p.LineCount, at, p.PixelCount, draw, span);

@@ -97,7 +97,10 @@ TEST_F(SpanPlanTest, PlansMakeTheWalksCalls) {
         const RECT window{left, 0, left + 150 + static_cast<int32_t>(random() % 60), 80};
         at = window_placement(window, dx, dy, width, height);
       }
-      (span_plan_for(picture_, at) ? plans_used : walks) += 1;
+      {
+        const SpanPlanHold hold;
+        (span_plan_for(hold, picture_, at) ? plans_used : walks) += 1;
+      }
       ASSERT_EQ(planned(picture_, at), walked(picture_, at))
           << "round " << round << " place " << place << " at " << dx << "," << dy << " on "
           << width << "x" << height;
@@ -115,9 +118,12 @@ TEST_F(SpanPlanTest, AHostsWriteIntoItsTableIsSeen) {
   std::vector<LineRun> runs = random_runs(random, 30, false, &pixels);
   use(runs, pixels);
   const Placement at = whole_picture_placement(3, 2, 640, 480);
-  const SpanPlan* first = span_plan_for(picture_, at);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(span_plan_for(picture_, at), first) << "an unchanged table keeps its plan";
+  {
+    const SpanPlanHold hold;
+    const SpanPlan* first = span_plan_for(hold, picture_, at);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(span_plan_for(hold, picture_, at), first) << "an unchanged table keeps its plan";
+  }
   struct Write {
     const char* name;
     void (*write)(std::vector<LineRun>&, uint32_t*);
