@@ -112,6 +112,10 @@ void update_host_window(HostWindow* host, const WindowRecord& record) {
   else SDL_HideWindow(host->window);
 }
 
+void set_host_window_title(HostWindow* host, const std::string& title) {
+  if (host) SDL_SetWindowTitle(host->window, title.c_str());
+}
+
 void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, bool exclusive,
                                bool minimise_when_left) {
   if (!host) return;

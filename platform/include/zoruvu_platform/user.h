@@ -78,6 +78,9 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
@@ -272,7 +275,10 @@ ZP_API LRESULT WINAPI DispatchMessageA(const MSG* message);
 ZP_API BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 ZP_API LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 ZP_API void WINAPI PostQuitMessage(int exit_code);
-// WM_CLOSE destroys the window; every other message gives 0.
+// WM_CLOSE destroys the window. WM_SETTEXT (lparam: the new text, NULL for none) sets the
+// window's text and gives TRUE; WM_GETTEXT copies at most wparam - 1 characters of it and
+// a NUL into the buffer at lparam and gives the number copied; WM_GETTEXTLENGTH gives its
+// length. Every other message gives 0.
 ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // ---- Keyboard and mouse state ------------------------------------------------------------
@@ -466,6 +472,17 @@ ZP_API BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
 ZP_API BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 ZP_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
 ZP_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+
+// The window's text (a top-level window's title) goes through its procedure, as on
+// Windows: SetWindowTextA sends WM_SETTEXT, GetWindowTextA WM_GETTEXT and
+// GetWindowTextLengthA WM_GETTEXTLENGTH, which DefWindowProcA answers. A window shown
+// through the SDL2 backend shows the text as its title. A handle that is not a window
+// fails with ERROR_INVALID_WINDOW_HANDLE (FALSE or 0).
+ZP_API BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
+// Copies at most max_count - 1 characters and a NUL; returns the number copied (0 and an
+// untouched buffer for max_count 0).
+ZP_API int WINAPI GetWindowTextA(HWND window, LPSTR text, int max_count);
+ZP_API int WINAPI GetWindowTextLengthA(HWND window);
 
 #define HWND_TOP ((HWND)0)
 #define HWND_BOTTOM ((HWND)1)
