@@ -68,6 +68,20 @@ Uint32 sdl_window_id(const char* title) {
   return 0;
 }
 
+// A window shown by SDL2 says so, and shows its text as its title.
+TEST_F(SdlWindowTest, TitleFollowsTheWindowText) {
+  HWND window = CreateWindowExA(0, "sdl", "zoruvu title", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const Uint32 id = sdl_window_id("zoruvu title");
+  if (id == 0) GTEST_SKIP() << "SDL2 opened no window here";
+  EXPECT_TRUE(zp_window_shown(window));
+  ASSERT_TRUE(SetWindowTextA(window, "pixel (2, 5): 0x7BEF"));
+  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(id)), "pixel (2, 5): 0x7BEF");
+  EXPECT_TRUE(DestroyWindow(window));
+  EXPECT_FALSE(zp_window_shown(window));
+}
+
 TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
   HWND window = CreateWindowExA(0, "sdl", "zoruvu input", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8,
                                 nullptr, nullptr, nullptr, nullptr);

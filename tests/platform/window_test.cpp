@@ -294,6 +294,7 @@ TEST_F(WindowTest, WindowTextGoesThroughTheProcedure) {
   EXPECT_TRUE(SetWindowTextA(window, nullptr));
   EXPECT_EQ(GetWindowTextLengthA(window), 0);
 
+  EXPECT_FALSE(zp_window_shown(window));  // headless
   DestroyWindow(window);
   SetLastError(0);
   EXPECT_FALSE(SetWindowTextA(window, "gone"));
