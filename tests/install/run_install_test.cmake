@@ -9,6 +9,16 @@ endfunction()
 file(REMOVE_RECURSE ${PREFIX} ${WORK_DIR})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 
+# zoruvu-view is installed with the library and finds it beside itself, without
+# LD_LIBRARY_PATH.
+if(TOOLS)
+  execute_process(COMMAND ${PREFIX}/bin/zoruvu-view ${EXAMPLES_DIR}/assets/rocket.bmp
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "format: bitmap, loaded by vek_LoadBitmap")
+    message(FATAL_ERROR "installed zoruvu-view: ${rc}\n${out}\n${err}")
+  endif()
+endif()
+
 set(flags "")
 if(SANITIZE)
   set(flags "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined")

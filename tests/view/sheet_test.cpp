@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "view/formatted.h"
 #include "view/sheet_layout.h"
 #include "view/view_fixture.h"
 
@@ -283,7 +284,7 @@ TEST_P(SheetTest, PanelsAreTheLibrarysOwnCalls) {
         const uint32_t expected = rgb_of(p, format.dwRGBBitCount, format.dwGBitMask);
         const uint32_t shown = sheet.at(panel.area.left + x, panel.area.top + y);
         if (expected != shown && differences++ == 0) {
-          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          first = view::formatted("(%d, %d)", x, y);
         }
       }
     }
