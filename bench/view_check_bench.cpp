@@ -4,7 +4,6 @@
 // floor of any check (ratio: check time / load time). Items are pictures. Also the hole
 // search of one 256 x 256 sprite (about 30 % key pixels), solid and with single-pixel holes.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,7 +24,8 @@ constexpr int kSide = 64;
 
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // A disc on the key, with a few key-coloured specks inside for the fragmented form.
@@ -75,9 +75,9 @@ gif_test::Bytes gif_of(const std::vector<std::vector<uint32_t>>& rows) {
 
 // The folder of sprites, made once and removed at the end.
 struct SpriteFolder {
-  std::string path = (std::filesystem::temp_directory_path() /
-                      ("zoruvu_view_bench_" + std::to_string(::getpid())))
-                         .string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("zoruvu_view_bench_" + std::to_string(::getpid())))
+          .string();
   SpriteFolder() {
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);

@@ -8,7 +8,6 @@ namespace zp {
 
 // Answers the three text messages for DefWindowProcA: true with *result set when
 // `message` is one of them, false for any other message.
-bool default_text_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                          LRESULT* result);
+bool default_text_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 
 }  // namespace zp

@@ -6,8 +6,8 @@
 #include "host_windows/host_window_fixture.h"
 #include "support/temp_files.h"
 #include "view/display_session.h"
-#include "view/picture_file.h"
 #include "view/picture_facts.h"
+#include "view/picture_file.h"
 #include "view/pointer_report.h"
 #include "view/sheet_painter.h"
 #include "view/sheet_viewer.h"
@@ -21,8 +21,8 @@ TEST_F(ViewerWindowTest, ShowsTheSheetAndNamesThePixelUnderThePointer) {
   view::DisplaySession display;
   std::string error;
   ASSERT_TRUE(display.open(view::DisplayDepth::k32, &error)) << error;
-  view::PictureLoad load = view::load_picture_file(std::string(ZORUVU_SOURCE_DIR) +
-                                                   "/examples/assets/rocket.bmp");
+  view::PictureLoad load =
+      view::load_picture_file(std::string(ZORUVU_SOURCE_DIR) + "/examples/assets/rocket.bmp");
   ASSERT_TRUE(load.loaded());
   tag_vek_Picture* picture = load.picture.get();
   picture->EdgingAmend();

@@ -52,10 +52,11 @@ std::vector<uint8_t> coverage_mask(int width, int height, uint8_t middle) {
 void write_clean_assets(const TempFolder& folder) {
   folder.write("coin.bmp", bitmap_file(solid(8, 6)));
   folder.write("coin_mask.gif", coverage_mask(8, 6, 128));
-  folder.write("sub/deep/gem.gif", gif_test::GifWriter(4, 4, gif_test::green_palette())
-                                       .image(4, 4, {0, 0, 0, 0, 0, 9, 9, 0, 0, 9, 9, 0, 0, 0, 0, 0})
-                                       .trailer()
-                                       .data());
+  folder.write("sub/deep/gem.gif",
+               gif_test::GifWriter(4, 4, gif_test::green_palette())
+                   .image(4, 4, {0, 0, 0, 0, 0, 9, 9, 0, 0, 9, 9, 0, 0, 0, 0, 0})
+                   .trailer()
+                   .data());
   image_encoders::Pixels photo(6, 4, 0xFF204080u);
   photo.at(3, 2) = 0xFFFFFFFFu;
   folder.write("sub/photo.png", image_encoders::encode_png(photo));
@@ -88,29 +89,26 @@ TEST_F(ViewTest, EachPlantedProblemIsFound) {
   folder.write("hero_mask.gif", coverage_mask(5, 4, 100));
   folder.write("flat.bmp", bitmap_file(solid(6, 4)));
   folder.write("flat_mask.gif", coverage_mask(6, 4, 255));
-  folder.write("sub/holey.bmp", bitmap_file({{".....", ".###.", ".#.#.", ".###.", "....."},
-                                             standard_colours()}));
+  folder.write("sub/holey.bmp",
+               bitmap_file({{".....", ".###.", ".#.#.", ".###.", "....."}, standard_colours()}));
   folder.write("big.bmp", bitmap_file(solid(40, 10)));
   folder.write("ghost_mask.gif", coverage_mask(4, 4, 100));
   folder.write("oddmask.bmp", bitmap_file(solid(6, 4)));
   folder.write("oddmask_mask.gif", std::vector<uint8_t>(gif.begin(), gif.begin() + 20));
   // A bitmap by its first bytes, whatever its name says.
-  folder.write("misnamed.dat", bitmap_file({{".....", ".###.", ".#.#.", ".###.", "....."},
-                                            standard_colours()}));
+  folder.write("misnamed.dat",
+               bitmap_file({{".....", ".###.", ".#.#.", ".###.", "....."}, standard_colours()}));
   // A link back to the folder itself is not followed.
   std::filesystem::create_directory_symlink(folder.path(), folder.file("sub/loop"));
 
   const ToolRun run = run_tool({"check", folder.path(), "--largest", "32x32"});
   EXPECT_EQ(run.status, 1);
-  const Found expected = {{"big.bmp", "too-large"},
-                          {"broken.gif", "load"},
-                          {"flat.bmp", "no-edge-coverage"},
-                          {"ghost_mask.gif", "mask-without-picture"},
-                          {"hero.bmp", "mask-size"},
-                          {"misnamed.dat", "holes"},
-                          {"oddmask.bmp", "mask-load"},
-                          {"short.bmp", "load"},
-                          {"sub/holey.bmp", "holes"}};
+  const Found expected = {
+      {"big.bmp", "too-large"},         {"broken.gif", "load"},
+      {"flat.bmp", "no-edge-coverage"}, {"ghost_mask.gif", "mask-without-picture"},
+      {"hero.bmp", "mask-size"},        {"misnamed.dat", "holes"},
+      {"oddmask.bmp", "mask-load"},     {"short.bmp", "load"},
+      {"sub/holey.bmp", "holes"}};
   EXPECT_EQ(problems_in(run.out, folder.path()), expected) << run.out;
   EXPECT_EQ(run.err, "checked 11 picture(s) and 4 mask(s) in " + folder.path() +
                          " at 16 bpp: 9 problem(s)\n");
@@ -119,7 +117,7 @@ TEST_F(ViewTest, EachPlantedProblemIsFound) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find(folder.path() + "/big.bmp: too-large: 40 x 10 is larger than the "
-                         "display's largest surface, 32 x 32\n"),
+                                         "display's largest surface, 32 x 32\n"),
             std::string::npos)
       << run.out;
 
@@ -142,8 +140,8 @@ TEST_F(ViewTest, EachPlantedProblemIsFound) {
 // Colours that the 16-bit channels cannot tell from the key become holes at 16 bits only.
 TEST_F(ViewTest, HolesDependOnTheDepth) {
   TempFolder folder;
-  folder.write("eye.bmp", bitmap_file({{".....", ".###.", ".#n#.", ".###.", "....."},
-                                       standard_colours()}));
+  folder.write("eye.bmp",
+               bitmap_file({{".....", ".###.", ".#n#.", ".###.", "....."}, standard_colours()}));
   struct Case {
     const char* bits;
     int status;
@@ -165,17 +163,16 @@ TEST_F(ViewTest, ListOfPairsInsteadOfTheNamingRule) {
   folder.write("alpha/villain-edges.gif", coverage_mask(7, 4, 90));
   folder.write("extra.bmp", bitmap_file(solid(3, 3)));
   folder.write("extra_mask.gif", coverage_mask(5, 5, 90));  // no pair by name with a list
-  const std::string list = folder.write(
-      "pairs.txt", [] {
-        const std::string text =
-            "# picture\tmask\n"
-            "hero.bmp\talpha/hero-edges.gif\n"
-            "\n"
-            "villain.bmp\talpha/villain-edges.gif\r\n"
-            "missing.bmp\talpha/hero-edges.gif\n"
-            "no tab here\n";
-        return std::vector<uint8_t>(text.begin(), text.end());
-      }());
+  const std::string list = folder.write("pairs.txt", [] {
+    const std::string text =
+        "# picture\tmask\n"
+        "hero.bmp\talpha/hero-edges.gif\n"
+        "\n"
+        "villain.bmp\talpha/villain-edges.gif\r\n"
+        "missing.bmp\talpha/hero-edges.gif\n"
+        "no tab here\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
+  }());
   const ToolRun run = run_tool({"check", folder.path(), "--pairs", list});
   EXPECT_EQ(run.status, 1);
   const Found expected = {
@@ -194,8 +191,8 @@ TEST_F(ViewTest, FolderThatCannotBeRead) {
   for (const std::string& path : {folder.file("none"), file}) {
     const ToolRun run = run_tool({"check", path});
     EXPECT_EQ(run.status, 1) << path;
-    EXPECT_EQ(problems_in(run.out, folder.path()), (Found{{path.substr(folder.path().size() + 1),
-                                                           "folder"}}))
+    EXPECT_EQ(problems_in(run.out, folder.path()),
+              (Found{{path.substr(folder.path().size() + 1), "folder"}}))
         << run.out;
   }
 }
@@ -206,10 +203,10 @@ TEST(AssetNames, MaskOwner) {
     const char* path;
     const char* owner;
   };
-  for (const Case& c : {Case{"a/hero_mask.gif", "hero"}, Case{"hero_mask.png", "hero"},
-                        Case{"hero_mask", "hero"}, Case{"_mask.gif", ""},
-                        Case{"hero.gif", ""}, Case{"hero_mask.old.gif", ""},
-                        Case{"hero_MASK.gif", ""}, Case{"mask.gif", ""}}) {
+  for (const Case& c :
+       {Case{"a/hero_mask.gif", "hero"}, Case{"hero_mask.png", "hero"}, Case{"hero_mask", "hero"},
+        Case{"_mask.gif", ""}, Case{"hero.gif", ""}, Case{"hero_mask.old.gif", ""},
+        Case{"hero_MASK.gif", ""}, Case{"mask.gif", ""}}) {
     EXPECT_EQ(view::mask_owner_stem(c.path), c.owner) << c.path;
   }
 }

@@ -1,8 +1,9 @@
 // The command line: what each option sets, and the lines that are refused (status 2, with
 // the reason and the usage on standard error).
+#include "view/command_line.h"
+
 #include <gtest/gtest.h>
 
-#include "view/command_line.h"
 #include "view/view_fixture.h"
 
 namespace view_test {
@@ -16,10 +17,9 @@ view::CommandLine parsed(const std::vector<std::string>& arguments) {
 }
 
 TEST(CommandLine, InspectOptions) {
-  const view::CommandLine command =
-      parsed({"--bits=16-555", "sprite.gif", "--mask", "sprite_mask.gif", "--normal", "--out",
-              "sheet.png", "--zoom", "4", "--colour", "#102030", "--angle", "-30", "--largest",
-              "640x480", "--window"});
+  const view::CommandLine command = parsed(
+      {"--bits=16-555", "sprite.gif", "--mask", "sprite_mask.gif", "--normal", "--out", "sheet.png",
+       "--zoom", "4", "--colour", "#102030", "--angle", "-30", "--largest", "640x480", "--window"});
   ASSERT_EQ(command.action, view::CommandLine::Action::kInspect);
   const view::InspectOptions& o = command.inspect;
   EXPECT_EQ(o.file, "sprite.gif");
@@ -65,9 +65,11 @@ TEST_F(ViewTest, RefusedCommandLines) {
       {{"--bits", "15", "a.bmp"}, "--bits takes 16, 16-555, 24 or 32, not 15"},
       {{"a.bmp", "--bits"}, "--bits needs a value"},
       {{"a.bmp", "b.bmp"}, "one picture at a time: a.bmp and b.bmp"},
-      {{"a.bmp", "--mask", "m.gif", "--edges", "amend"}, "--mask and --edges choose the edges twice"},
+      {{"a.bmp", "--mask", "m.gif", "--edges", "amend"},
+       "--mask and --edges choose the edges twice"},
       {{"a.bmp", "--edges", "blur"}, "--edges takes amend, mute N or mask-picture FILE, not blur"},
-      {{"a.bmp", "--edges", "mute", "0"}, "--edges mute takes a band width of 1 or more pixels, not 0"},
+      {{"a.bmp", "--edges", "mute", "0"},
+       "--edges mute takes a band width of 1 or more pixels, not 0"},
       {{"a.bmp", "--normal"}, "--normal goes with --mask or --edges mask-picture"},
       {{"a.bmp", "--zoom", "17"}, "--zoom takes 1 to 16, not 17"},
       {{"a.bmp", "--colour", "red"}, "--colour takes #RRGGBB, not red"},

@@ -46,8 +46,8 @@ class InspectTest : public ViewTest, public ::testing::WithParamInterface<Depth>
 
 TEST_P(InspectTest, KeyOpaquePixelsRunsAndHoles) {
   const std::string file = folder_.write(
-      "sprite.bmp", bitmap_file({{"......", ".##.#.", ".#.##.", ".####.", "......"},
-                                 standard_colours()}));
+      "sprite.bmp",
+      bitmap_file({{"......", ".##.#.", ".#.##.", ".####.", "......"}, standard_colours()}));
   const ToolRun run = inspect(file);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(report_line(run.out, "format:"), "  format: bitmap, loaded by vek_LoadBitmap");
@@ -55,7 +55,7 @@ TEST_P(InspectTest, KeyOpaquePixelsRunsAndHoles) {
   // Magenta, 0x00FF00FF as a COLORREF, in each pixel format.
   const char* key = GetParam().depth == view::DisplayDepth::k16         ? "0xF81F"
                     : GetParam().depth == view::DisplayDepth::k16Rgb555 ? "0x7C1F"
-                                                                         : "0xFF00FF";
+                                                                        : "0xFF00FF";
   EXPECT_EQ(report_line(run.out, "colour key:"),
             std::string("  colour key: pixel ") + key +
                 ", COLORREF 0x00FF00FF (#FF00FF), the top-left pixel");
@@ -73,10 +73,9 @@ TEST_P(InspectTest, CoverageHistogramOfAMaskFile) {
   const std::vector<std::string> rows = {"ooooo", "oabco", "oddeo", "ooooo"};
   const std::string picture = folder_.write(
       "lamp.bmp", bitmap_file({{"#####", "#####", "#####", "#####"}, standard_colours()}));
-  const std::string mask =
-      folder_.write("lamp_mask.gif",
-                    mask_file(rows, {{'o', 255}, {'a', 128}, {'b', 64}, {'c', 170}, {'d', 0},
-                                     {'e', 255}}));
+  const std::string mask = folder_.write(
+      "lamp_mask.gif",
+      mask_file(rows, {{'o', 255}, {'a', 128}, {'b', 64}, {'c', 170}, {'d', 0}, {'e', 255}}));
   const ToolRun run = inspect(picture, {"--mask", mask});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(report_line(run.out, "edges:"), "  edges: EdgingAlpha(" + mask + "): 3 edge point(s)");
@@ -97,8 +96,8 @@ TEST_P(InspectTest, CoverageHistogramOfAMaskFile) {
 }
 
 TEST_P(InspectTest, MaskOfAnotherSizeAndMaskThatCannotBeRead) {
-  const std::string picture = folder_.write(
-      "crate.bmp", bitmap_file({{"######", "######", "######"}, standard_colours()}));
+  const std::string picture =
+      folder_.write("crate.bmp", bitmap_file({{"######", "######", "######"}, standard_colours()}));
   const std::string small =
       folder_.write("small.gif", mask_file({"aaaaa", "aaaaa", "aaaaa"}, {{'a', 100}}));
   ToolRun run = inspect(picture, {"--mask", small});
@@ -117,8 +116,8 @@ TEST_P(InspectTest, MaskOfAnotherSizeAndMaskThatCannotBeRead) {
 }
 
 TEST_P(InspectTest, LargerThanTheLargestSurface) {
-  const std::string picture = folder_.write(
-      "wide.bmp", bitmap_file({{"######", "######", "######"}, standard_colours()}));
+  const std::string picture =
+      folder_.write("wide.bmp", bitmap_file({{"######", "######", "######"}, standard_colours()}));
   EXPECT_EQ(report_line(inspect(picture, {"--largest", "5x8"}).out, "size:"),
             "  size: 6 x 3, larger than the display's largest surface (5 x 8)");
   EXPECT_EQ(report_line(inspect(picture, {"--largest", "6x3"}).out, "size:"), "  size: 6 x 3");
@@ -129,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, InspectTest, ::testing::ValuesIn(kDepths), Dept
 // Each loader by the file's first bytes, and the reason when none makes a picture.
 TEST_F(ViewTest, LoaderByFirstBytesAndWhyALoadFailed) {
   TempFolder folder;
-  const std::vector<uint8_t> bitmap =
-      bitmap_file({{"..", "##"}, standard_colours()});
+  const std::vector<uint8_t> bitmap = bitmap_file({{"..", "##"}, standard_colours()});
   const std::vector<uint8_t> gif = gif_test::GifWriter(2, 2, gif_test::green_palette())
                                        .image(2, 2, {0, 1, 2, 3})
                                        .trailer()
@@ -160,10 +158,14 @@ TEST_F(ViewTest, LoaderByFirstBytesAndWhyALoadFailed) {
        "given"},
       {"empty.gif", gif_without_image, 1,
        ": cannot load: vek_LoadGif made no image of it (GIF); last error 0: no reason given"},
-      {"notes.txt", {'h', 'e', 'l', 'l', 'o'}, 1,
+      {"notes.txt",
+       {'h', 'e', 'l', 'l', 'o'},
+       1,
        ": cannot load: vek_LoadPicture made no image of it (not a known image format); last "
        "error 0: no reason given"},
-      {"nothing.png", {}, 1,
+      {"nothing.png",
+       {},
+       1,
        ": cannot load: vek_LoadPicture made no image of it (not a known image format); last "
        "error 0: no reason given"},
   };

@@ -15,11 +15,11 @@ TEST_F(ViewTest, ReadmeSheetIsCurrent) {
   ASSERT_GT(readme.width, 0) << "docs/images/view_sheet.png cannot be read";
   TempFolder folder;
   const std::string sheet_path = folder.file("sheet.png");
-  ASSERT_EQ(run_tool({source + "/examples/assets/lantern.gif", "--mask",
-                      source + "/examples/assets/lantern_mask.gif", "--bits", "16", "--out",
-                      sheet_path})
-                .status,
-            0);
+  ASSERT_EQ(
+      run_tool({source + "/examples/assets/lantern.gif", "--mask",
+                source + "/examples/assets/lantern_mask.gif", "--bits", "16", "--out", sheet_path})
+          .status,
+      0);
   const RgbImage sheet = read_png(sheet_path);
   ASSERT_EQ(readme.width, sheet.width) << "re-make it with bash scripts/make_view_sheet.sh";
   ASSERT_EQ(readme.height, sheet.height) << "re-make it with bash scripts/make_view_sheet.sh";

@@ -20,11 +20,12 @@ TEST(JsonText, StringsStayValidForAnyBytes) {
       {"quote\" and \\ back", "\"quote\\\" and \\\\ back\""},
       {"tab\tnew\nline\r", "\"tab\\tnew\\nline\\r\""},
       {std::string("nul\0one\x1f", 8), "\"nul\\u0000one\\u001f\""},
-      {"caf\xC3\xA9 \xE6\x98\x9F \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE6\x98\x9F \xF0\x9F\x98\x80\""},
+      {"caf\xC3\xA9 \xE6\x98\x9F \xF0\x9F\x98\x80",
+       "\"caf\xC3\xA9 \xE6\x98\x9F \xF0\x9F\x98\x80\""},
       {"latin-1 \xE9t\xE9", "\"latin-1 \\ufffdt\\ufffd\""},               // not UTF-8
-      {"cut \xE6\x98", "\"cut \\ufffd\\ufffd\""},                           // sequence cut short
-      {"overlong \xC0\xAF", "\"overlong \\ufffd\\ufffd\""},                 // overlong '/'
-      {"surrogate \xED\xA0\x80", "\"surrogate \\ufffd\\ufffd\\ufffd\""},    // U+D800
+      {"cut \xE6\x98", "\"cut \\ufffd\\ufffd\""},                         // sequence cut short
+      {"overlong \xC0\xAF", "\"overlong \\ufffd\\ufffd\""},               // overlong '/'
+      {"surrogate \xED\xA0\x80", "\"surrogate \\ufffd\\ufffd\\ufffd\""},  // U+D800
       {"too high \xF4\x90\x80\x80", "\"too high \\ufffd\\ufffd\\ufffd\\ufffd\""},
   };
   for (const Case& c : cases) EXPECT_EQ(view::json_string(c.text), c.json) << c.json;

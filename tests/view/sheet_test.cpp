@@ -115,9 +115,9 @@ class SheetTest : public ViewTest,
 
   IDirectDrawSurface* new_surface(int width, int height) {
     IDirectDrawSurface* surface = nullptr;
-    EXPECT_EQ(vek_CreateSurface(&surface, width, height,
-                                DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY),
-              DD_OK);
+    EXPECT_EQ(
+        vek_CreateSurface(&surface, width, height, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY),
+        DD_OK);
     return surface;
   }
 
@@ -186,17 +186,26 @@ class SheetTest : public ViewTest,
     const POINT at = {panel.at.x - panel.area.left, panel.at.y - panel.area.top};
     using Kind = view::PanelKind;
     switch (panel.backdrop) {
-      case view::Backdrop::kChecks: checkerboard(surface, width, height); break;
-      case view::Backdrop::kColour: fill(surface, {0, 0, width, height}, kColour); break;
-      case view::Backdrop::kKeyMarker: fill(surface, {0, 0, width, height}, RGB(255, 0, 255)); break;
-      case view::Backdrop::kBlack: fill(surface, {0, 0, width, height}, RGB(0, 0, 0)); break;
+      case view::Backdrop::kChecks:
+        checkerboard(surface, width, height);
+        break;
+      case view::Backdrop::kColour:
+        fill(surface, {0, 0, width, height}, kColour);
+        break;
+      case view::Backdrop::kKeyMarker:
+        fill(surface, {0, 0, width, height}, RGB(255, 0, 255));
+        break;
+      case view::Backdrop::kBlack:
+        fill(surface, {0, 0, width, height}, RGB(0, 0, 0));
+        break;
     }
     DescSurface = surface;
     Picture = picture_;
     DX = at.x;
     DY = at.y;
     switch (panel.kind) {
-      case Kind::kKeyedOverChecks: case Kind::kKeyedOverColour:
+      case Kind::kKeyedOverChecks:
+      case Kind::kKeyedOverColour:
         Param1 = 1;
         vek_BltFast();
         break;
@@ -204,12 +213,27 @@ class SheetTest : public ViewTest,
         Param1 = 1;
         vek_ReflexBlt();
         break;
-      case Kind::kTranslucent25: Param1 = 64; vek_Transparent(); break;
-      case Kind::kTranslucent50: Param1 = 128; vek_Transparent(); break;
-      case Kind::kTranslucent75: Param1 = 192; vek_Transparent(); break;
-      case Kind::kCrystal: vek_Crystal(); break;
-      case Kind::kBlackScale: vek_BlackScale(); break;
-      case Kind::kMultiply: vek_Multiply(); break;
+      case Kind::kTranslucent25:
+        Param1 = 64;
+        vek_Transparent();
+        break;
+      case Kind::kTranslucent50:
+        Param1 = 128;
+        vek_Transparent();
+        break;
+      case Kind::kTranslucent75:
+        Param1 = 192;
+        vek_Transparent();
+        break;
+      case Kind::kCrystal:
+        vek_Crystal();
+        break;
+      case Kind::kBlackScale:
+        vek_BlackScale();
+        break;
+      case Kind::kMultiply:
+        vek_Multiply();
+        break;
       case Kind::kTurned:
         Param1 = picture_->Rect.right / 2;
         Param2 = picture_->Rect.bottom / 2;
@@ -225,7 +249,9 @@ class SheetTest : public ViewTest,
         }
         picture_->DisplayAlpha(surface, at.x, at.y, RGB(0, 255, 0));
         break;
-      case Kind::kCoverage: coverage_panel(surface, at); break;
+      case Kind::kCoverage:
+        coverage_panel(surface, at);
+        break;
     }
     return surface;
   }
@@ -240,8 +266,8 @@ class SheetTest : public ViewTest,
 TEST_P(SheetTest, PanelsAreTheLibrarysOwnCalls) {
   const std::string png = folder_.file("sheet.png");
   const std::string bmp = folder_.file("sheet.bmp");
-  std::vector<std::string> arguments = {picture_path_, "--bits", depth().name, "--colour",
-                                        "#204060", "--angle", "45", "--out", png};
+  std::vector<std::string> arguments = {
+      picture_path_, "--bits", depth().name, "--colour", "#204060", "--angle", "45", "--out", png};
   const std::vector<std::string> edges = edge_options();
   arguments.insert(arguments.end(), edges.begin(), edges.end());
   ASSERT_EQ(run_tool(arguments).status, 0);
@@ -256,8 +282,8 @@ TEST_P(SheetTest, PanelsAreTheLibrarysOwnCalls) {
 
   open_own_display_and_picture();
   if (HasFatalFailure()) return;
-  const view::SheetLayout layout = view::lay_out_sheet(
-      picture_->Rect.right, picture_->Rect.bottom, view::SheetStyle{kColour, kAngle});
+  const view::SheetLayout layout = view::lay_out_sheet(picture_->Rect.right, picture_->Rect.bottom,
+                                                       view::SheetStyle{kColour, kAngle});
   ASSERT_EQ(sheet.width, layout.width);
   ASSERT_EQ(sheet.height, layout.height);
   ASSERT_EQ(layout.panels.size(), 12u);
@@ -279,8 +305,7 @@ TEST_P(SheetTest, PanelsAreTheLibrarysOwnCalls) {
     for (int y = 0; y < static_cast<int>(desc.dwHeight); ++y) {
       for (int x = 0; x < static_cast<int>(desc.dwWidth); ++x) {
         uint32_t p = 0;
-        std::memcpy(&p, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
-                    bytes);
+        std::memcpy(&p, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes);
         const uint32_t expected = rgb_of(p, format.dwRGBBitCount, format.dwGBitMask);
         const uint32_t shown = sheet.at(panel.area.left + x, panel.area.top + y);
         if (expected != shown && differences++ == 0) {

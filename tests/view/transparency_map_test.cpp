@@ -1,10 +1,11 @@
 // Holes: key pixels that no chain of key pixels, each a 4-neighbour of the next, joins to the
 // picture's border. Pictures are drawn in characters ('.' the key's magenta, '#' opaque) and
 // loaded through the bitmap loader at each depth.
+#include "view/transparency_map.h"
+
 #include <gtest/gtest.h>
 
 #include "view/picture_file.h"
-#include "view/transparency_map.h"
 #include "view/view_fixture.h"
 
 namespace view_test {
@@ -21,9 +22,16 @@ struct HoleCase {
 const HoleCase kHoleCases[] = {
     {"key only around the sprite", {"....", ".##.", ".##.", "...."}, 0, 0, {-1, -1}},
     {"one enclosed pixel", {".....", ".###.", ".#.#.", ".###.", "....."}, 1, 1, {2, 2}},
-    {"an enclosed block", {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}, 1, 4, {2, 2}},
+    {"an enclosed block",
+     {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"},
+     1,
+     4,
+     {2, 2}},
     {"two holes, the first the topmost",
-     {".......", ".#####.", ".###.#.", ".#####.", ".#.###.", ".#####.", "......."}, 2, 2, {4, 2}},
+     {".......", ".#####.", ".###.#.", ".#####.", ".#.###.", ".#####.", "......."},
+     2,
+     2,
+     {4, 2}},
     // Diagonal steps do not join: the player sees through the gap all the same, but the key
     // pixel inside is cut off from the border in the four directions.
     {"joined only diagonally", {".....", ".#.#.", "..#..", ".#.#.", "....."}, 0, 0, {-1, -1}},

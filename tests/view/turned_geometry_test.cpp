@@ -34,8 +34,8 @@ int mismatches_of(IDirectDrawSurface* target, int side, POINT at, const view::Tu
       const uint32_t expected =
           inside && view::turned_source(turn, i, j, &p) ? picture_value(p.x, p.y) : kUntouched;
       if ((lock.pixel(x, y) & 0xFFFFFF) != expected && mismatches++ == 0) {
-        ADD_FAILURE() << turn.width << "x" << turn.height << " at " << turn.degrees
-                      << " degrees: (" << i << ", " << j << ")";
+        ADD_FAILURE() << turn.width << "x" << turn.height << " at " << turn.degrees << " degrees: ("
+                      << i << ", " << j << ")";
       }
     }
   }

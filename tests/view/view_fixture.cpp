@@ -53,8 +53,8 @@ std::string TempFolder::write(const std::string& name, const std::vector<uint8_t
 }
 
 std::map<char, uint32_t> standard_colours() {
-  return {{'.', 0xFF00FF}, {'#', 0x801010}, {'w', 0xFFFFFF}, {'n', 0xF800FF}, {'k', 0x000000},
-          {'g', 0x20A040}};
+  return {{'.', 0xFF00FF}, {'#', 0x801010}, {'w', 0xFFFFFF},
+          {'n', 0xF800FF}, {'k', 0x000000}, {'g', 0x20A040}};
 }
 
 std::vector<uint8_t> bitmap_file(const Art& art) {

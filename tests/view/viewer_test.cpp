@@ -145,11 +145,11 @@ TEST_F(ViewerTest, TitleNamesThePixelUnderThePointer) {
     const int x = p.at.x + picture_point.x, y = p.at.y + picture_point.y;
     post(WM_MOUSEMOVE, 0, x, y);
     view::SurfaceLock lock(picture_->Surface);
-    const std::string expected = view::formatted(
-        "ball x1 | %s: (%ld, %ld) 0x%04X %s, drawn 0x%04X", p.label.c_str(),
-        static_cast<long>(picture_point.x), static_cast<long>(picture_point.y),
-        static_cast<unsigned>(lock.pixel(picture_point.x, picture_point.y)), what,
-        static_cast<unsigned>(sheet_pixel(x, y)));
+    const std::string expected =
+        view::formatted("ball x1 | %s: (%ld, %ld) 0x%04X %s, drawn 0x%04X", p.label.c_str(),
+                        static_cast<long>(picture_point.x), static_cast<long>(picture_point.y),
+                        static_cast<unsigned>(lock.pixel(picture_point.x, picture_point.y)), what,
+                        static_cast<unsigned>(sheet_pixel(x, y)));
     EXPECT_EQ(title(), expected);
   };
   const view::Panel& keyed = panel(view::PanelKind::kKeyedOverChecks);

@@ -21,26 +21,28 @@ EdgeChoice mask_choice(const std::string& mask) {
   sniff_picture_file(mask, &kind, &format, &last_error);
   EdgeChoice choice;
   choice.builder = kind == PictureKind::kGif ? EdgeChoice::Builder::kMaskFile
-                                              : EdgeChoice::Builder::kMaskPicture;
+                                             : EdgeChoice::Builder::kMaskPicture;
   choice.mask_path = mask;
   return choice;
 }
 
-void check_mask(tag_vek_Picture* picture, const AssetPair& pair, std::vector<CheckProblem>* problems) {
+void check_mask(tag_vek_Picture* picture, const AssetPair& pair,
+                std::vector<CheckProblem>* problems) {
   const EdgeBuild edges = build_edges(picture, mask_choice(pair.mask));
   const std::vector<std::pair<std::string, std::string>> mask_detail = {
       {"mask", json_string(pair.mask)}};
   if (edges.mask.loaded()) {
     const int width = edges.mask.picture.width(), height = edges.mask.picture.height();
     if (width != picture->Rect.right || height != picture->Rect.bottom) {
-      CheckProblem problem{pair.picture, "mask-size",
-                           formatted("the mask %s is %d x %d, the picture %ld x %ld",
-                                     pair.mask.c_str(), width, height,
-                                     static_cast<long>(picture->Rect.right),
-                                     static_cast<long>(picture->Rect.bottom)),
-                           mask_detail};
+      CheckProblem problem{
+          pair.picture, "mask-size",
+          formatted("the mask %s is %d x %d, the picture %ld x %ld", pair.mask.c_str(), width,
+                    height, static_cast<long>(picture->Rect.right),
+                    static_cast<long>(picture->Rect.bottom)),
+          mask_detail};
       problem.details.push_back({"mask_size", json_size(width, height)});
-      problem.details.push_back({"picture_size", json_size(picture->Rect.right, picture->Rect.bottom)});
+      problem.details.push_back(
+          {"picture_size", json_size(picture->Rect.right, picture->Rect.bottom)});
       problems->push_back(problem);
     }
   }
@@ -63,14 +65,17 @@ std::vector<CheckProblem> check_picture(const AssetPair& pair, SurfaceSize large
   std::vector<CheckProblem> problems;
   PictureLoad load = load_picture_file(pair.picture);
   if (!load.loaded()) {
-    problems.push_back({pair.picture, "load", "cannot load: " + describe_load_failure(load),
+    problems.push_back({pair.picture,
+                        "load",
+                        "cannot load: " + describe_load_failure(load),
                         {{"last_error", std::to_string(load.last_error)}}});
     return problems;
   }
   tag_vek_Picture* picture = load.picture.get();
   const int width = load.picture.width(), height = load.picture.height();
   if (static_cast<DWORD>(width) > largest.width || static_cast<DWORD>(height) > largest.height) {
-    problems.push_back({pair.picture, "too-large",
+    problems.push_back({pair.picture,
+                        "too-large",
                         formatted("%d x %d is larger than the display's largest surface, %lu x %lu",
                                   width, height, static_cast<unsigned long>(largest.width),
                                   static_cast<unsigned long>(largest.height)),
@@ -83,7 +88,8 @@ std::vector<CheckProblem> check_picture(const AssetPair& pair, SurfaceSize large
   if (map.holes.holes > 0) {
     const RECT& box = map.holes.first_bounds;
     problems.push_back(
-        {pair.picture, "holes",
+        {pair.picture,
+         "holes",
          formatted("%u key-coloured pixel(s) in %u hole(s) enclosed by opaque pixels; the first "
                    "at (%ld, %ld), its hole within {%ld, %ld, %ld, %ld}",
                    map.holes.pixels, map.holes.holes, static_cast<long>(map.holes.first.x),

@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPictureExtensions[] = {".bmp", ".dib", ".gif", ".jpg", ".jpeg", ".jpe",
-                                              ".png"};
+constexpr const char* kPictureExtensions[] = {".bmp",  ".dib", ".gif", ".jpg",
+                                              ".jpeg", ".jpe", ".png"};
 constexpr char kMaskSuffix[] = "_mask";
 
 bool has_picture_extension(const fs::path& path) {
@@ -93,12 +93,14 @@ AssetList list_assets(const std::string& folder) {
     list.pairs.push_back({file, {}});
   }
   for (const std::string& mask : masks) {
-    const auto owners = by_stem.find({fs::path(mask).parent_path().string(), mask_owner_stem(mask)});
+    const auto owners =
+        by_stem.find({fs::path(mask).parent_path().string(), mask_owner_stem(mask)});
     if (owners == by_stem.end() || mask_owner_stem(mask).empty()) {
-      list.problems.push_back({mask, "mask-without-picture",
-                               "no picture is named like this mask (" +
-                                   mask_owner_stem(mask) + ".*)",
-                               {}});
+      list.problems.push_back(
+          {mask,
+           "mask-without-picture",
+           "no picture is named like this mask (" + mask_owner_stem(mask) + ".*)",
+           {}});
       continue;
     }
     for (size_t owner : owners->second) list.pairs[owner].mask = mask;
@@ -128,9 +130,9 @@ AssetList list_assets_from_pairs(const std::string& folder, const std::string& p
     const size_t tab = line.find('\t');
     if (tab == std::string::npos || tab == 0 || tab + 1 == line.size() ||
         line.find('\t', tab + 1) != std::string::npos) {
-      list.problems.push_back({pairs_file, "pairs",
-                               "line " + std::to_string(number) +
-                                   " is not PICTURE<TAB>MASK",
+      list.problems.push_back({pairs_file,
+                               "pairs",
+                               "line " + std::to_string(number) + " is not PICTURE<TAB>MASK",
                                {{"line", std::to_string(number)}}});
       continue;
     }
@@ -148,10 +150,11 @@ AssetList list_assets_from_pairs(const std::string& folder, const std::string& p
     list.pairs.push_back({file, mask == mask_of.end() ? std::string() : mask->second});
   }
   for (const std::string& picture : listed_pictures) {
-    if (seen.insert(comparable(picture)).second) list.pairs.push_back({picture, mask_of[comparable(picture)]});
+    if (seen.insert(comparable(picture)).second)
+      list.pairs.push_back({picture, mask_of[comparable(picture)]});
   }
-  list.masks = static_cast<size_t>(
-      std::count_if(list.pairs.begin(), list.pairs.end(), [](const AssetPair& p) { return !p.mask.empty(); }));
+  list.masks = static_cast<size_t>(std::count_if(
+      list.pairs.begin(), list.pairs.end(), [](const AssetPair& p) { return !p.mask.empty(); }));
   return list;
 }
 

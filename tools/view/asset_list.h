@@ -30,9 +30,9 @@ struct AssetPair {
 };
 
 struct AssetList {
-  std::vector<AssetPair> pairs;  // every picture to check, in path order
-  size_t masks = 0;              // masks paired with a picture
-  size_t skipped = 0;            // files that are not pictures
+  std::vector<AssetPair> pairs;        // every picture to check, in path order
+  size_t masks = 0;                    // masks paired with a picture
+  size_t skipped = 0;                  // files that are not pictures
   std::vector<CheckProblem> problems;  // unreadable folders, list lines, masks without picture
 };
 

@@ -18,8 +18,8 @@ int run_check(const CheckOptions& options, const CommandStreams& streams) {
                                ? list_assets(options.folder)
                                : list_assets_from_pairs(options.folder, options.pairs);
   ProgressLine progress(streams.err, streams.err_is_terminal, options.progress);
-  const CheckSummary summary =
-      check_assets(assets, context.largest, [&](size_t done, size_t total, const std::string& file) {
+  const CheckSummary summary = check_assets(
+      assets, context.largest, [&](size_t done, size_t total, const std::string& file) {
         progress.update(done, total, file);
       });
   progress.finish(summary.pictures, summary.pictures);

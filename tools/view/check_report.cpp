@@ -25,7 +25,8 @@ void write_check_json(std::ostream& out, const CheckContext& context, const Chec
     out << separator << "    {\"file\": " << json_string(problem.file)
         << ", \"kind\": " << json_string(problem.kind)
         << ", \"message\": " << json_string(problem.message);
-    for (const auto& [name, value] : problem.details) out << ", " << json_string(name) << ": " << value;
+    for (const auto& [name, value] : problem.details)
+      out << ", " << json_string(name) << ": " << value;
     out << '}';
     separator = ",\n";
   }

@@ -28,7 +28,7 @@ struct InspectOptions {
 struct CheckOptions {
   std::string folder;
   DisplayDepth depth = DisplayDepth::k16;
-  std::string pairs;    // the list of pairs, or empty for the naming rule
+  std::string pairs;  // the list of pairs, or empty for the naming rule
   bool json = false;
   bool progress = false;
   SurfaceSize largest;

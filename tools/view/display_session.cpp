@@ -26,12 +26,18 @@ bool parse_dimension(std::string_view text, DWORD* value) {
 
 const char* mode_failure(int code) {
   switch (code) {
-    case 1: return "the DirectDraw object could not be created";
-    case 2: return "the cooperative level was refused";
-    case 4: return "the primary surface could not be created";
-    case 5: return "the back surface could not be created";
-    case 6: return "the clipper could not be created";
-    default: return "an unknown result";
+    case 1:
+      return "the DirectDraw object could not be created";
+    case 2:
+      return "the cooperative level was refused";
+    case 4:
+      return "the primary surface could not be created";
+    case 5:
+      return "the back surface could not be created";
+    case 6:
+      return "the clipper could not be created";
+    default:
+      return "an unknown result";
   }
 }
 
@@ -55,10 +61,14 @@ bool parse_display_depth(std::string_view text, DisplayDepth* depth) {
 
 const char* display_depth_name(DisplayDepth depth) {
   switch (depth) {
-    case DisplayDepth::k16: return "16";
-    case DisplayDepth::k16Rgb555: return "16-555";
-    case DisplayDepth::k24: return "24";
-    case DisplayDepth::k32: return "32";
+    case DisplayDepth::k16:
+      return "16";
+    case DisplayDepth::k16Rgb555:
+      return "16-555";
+    case DisplayDepth::k24:
+      return "24";
+    case DisplayDepth::k32:
+      return "32";
   }
   return "?";
 }
@@ -99,8 +109,8 @@ bool DisplaySession::open(DisplayDepth depth, std::string* error) {
   window_class.lpfnWndProc = DefWindowProcA;
   window_class.lpszClassName = "zoruvu-view-session";
   RegisterClassA(&window_class);  // already registered by an earlier session: fine
-  window_ = CreateWindowExA(0, "zoruvu-view-session", "zoruvu-view", WS_POPUP, 0, 0,
-                            kSessionSize, kSessionSize, nullptr, nullptr, nullptr, nullptr);
+  window_ = CreateWindowExA(0, "zoruvu-view-session", "zoruvu-view", WS_POPUP, 0, 0, kSessionSize,
+                            kSessionSize, nullptr, nullptr, nullptr, nullptr);
   if (!window_) {
     *error = formatted("no window for the display (last error %lu)",
                        static_cast<unsigned long>(GetLastError()));

@@ -31,20 +31,19 @@ void build_from_mask_file(tag_vek_Picture* picture, const EdgeChoice& choice, Ed
   }
 }
 
-void build_from_mask_picture(tag_vek_Picture* picture, const EdgeChoice& choice,
-                             EdgeBuild* build) {
+void build_from_mask_picture(tag_vek_Picture* picture, const EdgeChoice& choice, EdgeBuild* build) {
   build->call = formatted("%s(%s)", choice.weighted ? "EdgingAlpha2_Normal" : "EdgingAlpha2",
                           choice.mask_path.c_str());
   build->mask = load_picture_file(choice.mask_path);
   build->has_mask = true;
   if (!build->mask.loaded()) {
-    build->failure = formatted("the mask picture %s cannot be loaded: %s",
-                               choice.mask_path.c_str(), describe_load_failure(build->mask).c_str());
+    build->failure = formatted("the mask picture %s cannot be loaded: %s", choice.mask_path.c_str(),
+                               describe_load_failure(build->mask).c_str());
     return;
   }
   tag_vek_Picture* mask = build->mask.picture.get();
-  const int result = choice.weighted ? picture->EdgingAlpha2_Normal(mask)
-                                     : picture->EdgingAlpha2(mask);
+  const int result =
+      choice.weighted ? picture->EdgingAlpha2_Normal(mask) : picture->EdgingAlpha2(mask);
   build->built = result == 1;
   if (!build->built) build->failure = formatted("%s returned %d", build->call.c_str(), result);
 }

@@ -14,19 +14,19 @@ namespace view {
 struct EdgeChoice {
   enum class Builder { kNone, kMaskFile, kMaskPicture, kAmend, kMute };
   Builder builder = Builder::kNone;
-  std::string mask_path;   // kMaskFile, kMaskPicture
-  DWORD mute_width = 0;    // kMute
-  bool weighted = false;   // the _Normal form of the mask builders
+  std::string mask_path;  // kMaskFile, kMaskPicture
+  DWORD mute_width = 0;   // kMute
+  bool weighted = false;  // the _Normal form of the mask builders
 };
 
 struct EdgeBuild {
-  std::string call;        // what was called, e.g. "EdgingAlpha(lantern_mask.gif)"
-  bool built = false;      // the builder ran and reported success
+  std::string call;    // what was called, e.g. "EdgingAlpha(lantern_mask.gif)"
+  bool built = false;  // the builder ran and reported success
   // The mask, loaded as a picture (kMaskFile and kMaskPicture): its size is compared with
   // the picture's. For kMaskFile it is only looked at; EdgingAlpha reads the file itself.
   PictureLoad mask;
   bool has_mask = false;
-  std::string failure;     // why no edges were built, when they were asked for
+  std::string failure;  // why no edges were built, when they were asked for
 };
 
 // Runs the chosen builder on `picture` (which has a surface).

@@ -26,9 +26,13 @@ std::vector<EdgeSample> edge_samples(const tag_vek_Picture& picture);
 struct CoverageHistogram {
   static constexpr int kBins = 9;
   std::array<uint32_t, kBins> counts{};
-  static int bin_of(unsigned coverage) { return coverage >= 256 ? 8 : static_cast<int>(coverage / 32); }
+  static int bin_of(unsigned coverage) {
+    return coverage >= 256 ? 8 : static_cast<int>(coverage / 32);
+  }
   static unsigned bin_low(int bin) { return bin == 8 ? 256u : static_cast<unsigned>(bin) * 32; }
-  static unsigned bin_high(int bin) { return bin == 8 ? 256u : static_cast<unsigned>(bin) * 32 + 31; }
+  static unsigned bin_high(int bin) {
+    return bin == 8 ? 256u : static_cast<unsigned>(bin) * 32 + 31;
+  }
 };
 CoverageHistogram coverage_histogram(const std::vector<EdgeSample>& samples);
 

@@ -37,18 +37,19 @@ void write_key(std::ostream& out, const InspectReport& report) {
 
 void write_transparency(std::ostream& out, const PictureFacts& facts) {
   const HoleSummary& holes = facts.transparency.holes;
-  out << formatted("  transparent: %u pixel(s), edge points included\n", facts.transparency.transparent);
+  out << formatted("  transparent: %u pixel(s), edge points included\n",
+                   facts.transparency.transparent);
   if (holes.holes == 0) {
     out << "  holes: none\n";
     return;
   }
   const RECT& box = holes.first_bounds;
-  out << formatted("  holes: %u, %u key-coloured pixel(s) enclosed by opaque ones; the first "
-                   "at (%ld, %ld), its hole within {%ld, %ld, %ld, %ld}\n",
-                   holes.holes, holes.pixels, static_cast<long>(holes.first.x),
-                   static_cast<long>(holes.first.y), static_cast<long>(box.left),
-                   static_cast<long>(box.top), static_cast<long>(box.right),
-                   static_cast<long>(box.bottom));
+  out << formatted(
+      "  holes: %u, %u key-coloured pixel(s) enclosed by opaque ones; the first "
+      "at (%ld, %ld), its hole within {%ld, %ld, %ld, %ld}\n",
+      holes.holes, holes.pixels, static_cast<long>(holes.first.x), static_cast<long>(holes.first.y),
+      static_cast<long>(box.left), static_cast<long>(box.top), static_cast<long>(box.right),
+      static_cast<long>(box.bottom));
 }
 
 void write_edges(std::ostream& out, const InspectReport& report) {
@@ -60,11 +61,11 @@ void write_edges(std::ostream& out, const InspectReport& report) {
         << '\n';
     if (edges.has_mask && edges.mask.loaded()) {
       const int width = edges.mask.picture.width(), height = edges.mask.picture.height();
-      out << formatted("  mask: %d x %d, %s\n", width, height,
-                       width == facts.width && height == facts.height
-                           ? "the picture's size"
-                           : formatted("NOT the picture's size (%d x %d)", facts.width, facts.height)
-                                 .c_str());
+      out << formatted(
+          "  mask: %d x %d, %s\n", width, height,
+          width == facts.width && height == facts.height
+              ? "the picture's size"
+              : formatted("NOT the picture's size (%d x %d)", facts.width, facts.height).c_str());
     } else if (edges.has_mask) {
       out << "  mask: cannot be loaded: " << describe_load_failure(edges.mask) << '\n';
     }
@@ -78,7 +79,9 @@ void write_edges(std::ostream& out, const InspectReport& report) {
   for (int bin = 0; bin < CoverageHistogram::kBins; ++bin) {
     const unsigned low = CoverageHistogram::bin_low(bin), high = CoverageHistogram::bin_high(bin);
     const std::string range = low == high ? formatted("%u", low) : formatted("%u-%u", low, high);
-    const int bar = most ? static_cast<int>((static_cast<uint64_t>(counts[bin]) * kBarWidth + most - 1) / most) : 0;
+    const int bar =
+        most ? static_cast<int>((static_cast<uint64_t>(counts[bin]) * kBarWidth + most - 1) / most)
+             : 0;
     out << formatted("    %7s %7u %s\n", range.c_str(), counts[bin], std::string(bar, '#').c_str());
   }
 }

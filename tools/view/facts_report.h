@@ -15,7 +15,7 @@ struct InspectReport {
   std::string file;
   const PictureLoad* load = nullptr;
   bool keyed_at_load = false;
-  uint32_t key_at_load = 0;   // the key the loader set (the top-left pixel)
+  uint32_t key_at_load = 0;          // the key the loader set (the top-left pixel)
   const EdgeBuild* edges = nullptr;  // null: no edges asked for
   const PictureFacts* facts = nullptr;
   SurfaceSize largest;

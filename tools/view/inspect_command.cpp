@@ -67,8 +67,8 @@ int run_inspect(const InspectOptions& options, const CommandStreams& streams) {
     return kExitProblems;
   }
   tag_vek_Picture* picture = load.picture.get();
-  InspectReport report{options.file, &load, false, 0, nullptr, nullptr,
-                       largest_of(options.largest, display)};
+  InspectReport report{
+      options.file, &load, false, 0, nullptr, nullptr, largest_of(options.largest, display)};
   report.keyed_at_load = picture_key(picture, &report.key_at_load);
   EdgeBuild edges;
   if (options.edges.builder != EdgeChoice::Builder::kNone) {
@@ -79,8 +79,8 @@ int run_inspect(const InspectOptions& options, const CommandStreams& streams) {
   report.facts = &facts;
   write_facts(streams.out, report);
   const bool edges_ok = !report.edges || edges.built;
-  const bool drawn = (options.out.empty() && !options.window) ||
-                     draw_sheet(options, picture, facts, streams);
+  const bool drawn =
+      (options.out.empty() && !options.window) || draw_sheet(options, picture, facts, streams);
   return edges_ok && drawn ? kExitClean : kExitProblems;
 }
 

@@ -18,8 +18,8 @@ struct PictureFacts {
   int height = 0;
   PixelLayout layout;
   bool keyed = false;
-  uint32_t key = 0;          // the source colour key's low value, as a pixel
-  COLORREF key_colour = 0;   // the same as a COLORREF
+  uint32_t key = 0;            // the source colour key's low value, as a pixel
+  COLORREF key_colour = 0;     // the same as a COLORREF
   uint32_t opaque_pixels = 0;  // PixelCount after LineScan
   uint32_t runs = 0;           // LineCount after LineScan
   std::vector<EdgeSample> edges;

@@ -59,10 +59,14 @@ std::string format_of(const BYTE* bytes, DWORD count) {
 
 tag_vek_Picture* run_loader(PictureKind kind, const char* path) {
   switch (kind) {
-    case PictureKind::kBitmap: return vek_LoadBitmap(path, kPictureCaps);
-    case PictureKind::kGif: return vek_LoadGif(path, kPictureCaps);
-    case PictureKind::kQexGif: return vek_LoadQEXGif(path, kPictureCaps);
-    case PictureKind::kOlePicture: return vek_LoadPicture(path, kPictureCaps);
+    case PictureKind::kBitmap:
+      return vek_LoadBitmap(path, kPictureCaps);
+    case PictureKind::kGif:
+      return vek_LoadGif(path, kPictureCaps);
+    case PictureKind::kQexGif:
+      return vek_LoadQEXGif(path, kPictureCaps);
+    case PictureKind::kOlePicture:
+      return vek_LoadPicture(path, kPictureCaps);
   }
   return nullptr;
 }
@@ -116,10 +120,14 @@ PictureLoad load_picture_file(const std::string& path) {
 
 const char* loader_name(PictureKind kind) {
   switch (kind) {
-    case PictureKind::kBitmap: return "vek_LoadBitmap";
-    case PictureKind::kGif: return "vek_LoadGif";
-    case PictureKind::kQexGif: return "vek_LoadQEXGif";
-    case PictureKind::kOlePicture: return "vek_LoadPicture";
+    case PictureKind::kBitmap:
+      return "vek_LoadBitmap";
+    case PictureKind::kGif:
+      return "vek_LoadGif";
+    case PictureKind::kQexGif:
+      return "vek_LoadQEXGif";
+    case PictureKind::kOlePicture:
+      return "vek_LoadPicture";
   }
   return "?";
 }
@@ -127,7 +135,8 @@ const char* loader_name(PictureKind kind) {
 std::string describe_load_failure(const PictureLoad& load) {
   std::string what;
   switch (load.outcome) {
-    case PictureLoad::Outcome::kLoaded: return {};
+    case PictureLoad::Outcome::kLoaded:
+      return {};
     case PictureLoad::Outcome::kUnreadable:
       what = "the file cannot be read";
       break;
@@ -135,8 +144,7 @@ std::string describe_load_failure(const PictureLoad& load) {
       what = formatted("%s made no picture", loader_name(load.kind));
       break;
     case PictureLoad::Outcome::kNoImage:
-      what = formatted("%s made no image of it (%s)", loader_name(load.kind),
-                       load.format.c_str());
+      what = formatted("%s made no image of it (%s)", loader_name(load.kind), load.format.c_str());
       break;
   }
   return formatted("%s; last error %lu: %s", what.c_str(),

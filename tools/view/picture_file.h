@@ -15,7 +15,9 @@ class OwnedPicture {
  public:
   OwnedPicture() = default;
   explicit OwnedPicture(tag_vek_Picture* picture) : picture_(picture) {}
-  OwnedPicture(OwnedPicture&& other) noexcept : picture_(other.picture_) { other.picture_ = nullptr; }
+  OwnedPicture(OwnedPicture&& other) noexcept : picture_(other.picture_) {
+    other.picture_ = nullptr;
+  }
   OwnedPicture& operator=(OwnedPicture&& other) noexcept;
   OwnedPicture(const OwnedPicture&) = delete;
   OwnedPicture& operator=(const OwnedPicture&) = delete;
@@ -42,10 +44,10 @@ enum class PictureKind {
 
 struct PictureLoad {
   enum class Outcome {
-    kLoaded,     // a picture with a surface
-    kUnreadable, // the file's first bytes could not be read, so no loader was tried
-    kNoRecord,   // the loader returned null
-    kNoImage     // the loader returned a picture without a surface
+    kLoaded,      // a picture with a surface
+    kUnreadable,  // the file's first bytes could not be read, so no loader was tried
+    kNoRecord,    // the loader returned null
+    kNoImage      // the loader returned a picture without a surface
   };
   OwnedPicture picture;
   PictureKind kind = PictureKind::kOlePicture;

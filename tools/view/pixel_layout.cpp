@@ -43,7 +43,8 @@ COLORREF colorref_of(const PixelLayout& layout, uint32_t pixel) {
 
 std::string html_colour(COLORREF colour) {
   return formatted("#%02X%02X%02X", static_cast<unsigned>(GetRValue(colour)),
-                   static_cast<unsigned>(GetGValue(colour)), static_cast<unsigned>(GetBValue(colour)));
+                   static_cast<unsigned>(GetGValue(colour)),
+                   static_cast<unsigned>(GetBValue(colour)));
 }
 
 SurfaceLock::SurfaceLock(IDirectDrawSurface* surface) : surface_(surface) {

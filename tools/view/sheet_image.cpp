@@ -95,10 +95,17 @@ bool surface_rgb(IDirectDrawSurface* surface, int* width, int* height, std::vect
   for (int y = 0; y < *height; ++y) {
     uint8_t* out = rgb->data() + static_cast<size_t>(y) * *width * 3;
     switch (layout.bits) {
-      case 16: row_rgb16(lock.row(y), *width, {layout.green == 0x07E0 ? 6 : 5}, out); break;
-      case 24: row_rgb_bytes<3>(lock.row(y), *width, out); break;
-      case 32: row_rgb_bytes<4>(lock.row(y), *width, out); break;
-      default: return false;
+      case 16:
+        row_rgb16(lock.row(y), *width, {layout.green == 0x07E0 ? 6 : 5}, out);
+        break;
+      case 24:
+        row_rgb_bytes<3>(lock.row(y), *width, out);
+        break;
+      case 32:
+        row_rgb_bytes<4>(lock.row(y), *width, out);
+        break;
+      default:
+        return false;
     }
   }
   return true;

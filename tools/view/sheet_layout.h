@@ -12,18 +12,18 @@
 namespace view {
 
 enum class PanelKind {
-  kKeyedOverChecks,   // vek_BltFast, keyed, with the edges, over a checkerboard
-  kKeyedOverColour,   // vek_BltFast over the chosen colour
-  kMirrored,          // vek_ReflexBlt over the checkerboard
-  kTranslucent25,     // vek_Transparent with T = 64 over the checkerboard
-  kTranslucent50,     // T = 128
-  kTranslucent75,     // T = 192
-  kCrystal,           // vek_Crystal over the chosen colour
-  kBlackScale,        // vek_BlackScale over the chosen colour
-  kMultiply,          // vek_Multiply over the chosen colour
-  kTurned,            // vek_RotateAnyAngle, keyed, over the checkerboard
-  kKeyAndEdges,       // key pixels, holes and edge points marked
-  kCoverage,          // what each pixel covers: opaque white, edge points grey, rest black
+  kKeyedOverChecks,  // vek_BltFast, keyed, with the edges, over a checkerboard
+  kKeyedOverColour,  // vek_BltFast over the chosen colour
+  kMirrored,         // vek_ReflexBlt over the checkerboard
+  kTranslucent25,    // vek_Transparent with T = 64 over the checkerboard
+  kTranslucent50,    // T = 128
+  kTranslucent75,    // T = 192
+  kCrystal,          // vek_Crystal over the chosen colour
+  kBlackScale,       // vek_BlackScale over the chosen colour
+  kMultiply,         // vek_Multiply over the chosen colour
+  kTurned,           // vek_RotateAnyAngle, keyed, over the checkerboard
+  kKeyAndEdges,      // key pixels, holes and edge points marked
+  kCoverage,         // what each pixel covers: opaque white, edge points grey, rest black
 };
 
 enum class Backdrop { kChecks, kColour, kKeyMarker, kBlack };
@@ -39,18 +39,18 @@ struct SheetLook {
   static constexpr COLORREF kBackground = RGB(0x30, 0x30, 0x30);
   static constexpr COLORREF kCheckLight = RGB(0xCC, 0xCC, 0xCC);
   static constexpr COLORREF kCheckDark = RGB(0x99, 0x99, 0x99);
-  static constexpr int kCheckSize = 8;       // squares, from each area's top-left corner
+  static constexpr int kCheckSize = 8;  // squares, from each area's top-left corner
   static constexpr COLORREF kKeyMarker = RGB(0xFF, 0x00, 0xFF);   // key pixels
   static constexpr COLORREF kHoleMarker = RGB(0xFF, 0xFF, 0x00);  // enclosed key pixels
   static constexpr COLORREF kEdgeMarker = RGB(0x00, 0xFF, 0x00);  // edge points
   static constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
   static constexpr COLORREF kLabelOutline = RGB(0x00, 0x00, 0x00);
-  static constexpr int kPadding = 8;         // around the picture inside an area
-  static constexpr int kGap = 4;             // between cells and around the sheet
+  static constexpr int kPadding = 8;  // around the picture inside an area
+  static constexpr int kGap = 4;      // between cells and around the sheet
   static constexpr int kLabelHeight = 16;
   static constexpr int kMinAreaWidth = 112;  // room for the longest label
   static constexpr int kMaxColumns = 6;
-  static constexpr int kRowWidth = 1600;     // fewer columns when a row would be wider
+  static constexpr int kRowWidth = 1600;  // fewer columns when a row would be wider
 };
 
 struct Panel {

@@ -28,8 +28,9 @@ void fill_checks(IDirectDrawSurface* surface, const RECT& area) {
     const bool odd_row = ((y - area.top) / Look::kCheckSize) % 2 != 0;
     for (LONG x = area.left + (odd_row ? 0 : Look::kCheckSize); x < area.right;
          x += 2 * Look::kCheckSize) {
-      fill_rect(surface, RECT{x, y, std::min<LONG>(x + Look::kCheckSize, area.right),
-                              std::min<LONG>(y + Look::kCheckSize, area.bottom)},
+      fill_rect(surface,
+                RECT{x, y, std::min<LONG>(x + Look::kCheckSize, area.right),
+                     std::min<LONG>(y + Look::kCheckSize, area.bottom)},
                 Look::kCheckDark);
     }
   }
@@ -126,8 +127,8 @@ SheetSurface::~SheetSurface() {
 }
 
 bool SheetSurface::create(int width, int height, std::string* error) {
-  const HRESULT result = vek_CreateSurface(&surface_, width, height,
-                                           DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+  const HRESULT result =
+      vek_CreateSurface(&surface_, width, height, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
   if (result != DD_OK) {
     surface_ = nullptr;
     *error = formatted("no surface of %d x %d for the sheet (vek_CreateSurface: 0x%08lX)", width,
@@ -140,10 +141,18 @@ bool SheetSurface::create(int width, int height, std::string* error) {
 void paint_backdrop(IDirectDrawSurface* surface, const RECT& area, Backdrop backdrop,
                     const SheetStyle& style) {
   switch (backdrop) {
-    case Backdrop::kChecks: fill_checks(surface, area); break;
-    case Backdrop::kColour: fill_rect(surface, area, style.colour); break;
-    case Backdrop::kKeyMarker: fill_rect(surface, area, Look::kKeyMarker); break;
-    case Backdrop::kBlack: fill_rect(surface, area, RGB(0, 0, 0)); break;
+    case Backdrop::kChecks:
+      fill_checks(surface, area);
+      break;
+    case Backdrop::kColour:
+      fill_rect(surface, area, style.colour);
+      break;
+    case Backdrop::kKeyMarker:
+      fill_rect(surface, area, Look::kKeyMarker);
+      break;
+    case Backdrop::kBlack:
+      fill_rect(surface, area, RGB(0, 0, 0));
+      break;
   }
 }
 
@@ -166,12 +175,18 @@ void draw_panel(IDirectDrawSurface* surface, tag_vek_Picture* picture, const Pan
       // T is the destination's weight in 256ths: 25 % of the background shows through.
       Param1 = panel.kind == PanelKind::kTranslucent25   ? 64
                : panel.kind == PanelKind::kTranslucent50 ? 128
-                                                          : 192;
+                                                         : 192;
       vek_Transparent();
       break;
-    case PanelKind::kCrystal: vek_Crystal(); break;
-    case PanelKind::kBlackScale: vek_BlackScale(); break;
-    case PanelKind::kMultiply: vek_Multiply(); break;
+    case PanelKind::kCrystal:
+      vek_Crystal();
+      break;
+    case PanelKind::kBlackScale:
+      vek_BlackScale();
+      break;
+    case PanelKind::kMultiply:
+      vek_Multiply();
+      break;
     case PanelKind::kTurned:
       Param1 = layout.turn.pivot_x;
       Param2 = layout.turn.pivot_y;
@@ -179,8 +194,12 @@ void draw_panel(IDirectDrawSurface* surface, tag_vek_Picture* picture, const Pan
       Param4 = static_cast<INT_PTR>(layout.turn.degrees);
       vek_RotateAnyAngle();
       break;
-    case PanelKind::kKeyAndEdges: draw_key_and_edges(surface, picture, panel.at, facts); break;
-    case PanelKind::kCoverage: draw_coverage(surface, panel.at, facts); break;
+    case PanelKind::kKeyAndEdges:
+      draw_key_and_edges(surface, picture, panel.at, facts);
+      break;
+    case PanelKind::kCoverage:
+      draw_coverage(surface, panel.at, facts);
+      break;
   }
 }
 

@@ -133,22 +133,46 @@ void SheetViewer::take(const MSG& message) {
       break;
     }
     case WM_KEYDOWN:
-      switch (message.wParam) {
-        case VK_ESCAPE: case 'Q': DestroyWindow(window_); break;
-        case VK_ADD: case VK_OEM_PLUS: zoom_about(zoom_ + 1, {width_ / 2, height_ / 2}); break;
-        case VK_SUBTRACT: case VK_OEM_MINUS: zoom_about(zoom_ - 1, {width_ / 2, height_ / 2}); break;
-        case VK_LEFT: move_by(-width_ / 4, 0); break;
-        case VK_RIGHT: move_by(width_ / 4, 0); break;
-        case VK_UP: move_by(0, -height_ / 4); break;
-        case VK_DOWN: move_by(0, height_ / 4); break;
-        case VK_HOME: case '0':
-          zoom_ = 1;
-          origin_ = {0, 0};
-          dirty_ = true;
-          break;
-        default: break;
-      }
+      take_key(message.wParam);
       update_title();
+      break;
+    default:
+      break;
+  }
+}
+
+void SheetViewer::take_key(WPARAM key) {
+  const POINT middle = {width_ / 2, height_ / 2};
+  switch (key) {
+    case VK_ESCAPE:
+    case 'Q':
+      DestroyWindow(window_);
+      break;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+      zoom_about(zoom_ + 1, middle);
+      break;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+      zoom_about(zoom_ - 1, middle);
+      break;
+    case VK_LEFT:
+      move_by(-width_ / 4, 0);
+      break;
+    case VK_RIGHT:
+      move_by(width_ / 4, 0);
+      break;
+    case VK_UP:
+      move_by(0, -height_ / 4);
+      break;
+    case VK_DOWN:
+      move_by(0, height_ / 4);
+      break;
+    case VK_HOME:
+    case '0':
+      zoom_ = 1;
+      origin_ = {0, 0};
+      dirty_ = true;
       break;
     default:
       break;
@@ -158,8 +182,8 @@ void SheetViewer::take(const MSG& message) {
 void SheetViewer::update_title() {
   std::string title = formatted("%s x%d", name_.c_str(), zoom_);
   if (client_.x >= 0 && client_.x < width_ && client_.y >= 0 && client_.y < height_) {
-    const std::string at = pointer_.describe(origin_.x + client_.x / zoom_,
-                                             origin_.y + client_.y / zoom_);
+    const std::string at =
+        pointer_.describe(origin_.x + client_.x / zoom_, origin_.y + client_.y / zoom_);
     if (!at.empty()) title += " | " + at;
   }
   if (title != title_ && window_ && IsWindow(window_)) {

@@ -45,6 +45,7 @@ class SheetViewer {
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void take(const MSG& message);
+  void take_key(WPARAM key);
   void zoom_about(int zoom, POINT client);
   void move_by(int dx, int dy);  // in window pixels
   void keep_in_sheet();
@@ -56,7 +57,7 @@ class SheetViewer {
   const SheetPointer& pointer_;
   std::string name_;
   HWND window_ = nullptr;
-  int width_ = 0;   // the window's client size
+  int width_ = 0;  // the window's client size
   int height_ = 0;
   int zoom_ = 1;
   POINT origin_ = {0, 0};

@@ -23,10 +23,14 @@ using RowMarker = void (*)(const uint8_t*, int, uint32_t, uint32_t, PixelClass*)
 
 RowMarker row_marker(int bytes) {
   switch (bytes) {
-    case 2: return mark_transparent_row<2>;
-    case 3: return mark_transparent_row<3>;
-    case 4: return mark_transparent_row<4>;
-    default: return nullptr;
+    case 2:
+      return mark_transparent_row<2>;
+    case 3:
+      return mark_transparent_row<3>;
+    case 4:
+      return mark_transparent_row<4>;
+    default:
+      return nullptr;
   }
 }
 
@@ -151,9 +155,9 @@ TransparencyMap map_transparency(tag_vek_Picture* picture, const std::vector<Edg
       map.classes[static_cast<size_t>(edge.y) * map.width + edge.x] = PixelClass::kEdgePoint;
     }
   }
-  map.transparent = static_cast<uint32_t>(
-      std::count_if(map.classes.begin(), map.classes.end(),
-                    [](PixelClass c) { return c != PixelClass::kOpaque; }));
+  map.transparent =
+      static_cast<uint32_t>(std::count_if(map.classes.begin(), map.classes.end(),
+                                          [](PixelClass c) { return c != PixelClass::kOpaque; }));
   find_holes(map);
   return map;
 }

@@ -29,17 +29,17 @@ enum class PixelClass : uint8_t {
 };
 
 struct HoleSummary {
-  uint32_t holes = 0;          // enclosed groups with a pixel that is not an edge point
-  uint32_t pixels = 0;         // their pixels that are not edge points
-  POINT first = {-1, -1};      // the first hole pixel in row order
+  uint32_t holes = 0;                // enclosed groups with a pixel that is not an edge point
+  uint32_t pixels = 0;               // their pixels that are not edge points
+  POINT first = {-1, -1};            // the first hole pixel in row order
   RECT first_bounds = {0, 0, 0, 0};  // the bounding box of the group it belongs to
 };
 
 struct TransparencyMap {
   int width = 0;
   int height = 0;
-  bool keyed = false;      // the surface has a source colour key
-  uint32_t key = 0;        // its low value
+  bool keyed = false;               // the surface has a source colour key
+  uint32_t key = 0;                 // its low value
   std::vector<PixelClass> classes;  // row by row
   HoleSummary holes;
   uint32_t transparent = 0;  // every transparent pixel, edge points included

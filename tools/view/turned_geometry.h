@@ -8,7 +8,7 @@
 namespace view {
 
 struct Turn {
-  int width = 0;    // the picture's
+  int width = 0;  // the picture's
   int height = 0;
   int pivot_x = 0;  // in picture coordinates
   int pivot_y = 0;
