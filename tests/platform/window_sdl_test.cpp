@@ -68,12 +68,18 @@ Uint32 sdl_window_id(const char* title) {
   return 0;
 }
 
+// A visible 8 x 8 window titled `title`; the id of the SDL2 window that shows it, 0 for none.
+Uint32 open_window(const char* title, HWND* window) {
+  *window = CreateWindowExA(0, "sdl", title, WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr, nullptr,
+                            nullptr, nullptr);
+  return *window ? sdl_window_id(title) : 0;
+}
+
 // A window shown by SDL2 says so, and shows its text as its title.
 TEST_F(SdlWindowTest, TitleFollowsTheWindowText) {
-  HWND window = CreateWindowExA(0, "sdl", "zoruvu title", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8,
-                                nullptr, nullptr, nullptr, nullptr);
+  HWND window = nullptr;
+  const Uint32 id = open_window("zoruvu title", &window);
   ASSERT_NE(window, nullptr);
-  const Uint32 id = sdl_window_id("zoruvu title");
   if (id == 0) GTEST_SKIP() << "SDL2 opened no window here";
   EXPECT_TRUE(zp_window_shown(window));
   ASSERT_TRUE(SetWindowTextA(window, "pixel (2, 5): 0x7BEF"));
@@ -83,10 +89,9 @@ TEST_F(SdlWindowTest, TitleFollowsTheWindowText) {
 }
 
 TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
-  HWND window = CreateWindowExA(0, "sdl", "zoruvu input", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8,
-                                nullptr, nullptr, nullptr, nullptr);
+  HWND window = nullptr;
+  const Uint32 id = open_window("zoruvu input", &window);
   ASSERT_NE(window, nullptr);
-  const Uint32 id = sdl_window_id("zoruvu input");
   if (id == 0) GTEST_SKIP() << "SDL2 opened no window here";
 
   SDL_Event key{};
