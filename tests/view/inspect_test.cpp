@@ -123,6 +123,19 @@ TEST_P(InspectTest, LargerThanTheLargestSurface) {
   EXPECT_EQ(report_line(inspect(picture, {"--largest", "6x3"}).out, "size:"), "  size: 6 x 3");
 }
 
+// A picture too tall for any sheet the display makes: the facts, then why no sheet.
+TEST_P(InspectTest, NoSheetForAPictureNoSurfaceHolds) {
+  Art tall{std::vector<std::string>(16380, "#"), standard_colours()};
+  const std::string picture = folder_.write("pole.bmp", bitmap_file(tall));
+  const ToolRun run = inspect(picture, {"--out", folder_.file("pole.png")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(report_line(run.out, "size:"),
+            "  size: 1 x 16380, larger than the display's largest "
+            "surface (8192 x 8192)");
+  EXPECT_NE(run.err.find(": no surface of "), std::string::npos) << run.err;
+  EXPECT_EQ(report_line(run.out, "sheet:"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, InspectTest, ::testing::ValuesIn(kDepths), DepthName());
 
 // Each loader by the file's first bytes, and the reason when none makes a picture.

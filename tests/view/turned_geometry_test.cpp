@@ -107,5 +107,35 @@ TEST(SheetLayout, PicturePointOfEachPanel) {
   EXPECT_EQ(layout.panel_at(0, 0), nullptr);  // the gap around the sheet
 }
 
+// Six panels a row, fewer for wide pictures, more when two rows would be taller than a
+// surface can be; every panel holds its picture and its turned box with room around.
+TEST(SheetLayout, GridFitsThePicture) {
+  struct Case {
+    int width, height;
+    int columns;
+  };
+  for (const Case& c : {Case{1, 1, 6}, Case{96, 96, 6}, Case{400, 30, 3}, Case{2000, 10, 1},
+                        Case{1, 9000, 12}, Case{5, 12000, 12}}) {
+    const view::SheetLayout layout = view::lay_out_sheet(c.width, c.height, view::SheetStyle{});
+    int columns = 0;
+    for (const view::Panel& panel : layout.panels)
+      columns += panel.area.top == layout.panels[0].area.top;
+    EXPECT_EQ(columns, c.columns) << c.width << "x" << c.height;
+    EXPECT_LE(layout.height, view::SheetLook::kLargestSide) << c.width << "x" << c.height;
+    const RECT box = view::turned_box(layout.turn);
+    for (const view::Panel& panel : layout.panels) {
+      const bool turned = panel.kind == view::PanelKind::kTurned;
+      const RECT drawn =
+          turned ? RECT{panel.at.x + box.left, panel.at.y + box.top, panel.at.x + box.right,
+                        panel.at.y + box.bottom}
+                 : RECT{panel.at.x, panel.at.y, panel.at.x + c.width, panel.at.y + c.height};
+      EXPECT_GE(drawn.left, panel.area.left + view::SheetLook::kPadding - 1) << panel.label;
+      EXPECT_GE(drawn.top, panel.area.top + view::SheetLook::kPadding - 1) << panel.label;
+      EXPECT_LE(drawn.right, panel.area.right - view::SheetLook::kPadding + 1) << panel.label;
+      EXPECT_LE(drawn.bottom, panel.area.bottom - view::SheetLook::kPadding + 1) << panel.label;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace view_test

@@ -61,8 +61,13 @@ SheetLayout lay_out_sheet(int width, int height, const SheetStyle& style) {
   const int area_height = content_height + 2 * Look::kPadding;
   const int cell_width = area_width + Look::kGap;
   const int cell_height = area_height + Look::kLabelHeight + Look::kGap;
-  const int columns = std::clamp((Look::kRowWidth - Look::kGap) / cell_width, 1, Look::kMaxColumns);
   const int count = static_cast<int>(std::size(kPanels));
+  int columns = std::clamp((Look::kRowWidth - Look::kGap) / cell_width, 1, Look::kMaxColumns);
+  // A tall picture takes the panels side by side rather than make a sheet no surface holds.
+  while (columns < count &&
+         Look::kGap + (count + columns - 1) / columns * cell_height > Look::kLargestSide) {
+    ++columns;
+  }
   const int rows = (count + columns - 1) / columns;
   layout.width = Look::kGap + columns * cell_width;
   layout.height = Look::kGap + rows * cell_height;

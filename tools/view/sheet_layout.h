@@ -50,7 +50,8 @@ struct SheetLook {
   static constexpr int kLabelHeight = 16;
   static constexpr int kMinAreaWidth = 112;  // room for the longest label
   static constexpr int kMaxColumns = 6;
-  static constexpr int kRowWidth = 1600;  // fewer columns when a row would be wider
+  static constexpr int kRowWidth = 1600;      // fewer columns when a row would be wider
+  static constexpr int kLargestSide = 16384;  // more columns when the sheet would be taller
 };
 
 struct Panel {
