@@ -55,7 +55,9 @@ TEST_F(SdlWindowTest, PresentsEveryPixelFormatAndStaysAWindow) {
 #if __has_include(<SDL2/SDL.h>)
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -86,6 +88,38 @@ TEST_F(SdlWindowTest, TitleFollowsTheWindowText) {
   EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(id)), "pixel (2, 5): 0x7BEF");
   EXPECT_TRUE(DestroyWindow(window));
   EXPECT_FALSE(zp_window_shown(window));
+}
+
+// With no display at all, SDL2 would fall back to a driver that shows nothing: the window
+// stays headless, as on a machine without SDL2, unless the driver was asked for.
+TEST_F(SdlWindowTest, NoDisplayLeavesWindowsHeadless) {
+  const char* saved[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+  std::string values[2];
+  bool had[2];
+  for (int i = 0; i < 2; ++i) {
+    const char* value = std::getenv(saved[i]);
+    had[i] = value != nullptr;
+    if (value) values[i] = value;
+    unsetenv(saved[i]);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  HWND window = nullptr;
+  open_window("zoruvu nowhere", &window);
+  EXPECT_NE(window, nullptr);
+  if (window && zp_window_shown(window)) {
+    // A display after all (a console's KMS/DRM): never one that shows nothing.
+    EXPECT_STRNE(SDL_GetCurrentVideoDriver(), "offscreen");
+    EXPECT_STRNE(SDL_GetCurrentVideoDriver(), "dummy");
+  }
+  if (window) DestroyWindow(window);
+  for (int i = 0; i < 2; ++i) {
+    if (had[i]) setenv(saved[i], values[i].c_str(), 1);
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // asked for: shown, though nobody sees it
+  const Uint32 id = open_window("zoruvu dummy", &window);
+  EXPECT_NE(id, 0u);
+  EXPECT_TRUE(zp_window_shown(window));
+  EXPECT_TRUE(DestroyWindow(window));
 }
 
 TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
