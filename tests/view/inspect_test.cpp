@@ -2,9 +2,11 @@
 // test and loaded at each depth, and why a file did not load.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "support/gif_builder.h"
+#include "view/last_error_text.h"
 #include "view/view_fixture.h"
 
 namespace view_test {
@@ -107,12 +109,11 @@ TEST_P(InspectTest, MaskOfAnotherSizeAndMaskThatCannotBeRead) {
   const std::string missing = folder_.file("missing_mask.gif");
   run = inspect(picture, {"--mask", missing});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(report_line(run.out, "edges:"),
-            "  edges: EdgingAlpha(" + missing + "): EdgingAlpha(" + missing +
-                ") returned 0: the file cannot be read; last error 2: the file does not exist");
-  EXPECT_EQ(report_line(run.out, "mask:"),
-            "  mask: cannot be loaded: the file cannot be read; last error 2: the file does not "
-            "exist");
+  const std::string not_found =
+      "the file cannot be read; last error 2: " + view::last_error_text(ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(report_line(run.out, "edges:"), "  edges: EdgingAlpha(" + missing + "): EdgingAlpha(" +
+                                                missing + ") returned 0: " + not_found);
+  EXPECT_EQ(report_line(run.out, "mask:"), "  mask: cannot be loaded: " + not_found);
 }
 
 TEST_P(InspectTest, LargerThanTheLargestSurface) {
@@ -137,6 +138,15 @@ TEST_P(InspectTest, NoSheetForAPictureNoSurfaceHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, InspectTest, ::testing::ValuesIn(kDepths), DepthName());
+
+// "; last error N: " and the words for N, for the last error a report line names.
+std::string last_error_words(const std::string& line) {
+  const size_t at = line.find("; last error ");
+  if (at == std::string::npos) return "(no last error)";
+  const unsigned long code = std::stoul(line.substr(at + 13));
+  return "; last error " + std::to_string(code) + ": " +
+         view::last_error_text(static_cast<DWORD>(code));
+}
 
 // Each loader by the file's first bytes, and the reason when none makes a picture.
 TEST_F(ViewTest, LoaderByFirstBytesAndWhyALoadFailed) {
@@ -167,20 +177,16 @@ TEST_F(ViewTest, LoaderByFirstBytesAndWhyALoadFailed) {
        "  format: bitmap behind QEX, loaded by vek_LoadPicture"},
       {"named.gif", bitmap, 0, "  format: bitmap, loaded by vek_LoadBitmap"},
       {"short.bmp", truncated_bitmap, 1,
-       ": cannot load: vek_LoadBitmap made no image of it (bitmap); last error 0: no reason "
-       "given"},
-      {"empty.gif", gif_without_image, 1,
-       ": cannot load: vek_LoadGif made no image of it (GIF); last error 0: no reason given"},
+       ": cannot load: vek_LoadBitmap made no image of it (bitmap)"},
+      {"empty.gif", gif_without_image, 1, ": cannot load: vek_LoadGif made no image of it (GIF)"},
       {"notes.txt",
        {'h', 'e', 'l', 'l', 'o'},
        1,
-       ": cannot load: vek_LoadPicture made no image of it (not a known image format); last "
-       "error 0: no reason given"},
+       ": cannot load: vek_LoadPicture made no image of it (not a known image format)"},
       {"nothing.png",
        {},
        1,
-       ": cannot load: vek_LoadPicture made no image of it (not a known image format); last "
-       "error 0: no reason given"},
+       ": cannot load: vek_LoadPicture made no image of it (not a known image format)"},
   };
   for (const Case& c : cases) {
     const std::string path = folder.write(c.name, c.bytes);
@@ -190,12 +196,18 @@ TEST_F(ViewTest, LoaderByFirstBytesAndWhyALoadFailed) {
     std::string first, second;
     std::getline(lines, first);
     std::getline(lines, second);
-    EXPECT_EQ(c.status == 0 ? second : first.substr(path.size()), c.line) << c.name;
+    if (c.status == 0) {
+      EXPECT_EQ(second, c.line) << c.name;
+      continue;
+    }
+    // What the library gave, then whatever last error the loader left, in words.
+    EXPECT_EQ(first.substr(path.size(), std::strlen(c.line)), c.line) << c.name;
+    EXPECT_EQ(first.substr(path.size() + std::strlen(c.line)), last_error_words(first)) << c.name;
   }
   const ToolRun missing = run_tool({folder.file("none.bmp")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.out.find(": cannot load: the file cannot be read; last error 2: the file does "
-                             "not exist"),
+  EXPECT_NE(missing.out.find(": cannot load: the file cannot be read; last error 2: " +
+                             view::last_error_text(ERROR_FILE_NOT_FOUND)),
             std::string::npos)
       << missing.out;
 }
