@@ -95,7 +95,7 @@ AssetList list_assets(const std::string& folder) {
   for (const std::string& mask : masks) {
     const auto owners =
         by_stem.find({fs::path(mask).parent_path().string(), mask_owner_stem(mask)});
-    if (owners == by_stem.end() || mask_owner_stem(mask).empty()) {
+    if (owners == by_stem.end()) {
       list.problems.push_back(
           {mask,
            "mask-without-picture",
@@ -109,20 +109,22 @@ AssetList list_assets(const std::string& folder) {
   return list;
 }
 
-AssetList list_assets_from_pairs(const std::string& folder, const std::string& pairs_file) {
-  AssetList list;
-  std::ifstream lines(pairs_file);
-  if (!lines) {
-    list.problems.push_back({pairs_file, "pairs", "cannot read the list of pairs", {}});
-    return list;
-  }
+namespace {
+
+// The lines of a list of pairs, their paths in the folder.
+struct PairList {
+  std::map<std::string, std::string> mask_of;  // comparable picture path -> mask path
+  std::set<std::string> masks;                 // comparable mask paths
+  std::vector<std::string> pictures;           // in the list's order
+};
+
+PairList read_pair_list(std::istream& lines, const std::string& folder,
+                        const std::string& pairs_file, AssetList* list) {
   const auto in_folder = [&](const std::string& name) {
     const fs::path path(name);
     return path.is_absolute() ? path : fs::path(folder) / path;
   };
-  std::map<std::string, std::string> mask_of;  // comparable picture path -> mask path
-  std::set<std::string> masks;
-  std::vector<std::string> listed_pictures;
+  PairList pairs;
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -130,28 +132,43 @@ AssetList list_assets_from_pairs(const std::string& folder, const std::string& p
     const size_t tab = line.find('\t');
     if (tab == std::string::npos || tab == 0 || tab + 1 == line.size() ||
         line.find('\t', tab + 1) != std::string::npos) {
-      list.problems.push_back({pairs_file,
-                               "pairs",
-                               "line " + std::to_string(number) + " is not PICTURE<TAB>MASK",
-                               {{"line", std::to_string(number)}}});
+      list->problems.push_back({pairs_file,
+                                "pairs",
+                                "line " + std::to_string(number) + " is not PICTURE<TAB>MASK",
+                                {{"line", std::to_string(number)}}});
       continue;
     }
     const fs::path picture = in_folder(line.substr(0, tab));
     const fs::path mask = in_folder(line.substr(tab + 1));
-    mask_of[comparable(picture)] = mask.string();
-    masks.insert(comparable(mask));
-    listed_pictures.push_back(picture.string());
+    pairs.mask_of[comparable(picture)] = mask.string();
+    pairs.masks.insert(comparable(mask));
+    pairs.pictures.push_back(picture.string());
   }
+  return pairs;
+}
+
+}  // namespace
+
+AssetList list_assets_from_pairs(const std::string& folder, const std::string& pairs_file) {
+  AssetList list;
+  std::ifstream lines(pairs_file);
+  if (!lines) {
+    list.problems.push_back({pairs_file, "pairs", "cannot read the list of pairs", {}});
+    return list;
+  }
+  PairList pairs = read_pair_list(lines, folder, pairs_file, &list);
   std::set<std::string> seen;
   for (const std::string& file : walk_pictures(folder, &list)) {
-    if (masks.count(comparable(file))) continue;
+    if (pairs.masks.count(comparable(file))) continue;
     seen.insert(comparable(file));
-    const auto mask = mask_of.find(comparable(file));
-    list.pairs.push_back({file, mask == mask_of.end() ? std::string() : mask->second});
+    const auto mask = pairs.mask_of.find(comparable(file));
+    list.pairs.push_back({file, mask == pairs.mask_of.end() ? std::string() : mask->second});
   }
-  for (const std::string& picture : listed_pictures) {
-    if (seen.insert(comparable(picture)).second)
-      list.pairs.push_back({picture, mask_of[comparable(picture)]});
+  // Listed pictures the walk did not find are checked too, so that a wrong name shows.
+  for (const std::string& picture : pairs.pictures) {
+    if (seen.insert(comparable(picture)).second) {
+      list.pairs.push_back({picture, pairs.mask_of[comparable(picture)]});
+    }
   }
   list.masks = static_cast<size_t>(std::count_if(
       list.pairs.begin(), list.pairs.end(), [](const AssetPair& p) { return !p.mask.empty(); }));
