@@ -107,69 +107,89 @@ bool take_edges(Arguments& arguments, EdgeChoice* edges, std::string* error) {
   return false;
 }
 
-bool parse_inspect(Arguments& arguments, InspectOptions* options, std::string* error) {
-  bool files_only = false;
-  std::string value;
+// Takes every argument: the one positional argument (`what` names it in errors) into
+// *positional, the options both commands take here, and every other option through
+// take_option(option, error), which refuses what it does not know. After "--" every
+// argument is positional.
+template <class TakeOption>
+bool take_arguments(Arguments& arguments, const char* what, std::string* positional,
+                    DisplayDepth* depth, SurfaceSize* largest, TakeOption take_option,
+                    std::string* error) {
+  bool positional_only = false;
   while (!arguments.done()) {
     const std::string argument = arguments.take();
-    if (files_only || argument.empty() || argument[0] != '-' || argument == "-") {
-      if (!options->file.empty()) {
-        *error = "one picture at a time: " + options->file + " and " + argument;
+    if (positional_only || argument.empty() || argument[0] != '-' || argument == "-") {
+      if (!positional->empty()) {
+        *error =
+            formatted("one %s at a time: %s and %s", what, positional->c_str(), argument.c_str());
         return false;
       }
-      options->file = argument;
+      *positional = argument;
+      continue;
+    }
+    if (argument == "--") {
+      positional_only = true;
       continue;
     }
     bool taken = false;
-    if (!take_common(argument, arguments, &options->depth, &options->largest, &taken, error)) {
+    if (!take_common(argument, arguments, depth, largest, &taken, error)) return false;
+    if (!taken && !take_option(argument, error)) return false;
+  }
+  return true;
+}
+
+bool take_inspect_option(const std::string& option, Arguments& arguments, InspectOptions* options,
+                         std::string* error) {
+  std::string value;
+  if (option == "--mask" || option == "--edges") {
+    if (options->edges.builder != EdgeChoice::Builder::kNone) {
+      *error = "--mask and --edges choose the edges twice";
       return false;
     }
-    if (taken) continue;
-    if (argument == "--") {
-      files_only = true;
-    } else if (argument == "--mask") {
-      if (!arguments.take_value(argument, &options->edges.mask_path, error)) return false;
-      if (options->edges.builder != EdgeChoice::Builder::kNone) {
-        *error = "--mask and --edges choose the edges twice";
-        return false;
-      }
-      options->edges.builder = EdgeChoice::Builder::kMaskFile;
-    } else if (argument == "--edges") {
-      if (options->edges.builder != EdgeChoice::Builder::kNone) {
-        *error = "--mask and --edges choose the edges twice";
-        return false;
-      }
-      if (!take_edges(arguments, &options->edges, error)) return false;
-    } else if (argument == "--normal") {
-      options->edges.weighted = true;
-    } else if (argument == "--out") {
-      if (!arguments.take_value(argument, &options->out, error)) return false;
-    } else if (argument == "--window") {
-      options->window = true;
-    } else if (argument == "--zoom") {
-      if (!arguments.take_value(argument, &value, error)) return false;
-      if (!parse_int(value, 1, 16, &options->zoom)) {
-        *error = "--zoom takes 1 to 16, not " + value;
-        return false;
-      }
-    } else if (argument == "--colour" || argument == "--color") {
-      if (!arguments.take_value(argument, &value, error)) return false;
-      if (!parse_colour(value, &options->style.colour)) {
-        *error = argument + " takes #RRGGBB, not " + value;
-        return false;
-      }
-    } else if (argument == "--angle") {
-      if (!arguments.take_value(argument, &value, error)) return false;
-      int degrees = 0;
-      if (!parse_int(value, -1000000, 1000000, &degrees)) {
-        *error = "--angle takes whole degrees, not " + value;
-        return false;
-      }
-      options->style.turn_degrees = static_cast<unsigned>(((degrees % 360) + 360) % 360);
-    } else {
-      *error = "unknown option " + argument;
+    if (option == "--edges") return take_edges(arguments, &options->edges, error);
+    options->edges.builder = EdgeChoice::Builder::kMaskFile;
+    return arguments.take_value(option, &options->edges.mask_path, error);
+  }
+  if (option == "--normal") {
+    options->edges.weighted = true;
+  } else if (option == "--out") {
+    return arguments.take_value(option, &options->out, error);
+  } else if (option == "--window") {
+    options->window = true;
+  } else if (option == "--zoom") {
+    if (!arguments.take_value(option, &value, error)) return false;
+    if (!parse_int(value, 1, 16, &options->zoom)) {
+      *error = "--zoom takes 1 to 16, not " + value;
       return false;
     }
+  } else if (option == "--colour" || option == "--color") {
+    if (!arguments.take_value(option, &value, error)) return false;
+    if (!parse_colour(value, &options->style.colour)) {
+      *error = option + " takes #RRGGBB, not " + value;
+      return false;
+    }
+  } else if (option == "--angle") {
+    if (!arguments.take_value(option, &value, error)) return false;
+    int degrees = 0;
+    if (!parse_int(value, -1000000, 1000000, &degrees)) {
+      *error = "--angle takes whole degrees, not " + value;
+      return false;
+    }
+    options->style.turn_degrees = static_cast<unsigned>(((degrees % 360) + 360) % 360);
+  } else {
+    *error = "unknown option " + option;
+    return false;
+  }
+  return true;
+}
+
+bool parse_inspect(Arguments& arguments, InspectOptions* options, std::string* error) {
+  const auto take_option = [&](const std::string& option, std::string* refused) {
+    return take_inspect_option(option, arguments, options, refused);
+  };
+  if (!take_arguments(arguments, "picture", &options->file, &options->depth, &options->largest,
+                      take_option, error)) {
+    return false;
   }
   if (options->file.empty()) {
     *error = "no picture given";
@@ -184,31 +204,21 @@ bool parse_inspect(Arguments& arguments, InspectOptions* options, std::string* e
 }
 
 bool parse_check(Arguments& arguments, CheckOptions* options, std::string* error) {
-  while (!arguments.done()) {
-    const std::string argument = arguments.take();
-    if (argument.empty() || argument[0] != '-') {
-      if (!options->folder.empty()) {
-        *error = "one folder at a time: " + options->folder + " and " + argument;
-        return false;
-      }
-      options->folder = argument;
-      continue;
-    }
-    bool taken = false;
-    if (!take_common(argument, arguments, &options->depth, &options->largest, &taken, error)) {
-      return false;
-    }
-    if (taken) continue;
-    if (argument == "--pairs") {
-      if (!arguments.take_value(argument, &options->pairs, error)) return false;
-    } else if (argument == "--json") {
+  const auto take_option = [&](const std::string& option, std::string* refused) {
+    if (option == "--pairs") return arguments.take_value(option, &options->pairs, refused);
+    if (option == "--json") {
       options->json = true;
-    } else if (argument == "--progress") {
+    } else if (option == "--progress") {
       options->progress = true;
     } else {
-      *error = "unknown option " + argument;
+      *refused = "unknown option " + option;
       return false;
     }
+    return true;
+  };
+  if (!take_arguments(arguments, "folder", &options->folder, &options->depth, &options->largest,
+                      take_option, error)) {
+    return false;
   }
   if (options->folder.empty()) {
     *error = "check needs a folder";
