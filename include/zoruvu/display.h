@@ -53,7 +53,7 @@ ZORUVU_API void VEKAPI vek_ClipperEnable(HWND window, BOOL enable);
 ZORUVU_API void VEKAPI vek_DxDrawCleanup(void);
 // Creates a width x height surface in the display's format with the given DDSCAPS.
 ZORUVU_API HRESULT VEKAPI vek_CreateSurface(IDirectDrawSurface** surface, int width, int height,
-                                            uint32_t caps);
+                                            DWORD caps);
 
 // Waits for one of `count` handles or for window input, for SleepTime milliseconds (then
 // puts SleepTime back to 30000). A signalled handle i gives on_signalled(i), an abandoned

@@ -15,9 +15,9 @@
 /// editor picture with vek_FreePicture_Editor; vek_FreePicture frees it whole as well.
 class ZORUVU_API tag_vek_Picture_Editor : public tag_vek_Picture {
  public:
-  uint32_t SourceSize;         ///< bytes in SourceData
+  DWORD SourceSize;            ///< bytes in SourceData
   unsigned char* SourceData;   ///< copy of the file bytes the picture was made from
-  uint32_t ImportCount;        ///< entries of ImportPoints and ImportAlpha in use
+  DWORD ImportCount;           ///< entries of ImportPoints and ImportAlpha in use
   POINT* ImportPoints;         ///< imported edge positions, in picture coordinates
   unsigned char* ImportAlpha;  ///< one coverage byte per position (255 opaque)
 
