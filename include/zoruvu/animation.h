@@ -1,16 +1,17 @@
-// Frame animation: the extended object kavAnimateEx (frames of several layers, timing with
-// loop, stop and end frames, entry events, a bounding rectangle and a dirty-rectangle repaint
-// cycle, hit tests) and the simple object kavAnimate (single-picture frames drawn through the
-// parameter block).
-//
-// Both are plain classes whose members the host reads (and, where stated, writes). Frames
-// are blocks of the library's heap owned by their animation; pictures belong to the host
-// and are shared, never freed by an animation. Times are in whatever unit the host counts
-// in; an animation only compares and subtracts them.
-//
-// Callbacks run synchronously inside the calls named beside them and may call any method of
-// the animation they are given. They must not delete that animation: the call that runs
-// them still reads its members when the callback returns.
+/// @file
+/// Frame animation: the extended object kavAnimateEx (frames of several layers, timing with
+/// loop, stop and end frames, entry events, a bounding rectangle and a dirty-rectangle repaint
+/// cycle, hit tests) and the simple object kavAnimate (single-picture frames drawn through the
+/// parameter block).
+///
+/// Both are plain classes whose members the host reads (and, where stated, writes). Frames
+/// are blocks of the library's heap owned by their animation; pictures belong to the host
+/// and are shared, never freed by an animation. Times are in whatever unit the host counts
+/// in; an animation only compares and subtracts them.
+///
+/// Callbacks run synchronously inside the calls named beside them and may call any method of
+/// the animation they are given. They must not delete that animation: the call that runs
+/// them still reads its members when the callback returns.
 #pragma once
 
 #include <stddef.h>
@@ -59,7 +60,7 @@ struct FrameNode {
   const FrameLayer* Layers() const { return reinterpret_cast<const FrameLayer*>(this + 1); }
 };
 
-// Bits of kavAnimateEx::StateFlags; the other bits belong to the host.
+/// Bits of kavAnimateEx::StateFlags; the other bits belong to the host.
 constexpr DWORD kAnimateRedraw = 1u << 0;      ///< StateFlags: look changed since the last Refresh
 constexpr DWORD kAnimateStopped = 1u << 1;     ///< StateFlags: holding on the stop frame
 

@@ -1,7 +1,8 @@
-// Editor pictures: pictures that also keep the bytes of the file they were made from and the
-// edge coverage imported into them, so that an editing tool can save or rework both. An
-// editor picture begins with a whole tag_vek_Picture and can be given wherever a picture is
-// expected; the library never reads the kept bytes after loading.
+/// @file
+/// Editor pictures: pictures that also keep the bytes of the file they were made from and the
+/// edge coverage imported into them, so that an editing tool can save or rework both. An
+/// editor picture begins with a whole tag_vek_Picture and can be given wherever a picture is
+/// expected; the library never reads the kept bytes after loading.
 #pragma once
 
 #include <stdint.h>

@@ -1,5 +1,6 @@
-// The picture record: a surface in the display's format, the rectangle blits copy from,
-// and the run, colour, weight and edge tables derived from its pixels.
+/// @file
+/// The picture record: a surface in the display's format, the rectangle blits copy from,
+/// and the run, colour, weight and edge tables derived from its pixels.
 #pragma once
 
 #include <stdint.h>
