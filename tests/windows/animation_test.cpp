@@ -109,7 +109,7 @@ WIN_GROUP(animation_timing) {
     kavAnimateEx* a = animation_of({10, 10, 10});
     a->SetFrameInEvent(1, count_entry);
     a->SetEndFrame(3);
-    uint32_t update = 0;
+    DWORD update = 0;
     a->UpdateFlag = &update;
     for (int i = 0; i < 3; ++i) a->TimeCount(10, nullptr);
     CHECK_EQ(a->Shown, 0);

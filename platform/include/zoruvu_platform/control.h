@@ -1,10 +1,11 @@
-// Machine control for the software platform.
-//
-// Tests, and hosts that want to simulate a particular machine, use these calls to choose the
-// display the software DirectDraw emulates, to make chosen Win32 operations fail, to lose
-// surfaces, to feed window input and to read what message boxes showed. Nothing here is part
-// of Win32; production code never needs it. Every setting starts at the default described
-// beside it, and zp_reset() puts all of them back.
+/// @file
+/// Machine control for the software platform.
+///
+/// Tests, and hosts that want to simulate a particular machine, use these calls to choose the
+/// display the software DirectDraw emulates, to make chosen Win32 operations fail, to lose
+/// surfaces, to feed window input and to read what message boxes showed. Nothing here is part
+/// of Win32; production code never needs it. Every setting starts at the default described
+/// beside it, and zp_reset() puts all of them back.
 #pragma once
 
 #include "wintypes.h"
@@ -16,11 +17,11 @@ extern "C" {
 // ---- The emulated display ----------------------------------------------------------------
 
 // Bits for ZpDisplayConfig::accepted_depths.
-#define ZP_DEPTH_8 0x1u
-#define ZP_DEPTH_16 0x2u
-#define ZP_DEPTH_24 0x4u
-#define ZP_DEPTH_32 0x8u
-#define ZP_DEPTH_ALL 0xFu
+#define ZP_DEPTH_8 0x1u    ///< ZpDisplayConfig::accepted_depths: 8 bits per pixel, palettised
+#define ZP_DEPTH_16 0x2u   ///< ZpDisplayConfig::accepted_depths: 16 bits per pixel
+#define ZP_DEPTH_24 0x4u   ///< ZpDisplayConfig::accepted_depths: 24 bits per pixel
+#define ZP_DEPTH_32 0x8u   ///< ZpDisplayConfig::accepted_depths: 32 bits per pixel
+#define ZP_DEPTH_ALL 0xFu  ///< ZpDisplayConfig::accepted_depths: every depth
 
 /// The display the software DirectDraw emulates. Read it with zp_get_display_config, change
 /// fields and apply it with zp_set_display_config.
@@ -42,17 +43,19 @@ typedef struct ZpDisplayConfig {
   DWORD max_surface_height;  ///< the tallest, as max_surface_width (DDERR_TOOBIGHEIGHT)
 } ZpDisplayConfig;
 
-// Fills *config with the current settings.
+/// Fills *config with the current settings.
 ZP_API void zp_get_display_config(ZpDisplayConfig* config);
-// Applies *config. Existing surfaces keep their formats; new devices and modes use it.
+/// Applies *config. Existing surfaces keep their formats; new devices and modes use it.
 ZP_API void zp_set_display_config(const ZpDisplayConfig* config);
 
-// Puts every setting of this header back to its default and clears pending faults and
-// recorded message boxes and input.
+/// Puts every setting of this header back to its default and clears pending faults and
+/// recorded message boxes and input.
 ZP_API void zp_reset(void);
 
 // ---- Faults on demand --------------------------------------------------------------------
 
+/// The platform operations that can be made to fail (zp_fail_next) and whose calls are
+/// counted (zp_call_count), each named after its Win32 call.
 typedef enum ZpOperation {
   ZP_OP_DIRECTDRAW_CREATE,
   ZP_OP_SET_COOPERATIVE_LEVEL,
@@ -83,44 +86,45 @@ typedef enum ZpOperation {
   ZP_OP_COUNT
 } ZpOperation;
 
-// The next `count` calls of `op` fail, after `skip` calls that succeed normally. A failing
-// call returns the result its Win32 counterpart gives when it fails (for DirectDraw calls the
-// HRESULT documented for that call: DDERR_OUTOFVIDEOMEMORY for CreateSurface in video memory,
-// DDERR_SURFACEBUSY for Lock and GetDC, DDERR_GENERIC otherwise; NULL or FALSE for the kernel;
-// E_OUTOFMEMORY for OleLoadPicture and CreateStreamOnHGlobal).
+/// The next `count` calls of `op` fail, after `skip` calls that succeed normally. A failing
+/// call returns the result its Win32 counterpart gives when it fails (for DirectDraw calls the
+/// HRESULT documented for that call: DDERR_OUTOFVIDEOMEMORY for CreateSurface in video memory,
+/// DDERR_SURFACEBUSY for Lock and GetDC, DDERR_GENERIC otherwise; NULL or FALSE for the kernel;
+/// E_OUTOFMEMORY for OleLoadPicture and CreateStreamOnHGlobal).
 ZP_API void zp_fail_next(ZpOperation op, int skip, int count);
-// Cancels pending faults of `op`.
+/// Cancels pending faults of `op`.
 ZP_API void zp_clear_faults(ZpOperation op);
-// How many times `op` has been called since the last zp_reset (failed calls included).
+/// How many times `op` has been called since the last zp_reset (failed calls included).
 ZP_API long zp_call_count(ZpOperation op);
 
 // ---- Surface loss ------------------------------------------------------------------------
 
-// Every surface of every device that lives in video memory (the primary and its flip chain
-// included) becomes lost, as after another program took the display.
+/// Every surface of every device that lives in video memory (the primary and its flip chain
+/// included) becomes lost, as after another program took the display.
 ZP_API void zp_lose_video_surfaces(void);
 
 // ---- Window input and time ---------------------------------------------------------------
 
-// Queues one input message for the window; MsgWaitForMultipleObjects with QS_ALLINPUT
-// reports it until the host takes it with PeekMessageA(PM_REMOVE).
+/// Queues one input message for the window; MsgWaitForMultipleObjects with QS_ALLINPUT
+/// reports it until the host takes it with PeekMessageA(PM_REMOVE).
 ZP_API void zp_post_input(HWND window);
-// How many queued input messages the window has.
+/// How many queued input messages the window has.
 ZP_API int zp_pending_input(HWND window);
 
 // ---- Host windows ------------------------------------------------------------------------
 
+/// How host windows are shown.
 typedef enum ZpWindowBackend {
-  ZP_WINDOW_HEADLESS,  // windows are records only; the default
-  ZP_WINDOW_SDL2       // windows created from now on are also shown as SDL2 windows
+  ZP_WINDOW_HEADLESS,  ///< windows are records only; the default
+  ZP_WINDOW_SDL2       ///< windows created from now on are also shown as SDL2 windows
 } ZpWindowBackend;
 
-// Chooses how windows created from now on are shown. Returns FALSE (and keeps the current
-// choice) when the backend is not built in. An SDL2 window that cannot be opened (no
-// display) stays headless. zp_reset goes back to ZP_WINDOW_HEADLESS.
+/// Chooses how windows created from now on are shown. Returns FALSE (and keeps the current
+/// choice) when the backend is not built in. An SDL2 window that cannot be opened (no
+/// display) stays headless. zp_reset goes back to ZP_WINDOW_HEADLESS.
 ZP_API BOOL zp_set_window_backend(ZpWindowBackend backend);
-// Frames presented to the window since it was created or zp_reset; NULL counts the frames
-// presented without a window.
+/// Frames presented to the window since it was created or zp_reset; NULL counts the frames
+/// presented without a window.
 ZP_API long zp_presented_frames(HWND window);
 
 /// How a game's display fills a window or the screen. Every rule samples the nearest pixel,
@@ -162,21 +166,23 @@ ZP_API BOOL zp_set_window_config(const ZpWindowConfig* config);
 
 // ---- Message boxes -----------------------------------------------------------------------
 
-// MessageBoxA writes its caption and text to standard error and records them here,
-// converted to UTF-8 from the ANSI code page, with the style flags it was given.
+/// How many message boxes were recorded since the last zp_reset. MessageBoxA writes its
+/// caption and text to standard error and records them here, converted to UTF-8 from the
+/// ANSI code page, with the style flags it was given.
 ZP_API int zp_message_box_count(void);
-// Copies the recorded caption and text of box `index` (0 = first) as NUL-terminated UTF-8;
-// returns FALSE when there is no such box.
+/// Copies the recorded caption and text of box `index` (0 = first) as NUL-terminated UTF-8;
+/// returns FALSE when there is no such box.
 ZP_API BOOL zp_message_box(int index, char* caption, size_t caption_size, char* text,
                            size_t text_size, UINT* style);
 
 // ---- Modules and threads -----------------------------------------------------------------
 
-// Entry point of a module, as DllMain.
+/// Entry point of a module, as DllMain.
 typedef BOOL (*ZpModuleEntry)(HINSTANCE instance, DWORD reason, LPVOID reserved);
-// Registers a module whose entry is called with DLL_THREAD_DETACH on a thread that ends
-// after it used TlsSetValue or TlsGetValue. Returns FALSE when too many are registered.
+/// Registers a module whose entry is called with DLL_THREAD_DETACH on a thread that ends
+/// after it used TlsSetValue or TlsGetValue. Returns FALSE when too many are registered.
 ZP_API BOOL zp_register_module(HINSTANCE instance, ZpModuleEntry entry);
+/// Forgets the module registered with `instance`; its entry is no longer called.
 ZP_API void zp_unregister_module(HINSTANCE instance);
 
 #ifdef __cplusplus
