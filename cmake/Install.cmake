@@ -3,7 +3,7 @@ include(CMakePackageConfigHelpers)
 # Two components, which the Debian packages follow: "runtime" is the shared library a game
 # needs at run time, "dev" everything a host builds against (headers, the unversioned link,
 # the CMake package and the pkg-config file).
-install(TARGETS zoruvu zoruvu_platform_headers EXPORT zoruvuTargets
+install(TARGETS zoruvu zoruvu_main zoruvu_platform_headers EXPORT zoruvuTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
