@@ -27,3 +27,18 @@ file(RELATIVE_PATH ZORUVU_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfi
 configure_file(cmake/zoruvu.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zoruvu.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zoruvu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   COMPONENT dev)
+
+# As Debian packages do: the guides, the examples and the copyright file of the
+# development package under share/doc/libzoruvu-dev, and the copyright file of the run-time
+# package under share/doc/libzoruvu.
+set(ZORUVU_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libzoruvu-dev)
+install(FILES README.md docs/porting.md docs/pixels.md cmake/copyright DESTINATION ${ZORUVU_DEV_DOC_DIR}
+  COMPONENT dev)
+install(DIRECTORY docs/images DESTINATION ${ZORUVU_DEV_DOC_DIR} COMPONENT dev)
+install(DIRECTORY examples/ DESTINATION ${ZORUVU_DEV_DOC_DIR}/examples COMPONENT dev
+  PATTERN showcase EXCLUDE PATTERN CMakeLists.txt EXCLUDE)
+foreach(example ${ZORUVU_EXAMPLES} ${ZORUVU_DIRECTDRAW_EXAMPLES})
+  install(FILES examples/${example}/CMakeLists.txt DESTINATION ${ZORUVU_DEV_DOC_DIR}/examples/${example}
+    COMPONENT dev)
+endforeach()
+install(FILES cmake/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libzoruvu COMPONENT runtime)
