@@ -55,6 +55,8 @@ def tables():
     lines.append("| Interface | Methods (besides `QueryInterface`, `AddRef`, `Release`) |")
     lines.append("|---|---|")
     for header in sorted(os.listdir(HEADERS)):
+        if not os.path.isfile(os.path.join(HEADERS, header)):
+            continue  # win32/: the SDK-named headers, which only include these
         for name, body in INTERFACE.findall(read(header)):
             methods = METHOD.findall(body)
             if methods:

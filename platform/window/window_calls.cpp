@@ -318,7 +318,11 @@ ZP_API int WINAPI GetSystemMetrics(int index) {
   const ZpDisplayConfig config = zp::machine_config();
   if (index == SM_CXSCREEN) return static_cast<int>(config.desktop_width);
   if (index == SM_CYSCREEN) return static_cast<int>(config.desktop_height);
-  return 0;
+  switch (index) {
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    default: return 0;
+  }
 }
 
 }  // extern "C"

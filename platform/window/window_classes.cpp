@@ -113,20 +113,6 @@ ZP_API BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
   return TRUE;
 }
 
-ZP_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  (void)instance;
-  (void)name;
-  static int cursor;
-  return reinterpret_cast<HCURSOR>(&cursor);
-}
-
-ZP_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-  (void)instance;
-  (void)name;
-  static int icon;
-  return reinterpret_cast<HICON>(&icon);
-}
-
 ZP_API HCURSOR WINAPI SetCursor(HCURSOR cursor) {
   static std::atomic<HCURSOR> current{nullptr};
   return current.exchange(cursor);

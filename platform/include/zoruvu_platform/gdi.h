@@ -264,6 +264,11 @@ typedef struct tagLOGFONTA {
   BYTE lfPitchAndFamily;
   CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
+#ifndef UNICODE
+typedef LOGFONTA LOGFONT;
+typedef PLOGFONTA PLOGFONT;
+typedef LPLOGFONTA LPLOGFONT;
+#endif
 
 typedef struct tagTEXTMETRICA {
   LONG tmHeight;
@@ -287,6 +292,11 @@ typedef struct tagTEXTMETRICA {
   BYTE tmPitchAndFamily;
   BYTE tmCharSet;
 } TEXTMETRICA, *PTEXTMETRICA, *LPTEXTMETRICA;
+#ifndef UNICODE
+typedef TEXTMETRICA TEXTMETRIC;
+typedef PTEXTMETRICA PTEXTMETRIC;
+typedef LPTEXTMETRICA LPTEXTMETRIC;
+#endif
 
 // Weights
 #define FW_DONTCARE 0
@@ -379,13 +389,22 @@ typedef struct tagTEXTMETRICA {
 // Device contexts
 ZP_API HDC WINAPI CreateCompatibleDC(HDC dc);
 ZP_API HDC WINAPI CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const void* init_data);
+#ifndef UNICODE
+#define CreateIC CreateICA
+#endif
 ZP_API HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const void* init_data);
+#ifndef UNICODE
+#define CreateDC CreateDCA
+#endif
 ZP_API BOOL WINAPI DeleteDC(HDC dc);
 ZP_API int WINAPI GetDeviceCaps(HDC dc, int index);
 ZP_API HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 ZP_API HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
 ZP_API BOOL WINAPI DeleteObject(HGDIOBJ object);
 ZP_API int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+#ifndef UNICODE
+#define GetObject GetObjectA
+#endif
 ZP_API DWORD WINAPI GetObjectType(HGDIOBJ object);
 
 // Bitmaps
@@ -425,10 +444,16 @@ ZP_API BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
 
 // Fonts and text
 ZP_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
+#ifndef UNICODE
+#define CreateFontIndirect CreateFontIndirectA
+#endif
 ZP_API HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
                                 DWORD italic, DWORD underline, DWORD strike_out, DWORD charset,
                                 DWORD out_precision, DWORD clip_precision, DWORD quality,
                                 DWORD pitch_and_family, LPCSTR face_name);
+#ifndef UNICODE
+#define CreateFont CreateFontA
+#endif
 ZP_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
 ZP_API COLORREF WINAPI GetTextColor(HDC dc);
 ZP_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
@@ -440,10 +465,27 @@ ZP_API UINT WINAPI GetTextAlign(HDC dc);
 ZP_API BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 ZP_API BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position);
 ZP_API BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+#ifndef UNICODE
+#define TextOut TextOutA
+#endif
 ZP_API BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
                                UINT length, const INT* spacing);
+#ifndef UNICODE
+#define ExtTextOut ExtTextOutA
+#endif
 ZP_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
+#ifndef UNICODE
+#define GetTextExtentPoint32 GetTextExtentPoint32A
+#endif
+// The 16-bit era's form of GetTextExtentPoint32A, with the same result.
+ZP_API BOOL WINAPI GetTextExtentPointA(HDC dc, LPCSTR text, int length, LPSIZE size);
+#ifndef UNICODE
+#define GetTextExtentPoint GetTextExtentPointA
+#endif
 ZP_API BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
+#ifndef UNICODE
+#define GetTextMetrics GetTextMetricsA
+#endif
 
 #ifdef __cplusplus
 }

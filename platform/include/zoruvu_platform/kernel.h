@@ -1,5 +1,6 @@
 // Kernel declarations of the platform's Win32 subset: heaps, thread-local slots, files,
-// global memory, events and mutexes, waits, time and the last-error value.
+// global memory, events and mutexes, waits, time, the last-error value, the program's
+// module and command line, and its resources.
 //
 // Calls behave as their Win32 counterparts document: failures return NULL, FALSE,
 // INVALID_HANDLE_VALUE or the documented sentinel and set the calling thread's last-error
@@ -27,6 +28,7 @@ extern "C" {
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_INVALID_DATA 13L
 #define ERROR_OUTOFMEMORY 14L
 #define ERROR_WRITE_FAULT 29L
 #define ERROR_READ_FAULT 30L
@@ -47,6 +49,10 @@ extern "C" {
 #define ERROR_ARITHMETIC_OVERFLOW 534L
 #define ERROR_NOACCESS 998L
 #define ERROR_INVALID_FLAGS 1004L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_TLW_WITH_WSCHILD 1406L
@@ -193,6 +199,9 @@ ZP_API DWORD WINAPI GetCurrentThreadId(void);
 ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
                                  LPSECURITY_ATTRIBUTES security, DWORD creation,
                                  DWORD flags_and_attributes, HANDLE template_file);
+#ifndef UNICODE
+#define CreateFile CreateFileA
+#endif
 ZP_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high);
 // Reads until `bytes` are read or the end of the file; *bytes_read tells how many (0 at the end).
 ZP_API BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD bytes_read,
@@ -206,6 +215,9 @@ ZP_API DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distance_hi
 ZP_API BOOL WINAPI SetEndOfFile(HANDLE file);
 ZP_API BOOL WINAPI FlushFileBuffers(HANDLE file);
 ZP_API BOOL WINAPI DeleteFileA(LPCSTR name);
+#ifndef UNICODE
+#define DeleteFile DeleteFileA
+#endif
 
 // ---- Global memory -----------------------------------------------------------------------
 
@@ -266,17 +278,82 @@ ZP_API UINT WINAPI GetACP(void);
 // the other kind fails with ERROR_INVALID_HANDLE.
 ZP_API HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES security, BOOL manual_reset,
                                   BOOL initial_state, LPCSTR name);
+#ifndef UNICODE
+#define CreateEvent CreateEventA
+#endif
 ZP_API BOOL WINAPI SetEvent(HANDLE event);
 ZP_API BOOL WINAPI ResetEvent(HANDLE event);
 // A mutex is recursive for its owner. When the owner thread ends without releasing it, the
 // mutex is abandoned: the next wait that takes it returns WAIT_ABANDONED(_0 + i).
 ZP_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initial_owner,
                                   LPCSTR name);
+#ifndef UNICODE
+#define CreateMutex CreateMutexA
+#endif
 // FALSE with ERROR_NOT_OWNER when the calling thread does not own the mutex.
 ZP_API BOOL WINAPI ReleaseMutex(HANDLE mutex);
 ZP_API DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
 ZP_API DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
                                            DWORD milliseconds);
+
+// ---- The program: its module and command line -------------------------------------------
+
+// The handle of a loaded module. NULL names the program itself: its handle is the hInstance
+// that WinMain receives. A name is matched, without regard to case, against the program's
+// file name, with or without a ".exe" ending (a name without an extension is looked for
+// as given and with ".exe"); other names fail with ERROR_MOD_NOT_FOUND.
+ZP_API HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
+#ifndef UNICODE
+#define GetModuleHandle GetModuleHandleA
+#endif
+// The program's command line as Windows gives it: the program name first, then the
+// arguments, each quoted by Windows' rules where it holds spaces, tabs or quotes, so that
+// a program that splits it the Windows way gets the arguments it was started with. The
+// string lives as long as the process.
+ZP_API LPSTR WINAPI GetCommandLineA(void);
+#ifndef UNICODE
+#define GetCommandLine GetCommandLineA
+#endif
+
+// The entry point a program may define instead of main, as on Windows. Linked with the
+// package's flags (zoruvu_main), the program starts there with its module handle, no
+// previous instance, the command line after the program name (GetCommandLineA without
+// its first argument and the blanks after it) and SW_SHOWNORMAL. Declared here so that
+// the program's definition gets C linkage, as Windows' headers make it.
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
+                   int show_command);
+
+// ---- Resources ---------------------------------------------------------------------------
+//
+// A program's resources are compiled from its .rc script by zoruvu-rc (or the CMake
+// function zoruvu_add_resources) into the program, and belong to its module. Names and
+// types are strings, matched without regard to case, or numbers made by MAKEINTRESOURCE;
+// a string "#123" stands for the number 123. The data are as Win32 keeps them: a bitmap
+// without its file header, icons and cursors as separate images and a group directory,
+// strings in blocks of 16.
+
+typedef struct HRSRC__* HRSRC;
+
+// NULL with ERROR_RESOURCE_DATA_NOT_FOUND when the module has no resources,
+// ERROR_RESOURCE_TYPE_NOT_FOUND or ERROR_RESOURCE_NAME_NOT_FOUND when it has none of that
+// type or name, ERROR_MOD_NOT_FOUND for a handle that is no module.
+ZP_API HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+#ifndef UNICODE
+#define FindResource FindResourceA
+#endif
+// As FindResourceA (whose arguments come in the other order); every resource is of the
+// neutral language, so the language is not compared.
+ZP_API HRSRC WINAPI FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language);
+#ifndef UNICODE
+#define FindResourceEx FindResourceExA
+#endif
+// A handle to the resource's data, which stay in place for the life of the process;
+// LockResource gives their address. Resources are read only.
+ZP_API HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
+ZP_API LPVOID WINAPI LockResource(HGLOBAL resource_data);
+ZP_API DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
+// Does nothing and returns FALSE, as in Win32: resources need no freeing.
+ZP_API BOOL WINAPI FreeResource(HGLOBAL resource_data);
 
 #ifdef __cplusplus
 }
