@@ -49,6 +49,9 @@ inline DDSURFACEDESC surface_desc(DWORD flags, DWORD caps) {
   return desc;
 }
 
+// Whether `surface` stores its pixels in `format`: bit count, masks and palette flag.
+::testing::AssertionResult has_format(IDirectDrawSurface* surface, const Format& format);
+
 // Reads and writes raw pixels of a surface through Lock.
 class Pixels {
  public:
@@ -118,17 +121,25 @@ class DdrawTest : public ::testing::Test {
     return result;
   }
   // An off-screen surface; `caps` adds to DDSCAPS_OFFSCREENPLAIN, `format` null means the
-  // display's format. Fails the test when it cannot be made.
+  // display's format. Fails the test when it cannot be made or is not in `format`.
   IDirectDrawSurface* offscreen(LONG width, LONG height, DWORD caps = DDSCAPS_SYSTEMMEMORY,
                                 const Format* format = nullptr);
   IDirectDrawSurface* primary();
   void normal_mode() { ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_NORMAL), DD_OK); }
   void exclusive_mode(DWORD width, DWORD height, DWORD depth);
+  // Exclusive mode on a display of `format` (its 16-bit layout chosen through the machine's
+  // configuration); primary() and flip_chain() then check that their surfaces are in it.
+  void exclusive_mode(DWORD width, DWORD height, const Format& format);
+  // The primary surface with `back_buffers` back buffers; *last gets the last back buffer.
+  // Fails the test when the chain cannot be made or, after exclusive_mode with a format, when
+  // a buffer is in another.
+  IDirectDrawSurface* flip_chain(DWORD back_buffers, IDirectDrawSurface** last);
   DWORD video_free();
   void release_surfaces();
 
   HWND window_ = nullptr;
   IDirectDraw* dd_ = nullptr;
+  const Format* display_format_ = nullptr;  // the format exclusive_mode was given, if any
   std::vector<IDirectDrawSurface*> surfaces_;
 };
 
