@@ -256,8 +256,9 @@ TEST_F(Rotation, AngleZeroCopiesOneToOne) {
 // the picture point (n - j, i), 180 from (n - i, n - j), 270 from (j, n - i), so the turned
 // picture lands one pixel to the right or below where the point turn puts its far edge.
 // sin and cos of these angles are off by about 1e-16, so a mapped coordinate that is
-// exactly 0 may come out just below it and, by the rounding rule, be skipped: such pixels
-// (and only those) may keep the background.
+// exactly 0 may come out just below it and, by the rounding rule, be skipped: such pixels,
+// found by mapping them with the angle's sin and cos as the rule does, keep the background;
+// every other pixel with a source point shows that point.
 TEST_F(Rotation, QuarterTurnsMatchTheExactRotation) {
   constexpr int n = 8, side = n + 2;
   source_picture(n, n, kRgb565, pattern_pixel, 0xFFFF);
@@ -277,17 +278,25 @@ TEST_F(Rotation, QuarterTurnsMatchTheExactRotation) {
     fill(d, [](int, int) { return kBackground; });
     set_turn({n / 2, n / 2, c.degrees, false, 0, 0});
     vek_RotateAnyAngle();
+    const double theta = static_cast<double>(c.degrees) * 0.017453292519943295;
+    const double si = std::sin(theta), co = std::cos(theta), centre = n / 2;
+    int skipped = 0;
     for (int j = 0; j < side; ++j) {
       for (int i = 0; i < side; ++i) {
         const int sx = c.sx(i, j), sy = c.sy(i, j);
+        const bool noise_skipped =
+            rounded_by_rule(centre + (i - centre) * co - (j - centre) * si) < 0 ||
+            rounded_by_rule(centre + (j - centre) * co + (i - centre) * si) < 0;
         const bool inside = sx >= 0 && sx < n && sy >= 0 && sy < n;
-        const uint32_t got = pixel(d, i, j);
-        const bool noise_skipped = got == kBackground && (sx == 0 || sy == 0);
-        if (inside && noise_skipped) continue;
-        ASSERT_EQ(got, inside ? pattern_pixel(sx, sy) & 0xFFFF : kBackground)
+        if (inside && noise_skipped) {
+          ASSERT_TRUE(sx == 0 || sy == 0) << "only an exact 0 can come out below it";
+          ++skipped;
+        }
+        ASSERT_EQ(pixel(d, i, j), inside && !noise_skipped ? pattern_pixel(sx, sy) & 0xFFFF : kBackground)
             << c.degrees << " degrees at " << i << "," << j;
       }
     }
+    EXPECT_LT(skipped, n) << c.degrees << " degrees: at most a part of one row or column";
   }
 }
 
