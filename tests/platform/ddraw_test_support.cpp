@@ -76,8 +76,10 @@ IDirectDrawSurface* DdrawTest::flip_chain(DWORD back_buffers, IDirectDrawSurface
     buffer = keep(next);
   }
   if (display_format_) {
+    ::testing::AssertionResult in_format = ::testing::AssertionSuccess();
     for (IDirectDrawSurface* s : {front, buffer})
-      if (s) EXPECT_TRUE(has_format(s, *display_format_));
+      if (s && in_format) in_format = has_format(s, *display_format_);
+    EXPECT_TRUE(in_format) << "the flip chain";
   }
   *last = buffer;
   return front;
@@ -102,8 +104,8 @@ DWORD DdrawTest::video_free() {
       (got.dwFlags & DDPF_PALETTEINDEXED8) == (want.dwFlags & DDPF_PALETTEINDEXED8))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "the surface is " << got.dwRGBBitCount << "-bit " << std::hex << got.dwRBitMask << "/"
-         << got.dwGBitMask << "/" << got.dwBBitMask << ", not " << format.name;
+         << "the surface is " << got.dwRGBBitCount << "-bit " << std::hex << "0x" << got.dwRBitMask
+         << "/0x" << got.dwGBitMask << "/0x" << got.dwBBitMask << ", not " << format.name;
 }
 
 void set_key(IDirectDrawSurface* surface, DWORD key) {

@@ -75,6 +75,22 @@ DDSURFACEDESC describe(IDirectDrawSurface* surface) {
   return d;
 }
 
+::testing::AssertionResult pixel_format_is(const DDPIXELFORMAT& format, const Format& f) {
+  const bool indexed = (format.dwFlags & DDPF_PALETTEINDEXED8) != 0;
+  if (format.dwRGBBitCount == f.bits && indexed == (f.bits == 8) &&
+      (indexed || (format.dwRBitMask == f.red && format.dwGBitMask == f.green &&
+                   format.dwBBitMask == f.blue)))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "in " << format.dwRGBBitCount << "-bit " << (indexed ? "palette indices" : "rgb") << std::hex
+         << " 0x" << format.dwRBitMask << "/0x" << format.dwGBitMask << "/0x" << format.dwBBitMask
+         << ", not in " << f.name;
+}
+
+::testing::AssertionResult in_format(IDirectDrawSurface* surface, const Format& f) {
+  return pixel_format_is(describe(surface).ddpfPixelFormat, f);
+}
+
 void fill(IDirectDrawSurface* surface, const PixelAt& at) {
   Locked s(surface);
   if (!s.ok()) return;

@@ -2,6 +2,8 @@
 // off-screen surfaces, whole-surface reads and writes, and colour keys.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,6 +20,11 @@ DDSURFACEDESC offscreen_desc(int w, int h, const Format& f);
 
 // What GetSurfaceDesc reports.
 DDSURFACEDESC describe(IDirectDrawSurface* surface);
+
+// Whether a pixel format, or a surface's, is `f`: bit count and channel masks (at 8 bits,
+// palette indices).
+::testing::AssertionResult pixel_format_is(const DDPIXELFORMAT& format, const Format& f);
+::testing::AssertionResult in_format(IDirectDrawSurface* surface, const Format& f);
 
 // Stores at(x, y) at every pixel, as many bytes of it as a pixel holds.
 void fill(IDirectDrawSurface* surface, const PixelAt& at);
