@@ -252,20 +252,10 @@ uint32_t opaque_value(const Format& f, uint32_t seed) {
 // What a keyed copy of `picture` must show: its pixels as they are now, read through a
 // read-only lock so that reading does not count as a change.
 std::vector<uint32_t> picture_now(IDirectDrawSurface* picture) {
-  DDSURFACEDESC desc = surface_desc(0, 0);
-  EXPECT_EQ(picture->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
-  const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-  std::vector<uint32_t> out;
-  for (LONG y = 0; y < kPictureH; ++y) {
-    for (LONG x = 0; x < kPictureW; ++x) {
-      uint32_t v = 0;
-      std::memcpy(&v, static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
-                  static_cast<size_t>(bytes));
-      out.push_back(v);
-    }
-  }
-  picture->Unlock(nullptr);
-  return out;
+  Pixels p(picture, DDLOCK_WAIT | DDLOCK_READONLY);
+  EXPECT_TRUE(p.ok());
+  EXPECT_EQ(p.width() * p.height(), kPictureW * kPictureH);
+  return p.pixels();
 }
 
 IDirectDrawClipper* clipper_of(IDirectDraw* dd, std::initializer_list<RECT> rects) {

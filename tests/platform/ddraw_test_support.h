@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/locked_pixels.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/ddraw.h"
 #include "zoruvu_platform/windows.h"
@@ -53,47 +54,7 @@ inline DDSURFACEDESC surface_desc(DWORD flags, DWORD caps) {
 ::testing::AssertionResult has_format(IDirectDrawSurface* surface, const Format& format);
 
 // Reads and writes raw pixels of a surface through Lock.
-class Pixels {
- public:
-  explicit Pixels(IDirectDrawSurface* surface) : surface_(surface) {
-    std::memset(&desc_, 0, sizeof(desc_));
-    desc_.dwSize = sizeof(desc_);
-    result_ = surface->Lock(nullptr, &desc_, DDLOCK_WAIT, nullptr);
-  }
-  ~Pixels() {
-    if (ok()) surface_->Unlock(desc_.lpSurface);
-  }
-  bool ok() const { return result_ == DD_OK; }
-  HRESULT result() const { return result_; }
-  const DDSURFACEDESC& desc() const { return desc_; }
-  int bytes() const { return static_cast<int>(desc_.ddpfPixelFormat.dwRGBBitCount / 8); }
-  BYTE* at(LONG x, LONG y) const {
-    return static_cast<BYTE*>(desc_.lpSurface) + y * desc_.lPitch + x * bytes();
-  }
-  uint32_t get(LONG x, LONG y) const {
-    uint32_t v = 0;
-    std::memcpy(&v, at(x, y), static_cast<size_t>(bytes()));
-    return v;
-  }
-  void set(LONG x, LONG y, uint32_t v) const { std::memcpy(at(x, y), &v, static_cast<size_t>(bytes())); }
-  void fill(uint32_t v) const {
-    for (LONG y = 0; y < static_cast<LONG>(desc_.dwHeight); ++y)
-      for (LONG x = 0; x < static_cast<LONG>(desc_.dwWidth); ++x) set(x, y, v);
-  }
-  // Every row's pixel bytes, top row first (no padding).
-  std::vector<uint8_t> rows() const {
-    std::vector<uint8_t> out;
-    const size_t row_bytes = desc_.dwWidth * static_cast<size_t>(bytes());
-    for (LONG y = 0; y < static_cast<LONG>(desc_.dwHeight); ++y)
-      out.insert(out.end(), at(0, y), at(0, y) + row_bytes);
-    return out;
-  }
-
- private:
-  IDirectDrawSurface* surface_;
-  DDSURFACEDESC desc_;
-  HRESULT result_;
-};
+using Pixels = zoruvu_test::LockedPixels;
 
 // A fresh machine per test with a 640 x 480 host window at (100, 50) and a device. Every
 // surface made through the fixture is released at the end.

@@ -145,21 +145,6 @@ std::vector<RECT> rects_of(HRGN region) {
   return rects;
 }
 
-bool same_rects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::memcmp(&a[i], &b[i], sizeof(RECT)) != 0) return false;
-  return true;
-}
-
-std::string describe_rects(const std::vector<RECT>& rects) {
-  std::string s;
-  for (const RECT& r : rects)
-    s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom) + ")";
-  return s;
-}
-
 std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir) {
   std::vector<std::pair<std::string, std::string>> pairs;
   std::ifstream in(dir + "/reference/MAP.tsv");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi/surface_dc.h"
+#include "support/rects.h"
 #include "zoruvu_platform/gdi.h"
 
 namespace gdi_test {
@@ -65,8 +66,8 @@ std::vector<uint8_t> read_file(const std::string& path);
 
 // A region's rectangles through GetRegionData, checking the header as it goes.
 std::vector<RECT> rects_of(HRGN region);
-bool same_rects(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::string describe_rects(const std::vector<RECT>& rects);
+using zoruvu_test::describe_rects;
+using zoruvu_test::same_rects;
 
 struct RgbImage {
   int width = 0, height = 0;

@@ -39,6 +39,9 @@ std::vector<uint8_t> pixel_bytes(IDirectDrawSurface* surface);
 // Every pixel in row order.
 std::vector<uint32_t> all_pixels(IDirectDrawSurface* surface);
 
+// True when the surface can be locked, that is when no call left it locked.
+bool unlocked(IDirectDrawSurface* surface);
+
 // The source colour key; {0xDEADBEEF, 0xDEADBEEF} with *result the failure when there is none.
 DDCOLORKEY source_key(IDirectDrawSurface* surface, HRESULT* result = nullptr);
 void set_source_key(IDirectDrawSurface* surface, DWORD key);
