@@ -12,6 +12,7 @@
 #include "edging/edge_groups.h"
 #include "support/edge_tables.h"
 #include "support/surface_fixture.h"
+#include "support/test_seed.h"
 
 namespace zoruvu_test {
 namespace {
@@ -33,11 +34,6 @@ constexpr Shape kShapes[] = {
     {"weights above 256", 0, 0, 0, 0, 20},
     {"all of it", 10, 10, 10, 10, 10},
 };
-
-uint32_t test_seed() {
-  const char* text = std::getenv("ZORUVU_SEED");
-  return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : 20261222u;
-}
 
 std::vector<Edge> shaped_edges(std::mt19937& rng, const Shape& shape, int width, int height,
                                uint32_t value_mask) {

@@ -10,6 +10,7 @@
 #include "edging/edge_blend.h"
 #include "support/edge_tables.h"
 #include "support/surface_fixture.h"
+#include "support/test_seed.h"
 
 namespace zoruvu_test {
 namespace {
@@ -43,11 +44,6 @@ void reference_walk(std::vector<uint32_t>& pixels, int width, int height,
     uint32_t& d = pixels[static_cast<size_t>(y * width + x)];
     d = zoruvu::blend_edge_pixel(d, e.alpha, e.r, e.g, e.b, m);
   }
-}
-
-uint32_t test_seed() {
-  const char* text = std::getenv("ZORUVU_SEED");
-  return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : 20261222u;
 }
 
 // Rows of random length in rising order, now and then a row out of order or repeated.

@@ -7,17 +7,13 @@
 #include "ddraw/opaque_runs.h"
 #include "ddraw/span_copy.h"
 #include "ddraw_test_support.h"
+#include "support/test_seed.h"
 
 namespace ddraw_test {
 namespace {
 
+using zoruvu_test::test_seed;
 using zp::ddraw::RunPolicy;
-
-// ZORUVU_SEED replays a failing seed.
-uint32_t test_seed() {
-  const char* text = std::getenv("ZORUVU_SEED");
-  return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : 20261222u;
-}
 
 class DdrawRuns : public DdrawTest {
  protected:

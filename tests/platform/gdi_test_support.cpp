@@ -104,11 +104,6 @@ int TestSurface::touched_pixels() const {
   return n;
 }
 
-std::vector<uint8_t> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 bool read_png(const std::string& path, RgbImage& out) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi/surface_dc.h"
+#include "support/file_bytes.h"
 #include "support/rects.h"
 #include "zoruvu_platform/gdi.h"
 
@@ -62,7 +63,7 @@ class TestSurface {
   static constexpr size_t kGuard = 16;
 };
 
-std::vector<uint8_t> read_file(const std::string& path);
+using zoruvu_test::read_file;
 
 // A region's rectangles through GetRegionData, checking the header as it goes.
 std::vector<RECT> rects_of(HRGN region);

@@ -11,6 +11,7 @@
 
 #include "display_session.h"
 #include "harness.h"
+#include "support/file_bytes.h"
 #include "support/gif_builder.h"
 #include "support/gif_suite.h"
 #include "surface_pixels.h"
@@ -21,15 +22,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr DWORD kCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
 
-Bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using zoruvu_test::read_file;
+using zoruvu_test::write_file;
 
 std::vector<std::string> files_in(const std::string& dir, const char* pattern) {
   std::vector<std::string> names;
