@@ -28,17 +28,11 @@ constexpr size_t kLongestString = 5121;    // a longer string only comes from a 
 constexpr uint8_t kUntouched = 0xCD;       // what the pixel buffers hold before a decode
 
 // The image's rows in the order the data gives them: top to bottom, or the four passes of
-// an interlaced image (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd
-// from 1).
+// an interlaced image.
 std::vector<int> rows_in_data_order(int height, bool interlaced) {
+  if (interlaced) return gif_test::interlaced_row_order(height);
   std::vector<int> rows;
-  if (!interlaced) {
-    for (int r = 0; r < height; ++r) rows.push_back(r);
-    return rows;
-  }
-  const int passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
-  for (const auto& pass : passes)
-    for (int r = pass[0]; r < height; r += pass[1]) rows.push_back(r);
+  for (int r = 0; r < height; ++r) rows.push_back(r);
   return rows;
 }
 
