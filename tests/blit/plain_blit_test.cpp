@@ -269,7 +269,7 @@ TEST_F(PlainBlit, BltFastExWithAnInnerSourceRectangle) {
   } edge_points[] = {{4, 3, true}, {9, 7, true}, {11, 8, true}, {2, 5, false}, {12, 4, false}};
   for (const auto& c : placements) {
     tag_vek_Picture* p = keyed_picture(16, 12);
-    std::vector<Edge> edges;
+    std::vector<EdgeRecord> edges;
     for (const auto& e : edge_points)
       edges.push_back({e.x, e.y, 256, 0, 0, 1});
     give_edges(p, edges, true);
