@@ -140,17 +140,4 @@ std::vector<RECT> rects_of(HRGN region) {
   return rects;
 }
 
-std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  std::ifstream in(dir + "/reference/MAP.tsv");
-  std::string line;
-  std::getline(in, line);  // column names
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string bmp, png;
-    if (fields >> bmp >> png) pairs.emplace_back(bmp, png);
-  }
-  return pairs;
-}
-
 }  // namespace gdi_test

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "gdi/surface_dc.h"
+#include "support/bmp_suite.h"
 #include "support/file_bytes.h"
 #include "support/rects.h"
 #include "zoruvu_platform/gdi.h"
@@ -82,6 +84,8 @@ bool exists(const std::string& path);
 
 // The (bitmap file, reference PNG) pairs of the bitmap conformance folder `dir`, from its
 // reference/MAP.tsv.
-std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir);
+inline std::map<std::string, std::string> read_bmp_reference_map(const std::string& dir) {
+  return bmp_suite::read_reference_map(dir + "/reference/MAP.tsv");
+}
 
 }  // namespace gdi_test
