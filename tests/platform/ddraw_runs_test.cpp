@@ -255,17 +255,10 @@ std::vector<uint32_t> picture_now(IDirectDrawSurface* picture) {
 }
 
 IDirectDrawClipper* clipper_of(IDirectDraw* dd, std::initializer_list<RECT> rects) {
-  std::vector<uint8_t> storage(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT), 0);
-  RGNDATAHEADER header{};
-  header.dwSize = sizeof(RGNDATAHEADER);
-  header.iType = RDH_RECTANGLES;
-  header.nCount = static_cast<DWORD>(rects.size());
-  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-  std::memcpy(storage.data(), &header, sizeof(header));
-  std::memcpy(storage.data() + sizeof(header), rects.begin(), rects.size() * sizeof(RECT));
+  std::vector<uint8_t> storage;
   IDirectDrawClipper* clipper = nullptr;
   EXPECT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-  EXPECT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(storage.data()), 0), DD_OK);
+  EXPECT_EQ(clipper->SetClipList(make_region(storage, rects), 0), DD_OK);
   return clipper;
 }
 

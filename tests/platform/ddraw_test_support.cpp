@@ -108,6 +108,18 @@ DWORD DdrawTest::video_free() {
          << "/0x" << got.dwGBitMask << "/0x" << got.dwBBitMask << ", not " << format.name;
 }
 
+RGNDATA* make_region(std::vector<uint8_t>& storage, std::initializer_list<RECT> rects) {
+  storage.assign(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT), 0);
+  RGNDATAHEADER header{};
+  header.dwSize = sizeof(RGNDATAHEADER);
+  header.iType = RDH_RECTANGLES;
+  header.nCount = static_cast<DWORD>(rects.size());
+  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+  std::memcpy(storage.data(), &header, sizeof(header));
+  std::memcpy(storage.data() + sizeof(header), rects.begin(), rects.size() * sizeof(RECT));
+  return reinterpret_cast<RGNDATA*>(storage.data());
+}
+
 void set_key(IDirectDrawSurface* surface, DWORD key) {
   DDCOLORKEY ck{key, key};
   ASSERT_EQ(surface->SetColorKey(DDCKEY_SRCBLT, &ck), DD_OK);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "support/locked_pixels.h"
@@ -105,5 +106,8 @@ class DdrawTest : public ::testing::Test {
 };
 
 void set_key(IDirectDrawSurface* surface, DWORD key);
+
+// Region data holding `rects` in order, kept in `storage`.
+RGNDATA* make_region(std::vector<uint8_t>& storage, std::initializer_list<RECT> rects);
 
 }  // namespace ddraw_test
