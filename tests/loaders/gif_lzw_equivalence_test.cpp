@@ -214,6 +214,30 @@ TEST(GifLzwEquivalence, RunsCutAtTheImageEnd) {
   }
 }
 
+// A code beyond the table sends the decoder to the walk of the prefix chains, which then
+// takes every later code: literals that each add an entry grow the table from there through
+// every code size to 12 bits, and on until the table is full, which fails the image.
+TEST(GifLzwEquivalence, WalkedStreamsGrowThroughEveryCodeSize) {
+  for (const int min_code_size : {2, 5, 8}) {
+    for (const int last_entry : {600, 2100, 3000, zoruvu::kLzwTableEntries}) {
+      const int clear = 1 << min_code_size;
+      gif_test::CodeWriter w;
+      int size = min_code_size + 1, next = clear + 2;
+      auto put = [&](int code) {
+        w.put(code, size);
+        if (++next >= (1 << size) && size < kLargestCodeBits) ++size;
+      };
+      w.put(clear, size);
+      w.put(1, size);  // the first literal makes no entry
+      put(next + 5);   // beyond the table
+      for (int k = 0; next < last_entry; ++k) put(k % clear);
+      w.put(clear + 1, size);
+      const Image im{min_code_size, 96, 96, 64, false};
+      expect_same_as_reference(w.bytes(), im, "walked", last_entry);
+    }
+  }
+}
+
 TEST(GifLzwEquivalence, DamagedStreams) {
   std::mt19937 random(2026);
   for (int run = 0; run < 3000; ++run) {
