@@ -92,14 +92,18 @@ Bytes with_markers(Bytes jpeg, uint8_t code, int count, uint32_t length, bool cu
 // 1.6 GB resident.
 constexpr int64_t kDamagedFileCost = int64_t{16} << 20;
 
+// The largest surface while the files are loaded: headers claiming it are taken at their
+// word and their pixels allocated, which a sanitizer shadows (an eighth of the block) even
+// where the pixels are never written, so it stays well inside the bound above.
+constexpr uint32_t kLargest = 2048;
+
 struct FileCase {
   const char* name;
   std::function<Bytes()> file;
   HRESULT result;
 };
 
-// Every case on the default display (the largest surface 8192 x 8192): its result and its
-// peak memory.
+// Every case with the largest surface kLargest x kLargest: its result and its peak memory.
 const FileCase kFileCases[] = {
     {"png text chunk claiming 1.6 GB, no image data", [] { return png_of({damaged_chunk("tEXt", 0x60000000)}); }, CTL_E_INVALIDPICTURE},
     {"png compressed text claiming 2 GB", [] { return png_of({damaged_chunk("zTXt", 0x7FFFFFFF)}); }, CTL_E_INVALIDPICTURE},
@@ -110,8 +114,8 @@ const FileCase kFileCases[] = {
     {"png unknown chunk claiming 1 GB", [] { return png_of({damaged_chunk("zzTs", 0x40000000)}); }, CTL_E_INVALIDPICTURE},
     {"png palette claiming 1 GB", [] { return png_of({damaged_chunk("PLTE", 0x40000000)}); }, CTL_E_INVALIDPICTURE},
     {"png image data claiming 2 GB", [] { return png_of({damaged_chunk("IDAT", 0x7FFFFFFF)}); }, CTL_E_INVALIDPICTURE},
-    {"png 8192 x 8192, no image data", [] { return png_of({}, 8192, 8192); }, CTL_E_INVALIDPICTURE},
-    {"png 8193 x 1", [] { return png_of({}, 8193, 1); }, E_OUTOFMEMORY},
+    {"png of the largest size, no image data", [] { return png_of({}, kLargest, kLargest); }, CTL_E_INVALIDPICTURE},
+    {"png a column wider than the largest", [] { return png_of({}, kLargest + 1, 1); }, E_OUTOFMEMORY},
     {"png text of 16 MiB compressed to a few KiB",
      [] { return image_encoders::encode_png(image_encoders::pattern(13, 9), {image_encoders::PngLayout::kRgb, false, {{"Comment", std::string(16 << 20, 'z'), true}}}); },
      S_OK},
@@ -120,14 +124,19 @@ const FileCase kFileCases[] = {
      S_OK},
     {"jpeg comment claiming 64 KiB, cut short", [] { return with_markers(jpeg_claiming(16, 16), 0xFE, 1, 0xFFFF, true); }, CTL_E_INVALIDPICTURE},
     {"jpeg 64 application markers of 64 KiB", [] { return with_markers(jpeg_claiming(16, 16), 0xE1, 64, 0xFFFF, false); }, S_OK},
-    {"jpeg 8192 x 8192, scan cut short", [] { return jpeg_claiming(8192, 8192); }, CTL_E_INVALIDPICTURE},
-    {"jpeg progressive 8192 x 8192, scans cut short", [] { return jpeg_claiming(8192, 8192, {90, true}); }, CTL_E_INVALIDPICTURE},
-    {"jpeg progressive cmyk 8192 x 8192, scans cut short",
-     [] { return jpeg_claiming(8192, 8192, {90, true, image_encoders::JpegLayout::kCmyk}); }, CTL_E_INVALIDPICTURE},
+    {"jpeg of the largest size, scan cut short", [] { return jpeg_claiming(kLargest, kLargest); }, CTL_E_INVALIDPICTURE},
+    {"jpeg progressive of the largest size, scans cut short",
+     [] { return jpeg_claiming(kLargest, kLargest, {90, true}); }, CTL_E_INVALIDPICTURE},
+    {"jpeg progressive cmyk of the largest size, scans cut short",
+     [] { return jpeg_claiming(kLargest, kLargest, {90, true, image_encoders::JpegLayout::kCmyk}); }, CTL_E_INVALIDPICTURE},
     {"jpeg 65500 x 65500", [] { return jpeg_claiming(65500, 65500); }, E_OUTOFMEMORY},
 };
 
 TEST_F(OleDamagedFiles, CostNoMoreThanTheirFileAndTheDecodersOwn) {
+  ZpDisplayConfig config;
+  zp_get_display_config(&config);
+  config.max_surface_width = config.max_surface_height = kLargest;
+  zp_set_display_config(&config);
   for (const FileCase& c : kFileCases) {
     SCOPED_TRACE(c.name);
     const Bytes file = c.file();
