@@ -11,6 +11,8 @@
 
 #include "display_session.h"
 #include "harness.h"
+#include "support/bmp_suite.h"
+#include "support/file_bytes.h"
 #include "support/gif_builder.h"
 #include "support/gif_suite.h"
 #include "surface_pixels.h"
@@ -21,15 +23,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr DWORD kCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
 
-Bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using zoruvu_test::read_file;
+using zoruvu_test::write_file;
 
 std::vector<std::string> files_in(const std::string& dir, const char* pattern) {
   std::vector<std::string> names;
@@ -120,17 +115,8 @@ WIN_GROUP(gif_conformance) {
 // same pixels.
 WIN_GROUP(bitmap_conformance) {
   const std::string good = testdata_dir() + "\\bmp\\good";
-  std::map<std::string, std::string> reference_of;
-  {
-    std::ifstream map(testdata_dir() + "\\bmp\\reference\\MAP.tsv");
-    std::string line;
-    std::getline(map, line);
-    while (std::getline(map, line)) {
-      std::istringstream fields(line);
-      std::string bmp, png;
-      if (fields >> bmp >> png) reference_of[bmp] = png;
-    }
-  }
+  const std::map<std::string, std::string> reference_of =
+      bmp_suite::read_reference_map(testdata_dir() + "\\bmp\\reference\\MAP.tsv");
   const std::vector<std::string> names = files_in(good, "*.bmp");
   REQUIRE(names.size() > 20 && !reference_of.empty());
   for (int depth : {16, 32}) {
@@ -145,17 +131,8 @@ WIN_GROUP(bitmap_conformance) {
       LoadedPicture picture(vek_LoadBitmap(path.c_str(), kCaps));
       REQUIRE(picture.get() && picture->Surface);
       const Bytes file = read_file(path);
-      REQUIRE(file.size() > 26);
-      uint32_t header_size;
-      std::memcpy(&header_size, &file[14], 4);
-      int32_t width, height;
-      if (header_size == 12) {
-        width = file[18] | file[19] << 8;
-        height = file[20] | file[21] << 8;
-      } else {
-        std::memcpy(&width, &file[18], 4);
-        std::memcpy(&height, &file[22], 4);
-      }
+      int32_t width = 0, height = 0;
+      REQUIRE(bmp_suite::header_size(file, &width, &height));
       CHECK_EQ(picture->Rect.right, width);
       CHECK_EQ(picture->Rect.bottom, height < 0 ? -height : height);
       const Image image = read_image(picture->Surface);
