@@ -10,6 +10,8 @@
 //   ReadFile, WriteFile                  FALSE, ERROR_READ_FAULT or ERROR_WRITE_FAULT
 #pragma once
 
+#include <string.h>
+
 #include "wintypes.h"
 
 #ifdef __cplusplus
@@ -27,7 +29,10 @@ extern "C" {
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_BAD_FORMAT 11L
+#define ERROR_INVALID_DATA 13L
 #define ERROR_OUTOFMEMORY 14L
+#define ERROR_NOT_READY 21L
 #define ERROR_WRITE_FAULT 29L
 #define ERROR_READ_FAULT 30L
 #define ERROR_GEN_FAILURE 31L
@@ -37,12 +42,16 @@ extern "C" {
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_INVALID_NAME 123L
 #define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_NOT_LOCKED 158L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_MORE_DATA 234L
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_NOT_OWNER 288L
+#define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_DISCARDED 460L
 #define ERROR_ARITHMETIC_OVERFLOW 534L
 #define ERROR_NOACCESS 998L
@@ -277,6 +286,49 @@ ZP_API BOOL WINAPI ReleaseMutex(HANDLE mutex);
 ZP_API DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
 ZP_API DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
                                            DWORD milliseconds);
+
+// ---- Memory and strings ------------------------------------------------------------------
+
+#define RtlZeroMemory(destination, length) memset((destination), 0, (length))
+#define RtlFillMemory(destination, length, fill) memset((destination), (fill), (length))
+#define RtlCopyMemory(destination, source, length) memcpy((destination), (source), (length))
+#define RtlMoveMemory(destination, source, length) memmove((destination), (source), (length))
+#define ZeroMemory RtlZeroMemory
+#define FillMemory RtlFillMemory
+// The blocks must not overlap; MoveMemory copies overlapping blocks.
+#define CopyMemory RtlCopyMemory
+#define MoveMemory RtlMoveMemory
+
+// The length of a NUL-terminated string in bytes; 0 for NULL.
+ZP_API int WINAPI lstrlenA(LPCSTR text);
+// Copies `source` with its NUL into `destination`; returns `destination`, or NULL when
+// either pointer is NULL.
+ZP_API LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source);
+// Copies at most `length` - 1 bytes of `source` and always ends `destination` with a NUL
+// (nothing is written when `length` is 0 or less); returns `destination`, or NULL when
+// either pointer is NULL.
+ZP_API LPSTR WINAPI lstrcpynA(LPSTR destination, LPCSTR source, int length);
+// Appends `source` to `destination`; returns `destination`, or NULL when either is NULL.
+ZP_API LPSTR WINAPI lstrcatA(LPSTR destination, LPCSTR source);
+// Compare as Win32's word sort does for the ANSI code page (GetACP): characters are
+// weighed in levels. First by kind and letter alone: symbols and punctuation (by code)
+// before digits, digits before letters, letters alphabetically with accented letters
+// beside their base letter ('e' < 'é' < 'f') and without regard to case; hyphens and
+// apostrophes count for nothing at this level, so "coop" and "co-op" sort together. Then
+// accents (the unaccented first), then case (lower before upper: "a" < "A" < "b"; not in
+// lstrcmpiA), and last the hyphens and apostrophes (a word without them first). Bytes
+// outside ASCII in other code pages weigh by their value after ASCII letters. NULL
+// compares as an empty string. The result is negative, 0 or positive.
+ZP_API int WINAPI lstrcmpA(LPCSTR first, LPCSTR second);
+ZP_API int WINAPI lstrcmpiA(LPCSTR first, LPCSTR second);
+#ifndef UNICODE
+#define lstrlen lstrlenA
+#define lstrcpy lstrcpyA
+#define lstrcpyn lstrcpynA
+#define lstrcat lstrcatA
+#define lstrcmp lstrcmpA
+#define lstrcmpi lstrcmpiA
+#endif
 
 #ifdef __cplusplus
 }

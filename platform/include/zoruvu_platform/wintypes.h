@@ -13,6 +13,7 @@
 #endif
 
 #define WINAPI
+#define WINAPIV
 #define APIENTRY
 #define CALLBACK
 #define STDMETHODCALLTYPE
