@@ -26,6 +26,7 @@ AREAS = [
     ("gdi.h", "GDI: device contexts, bitmaps and DIBs, pixels, regions, fonts and text"),
     ("ddraw.h", "DirectDraw: device creation"),
     ("ole.h", "OLE: streams and pictures"),
+    ("mmsystem.h", "Multimedia: timers and joysticks"),
 ]
 
 FUNCTION = re.compile(r"\bWINAPI\s+(\w+)\s*\(")

@@ -160,6 +160,65 @@ ZP_API void zp_get_window_config(ZpWindowConfig* config);
 /// range. zp_reset puts the defaults back.
 ZP_API BOOL zp_set_window_config(const ZpWindowConfig* config);
 
+// ---- Virtual joysticks -------------------------------------------------------------------
+
+// A game controller's inputs, for zp_set_virtual_joystick_axis and _button (mmsystem.h says
+// how joyGetPosEx reports them). Sticks run from -32768 to 32767 (down and right positive),
+// triggers from 0 to 32767.
+#define ZP_PAD_AXIS_LEFTX 0
+#define ZP_PAD_AXIS_LEFTY 1
+#define ZP_PAD_AXIS_RIGHTX 2
+#define ZP_PAD_AXIS_RIGHTY 3
+#define ZP_PAD_AXIS_TRIGGERLEFT 4
+#define ZP_PAD_AXIS_TRIGGERRIGHT 5
+#define ZP_PAD_BUTTON_A 0
+#define ZP_PAD_BUTTON_B 1
+#define ZP_PAD_BUTTON_X 2
+#define ZP_PAD_BUTTON_Y 3
+#define ZP_PAD_BUTTON_BACK 4
+#define ZP_PAD_BUTTON_GUIDE 5
+#define ZP_PAD_BUTTON_START 6
+#define ZP_PAD_BUTTON_LEFTSTICK 7
+#define ZP_PAD_BUTTON_RIGHTSTICK 8
+#define ZP_PAD_BUTTON_LEFTSHOULDER 9
+#define ZP_PAD_BUTTON_RIGHTSHOULDER 10
+#define ZP_PAD_BUTTON_DPAD_UP 11
+#define ZP_PAD_BUTTON_DPAD_DOWN 12
+#define ZP_PAD_BUTTON_DPAD_LEFT 13
+#define ZP_PAD_BUTTON_DPAD_RIGHT 14
+
+// A plain joystick's hat, for zp_set_virtual_joystick_hat: any combination of these.
+#define ZP_HAT_CENTERED 0x00
+#define ZP_HAT_UP 0x01
+#define ZP_HAT_RIGHT 0x02
+#define ZP_HAT_DOWN 0x04
+#define ZP_HAT_LEFT 0x08
+
+/// A device to plug in without hardware: SDL2's virtual joysticks, so the joystick calls
+/// take the same path as for a real device.
+typedef struct ZpVirtualJoystick {
+  BOOL game_controller;  ///< TRUE: a game controller with the ZP_PAD_* inputs
+  int axes;              ///< a plain joystick's axes (the first 6 are reported); ignored
+                         ///< for a game controller, as are buttons and hats
+  int buttons;           ///< a plain joystick's buttons (the first 32 are reported)
+  int hats;              ///< a plain joystick's hats (the first is reported)
+  WORD vendor;           ///< USB vendor id, reported as JOYCAPS wMid
+  WORD product;          ///< USB product id, reported as JOYCAPS wPid
+  const char* name;      ///< reported as JOYCAPS szPname; NULL for a default
+} ZpVirtualJoystick;
+
+/// Plugs in a virtual joystick; the next joystick call finds it, as a real device plugged
+/// in. Returns a handle for the calls below, or 0 when the build has no SDL2 or SDL2 has
+/// no virtual joysticks. zp_reset unplugs every virtual joystick.
+ZP_API int zp_attach_virtual_joystick(const ZpVirtualJoystick* joystick);
+/// Moves an axis, presses (TRUE) or releases a button, or points the hat; the joystick
+/// calls see it from their next call on. FALSE for a handle or an input the device lacks.
+ZP_API BOOL zp_set_virtual_joystick_axis(int joystick, int axis, SHORT value);
+ZP_API BOOL zp_set_virtual_joystick_button(int joystick, int button, BOOL down);
+ZP_API BOOL zp_set_virtual_joystick_hat(int joystick, int hat, BYTE directions);
+/// Unplugs the virtual joystick; FALSE for a handle that is not plugged in.
+ZP_API BOOL zp_detach_virtual_joystick(int joystick);
+
 // ---- Message boxes -----------------------------------------------------------------------
 
 // MessageBoxA writes its caption and text to standard error and records them here,
