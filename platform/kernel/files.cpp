@@ -11,26 +11,9 @@
 #include "kernel/faults.h"
 #include "kernel/file_sharing.h"
 #include "kernel/handle_table.h"
+#include "kernel/host_paths.h"
 
 namespace zp {
-namespace {
-
-class FileObject : public KernelObject {
- public:
-  FileObject(int fd, SharedOpen open) : KernelObject(ObjectKind::kFile), fd(fd), open(open) {
-    register_open(open);
-  }
-  ~FileObject() override {
-    unregister_open(open);
-    ::close(fd);
-  }
-  bool can_read() const { return (open.access & GENERIC_READ) != 0; }
-  bool can_write() const { return (open.access & GENERIC_WRITE) != 0; }
-
-  const int fd;
-  const SharedOpen open;
-  std::mutex io;  // keeps a read, write or seek together with the file position
-};
 
 DWORD error_from_errno(int error) {
   switch (error) {
@@ -49,7 +32,6 @@ DWORD error_from_errno(int error) {
   }
 }
 
-// Win32 paths use either slash; POSIX knows only '/'.
 std::string host_path(LPCSTR name) {
   std::string path(name);
   for (char& c : path) {
@@ -57,6 +39,25 @@ std::string host_path(LPCSTR name) {
   }
   return path;
 }
+
+namespace {
+
+class FileObject : public KernelObject {
+ public:
+  FileObject(int fd, SharedOpen open) : KernelObject(ObjectKind::kFile), fd(fd), open(open) {
+    register_open(open);
+  }
+  ~FileObject() override {
+    unregister_open(open);
+    ::close(fd);
+  }
+  bool can_read() const { return (open.access & GENERIC_READ) != 0; }
+  bool can_write() const { return (open.access & GENERIC_WRITE) != 0; }
+
+  const int fd;
+  const SharedOpen open;
+  std::mutex io;  // keeps a read, write or seek together with the file position
+};
 
 bool parent_directory_exists(const std::string& path) {
   const size_t slash = path.find_last_of('/');

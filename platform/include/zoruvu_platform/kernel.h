@@ -330,6 +330,55 @@ ZP_API int WINAPI lstrcmpiA(LPCSTR first, LPCSTR second);
 #define lstrcmpi lstrcmpiA
 #endif
 
+// ---- Initialization files ------------------------------------------------------------------
+//
+// Private profiles: .ini files of "[section]" lines and "key=value" lines under them, where
+// section and key names compare without regard to case, blanks around names and values are
+// dropped and lines starting with ';' are comments. `file` is resolved as CreateFileA
+// resolves it: a name without a directory is in the working directory (where Win32 would
+// look in the Windows directory). Changes replace the file whole through a new file beside
+// it, so a failed write leaves the old file as it was.
+
+// Copies the key's value (single or double quotes around it dropped) into `buffer`. Without
+// the key, the default (NULL: "") without its trailing blanks, and GetLastError gives
+// ERROR_FILE_NOT_FOUND. A NULL `key` lists the section's keys, a NULL `section` the file's
+// sections, as NUL-terminated names followed by one more NUL. Text that does not fit is
+// cut: the result is then size - 1 for a value and size - 2 for a list (whose last name is
+// cut and ends with two NULs). The result counts the characters copied without the last NUL.
+ZP_API DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
+                                             LPSTR buffer, DWORD size, LPCSTR file);
+// The key's value read as a number: leading blanks, a sign, decimal digits or 0x and
+// hexadecimal ones; anything after them is ignored and no digits give 0. Without the key,
+// the default.
+ZP_API UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value,
+                                        LPCSTR file);
+// The section's lines ("key=value", comments and empty lines left out) as a list, cut as
+// GetPrivateProfileStringA cuts lists.
+ZP_API DWORD WINAPI GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size,
+                                              LPCSTR file);
+ZP_API DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file);
+// Sets the key (adding the section at the end of the file and the key at the end of the
+// section when they are new, and creating the file); a NULL `value` deletes the key, a NULL
+// `key` the section with all its lines. All three NULL flushes, which returns FALSE as in
+// Win32 (there is nothing to flush: every change is written at once).
+ZP_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
+                                              LPCSTR file);
+#ifndef UNICODE
+#define GetPrivateProfileString GetPrivateProfileStringA
+#define GetPrivateProfileInt GetPrivateProfileIntA
+#define GetPrivateProfileSection GetPrivateProfileSectionA
+#define GetPrivateProfileSectionNames GetPrivateProfileSectionNamesA
+#define WritePrivateProfileString WritePrivateProfileStringA
+#endif
+
+// ---- Debug output ----------------------------------------------------------------------------
+
+// Writes the text to standard error, as a debugger would show it; a NULL text writes nothing.
+ZP_API void WINAPI OutputDebugStringA(LPCSTR text);
+#ifndef UNICODE
+#define OutputDebugString OutputDebugStringA
+#endif
+
 #ifdef __cplusplus
 }
 #endif
