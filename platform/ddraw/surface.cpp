@@ -5,6 +5,7 @@
 
 #include "ddraw/clipper.h"
 #include "ddraw/palette.h"
+#include "ddraw/traced_objects.h"
 #include "kernel/faults.h"
 #include "kernel/machine.h"
 
@@ -61,7 +62,7 @@ Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec&
       static_cast<size_t>(pitch_for(layout.width, layout.format)) * static_cast<size_t>(layout.height);
   auto buffer = PixelBuffer::allocate(bytes, (layout.caps & DDSCAPS_VIDEOMEMORY) != 0, result);
   if (!buffer) return nullptr;
-  auto* surface = new (std::nothrow) Surface(std::move(device), layout, std::move(buffer));
+  Surface* surface = new_surface(std::move(device), layout, std::move(buffer));
   if (!surface) {
     *result = DDERR_OUTOFMEMORY;
     return nullptr;

@@ -79,7 +79,8 @@ std::string digits_of(uint64_t value, unsigned base, bool upper, int least_digit
 int least_digits(const Spec& spec) { return spec.precision > 0 ? spec.precision : 1; }
 
 void put_signed(BoundedOutput& out, const Spec& spec, int64_t value) {
-  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   put_field(out, spec, value < 0 ? "-" : "", digits_of(magnitude, 10, false, least_digits(spec)));
 }
 
@@ -94,7 +95,8 @@ std::string wide_to_ansi(const WCHAR* text, size_t limit) {
   std::string utf8;
   for (size_t i = 0; i < limit && text[i] != 0; ++i) {
     uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < limit && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < limit && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
@@ -147,12 +149,17 @@ void put_character(BoundedOutput& out, const Spec& spec, unsigned value, bool wi
 Spec read_spec(const char*& p) {
   Spec spec;
   for (;; ++p) {
-    if (*p == '-') spec.left = true;
-    else if (*p == '#') spec.hex_prefix = true;
-    else if (*p == '0') spec.zero_pad = true;
-    else break;
+    if (*p == '-')
+      spec.left = true;
+    else if (*p == '#')
+      spec.hex_prefix = true;
+    else if (*p == '0')
+      spec.zero_pad = true;
+    else
+      break;
   }
-  for (; *p >= '0' && *p <= '9'; ++p) spec.width = spec.width < 100000 ? spec.width * 10 + (*p - '0') : spec.width;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    spec.width = spec.width < 100000 ? spec.width * 10 + (*p - '0') : spec.width;
   if (*p == '.') {
     spec.precision = 0;
     for (++p; *p >= '0' && *p <= '9'; ++p)
@@ -168,18 +175,24 @@ bool put_argument(BoundedOutput& out, const Spec& spec, char type, va_list& argu
   switch (type) {
     case 'd':
     case 'i':
-      if (spec.size == 'I') put_signed(out, spec, va_arg(arguments, INT_PTR));
-      else if (spec.size == 'h') put_signed(out, spec, static_cast<SHORT>(va_arg(arguments, int)));
-      else put_signed(out, spec, va_arg(arguments, int));
+      if (spec.size == 'I')
+        put_signed(out, spec, va_arg(arguments, INT_PTR));
+      else if (spec.size == 'h')
+        put_signed(out, spec, static_cast<SHORT>(va_arg(arguments, int)));
+      else
+        put_signed(out, spec, va_arg(arguments, int));
       return true;
     case 'u':
     case 'x':
     case 'X': {
       const unsigned base = type == 'u' ? 10 : 16;
       uint64_t value;
-      if (spec.size == 'I') value = va_arg(arguments, UINT_PTR);
-      else if (spec.size == 'h') value = static_cast<USHORT>(va_arg(arguments, unsigned));
-      else value = va_arg(arguments, unsigned);
+      if (spec.size == 'I')
+        value = va_arg(arguments, UINT_PTR);
+      else if (spec.size == 'h')
+        value = static_cast<USHORT>(va_arg(arguments, unsigned));
+      else
+        value = va_arg(arguments, unsigned);
       put_unsigned(out, spec, value, base, type == 'X', least_digits(spec));
       return true;
     }

@@ -20,6 +20,7 @@
 
 #include "kernel/host_paths.h"
 #include "kernel/profile_text.h"
+#include "kernel/trace.h"
 #include "zoruvu_platform/kernel.h"
 
 namespace zp::profile {
@@ -67,7 +68,8 @@ bool write_all(HANDLE handle, const std::string& text) {
   while (done < text.size()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 20));
-    if (!WriteFile(handle, text.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(handle, text.data() + done, chunk, &written, nullptr) || written == 0)
+      return false;
     done += written;
   }
   return FlushFileBuffers(handle) != FALSE;
@@ -167,10 +169,14 @@ INT leading_number(const std::string& value) {
   for (; at < value.size(); ++at) {
     const char c = value[at];
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      break;
     number = number * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
   }
   return static_cast<INT>(negative ? 0u - number : number);
@@ -185,6 +191,9 @@ extern "C" {
 
 ZP_API DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
                                              LPSTR buffer, DWORD size, LPCSTR file) {
+  ZP_TRACE_CALL("GetPrivateProfileStringA", "%s, %s, %s, %p, %u, %s", zp::quoted(section).c_str(),
+                zp::quoted(key).c_str(), zp::quoted(default_value).c_str(),
+                static_cast<void*>(buffer), size, zp::quoted(file).c_str());
   if (!file) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -205,7 +214,9 @@ ZP_API DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR 
 }
 
 ZP_API UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value,
-                                        LPCSTR file) {
+                                         LPCSTR file) {
+  ZP_TRACE_CALL("GetPrivateProfileIntA", "%s, %s, %d, %s", zp::quoted(section).c_str(),
+                zp::quoted(key).c_str(), default_value, zp::quoted(file).c_str());
   if (!file || !section || !key) return static_cast<UINT>(default_value);
   std::lock_guard<std::mutex> lock(profile_mutex());
   bool missing = false;
@@ -221,6 +232,8 @@ ZP_API UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default
 
 ZP_API DWORD WINAPI GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size,
                                               LPCSTR file) {
+  ZP_TRACE_CALL("GetPrivateProfileSectionA", "%s, %p, %u, %s", zp::quoted(section).c_str(),
+                static_cast<void*>(buffer), size, zp::quoted(file).c_str());
   if (!file || !section) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -238,6 +251,8 @@ ZP_API DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPC
 
 ZP_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
                                               LPCSTR file) {
+  ZP_TRACE_CALL("WritePrivateProfileStringA", "%s, %s, %s, %s", zp::quoted(section).c_str(),
+                zp::quoted(key).c_str(), zp::quoted(value).c_str(), zp::quoted(file).c_str());
   // All NULL flushes the cache of the last file: there is none, every change is written at
   // once. Win32 answers a flush with 0.
   if (!section && !key && !value) return FALSE;
@@ -251,9 +266,12 @@ ZP_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR
   if (!text) return FALSE;
   if (missing && (!key || !value)) return TRUE;  // nothing to remove from no file
   ProfileText profile(*text);
-  if (!key) profile.remove_section(section);
-  else if (!value) profile.remove_key(section, key);
-  else profile.set(section, key, value);
+  if (!key)
+    profile.remove_section(section);
+  else if (!value)
+    profile.remove_key(section, key);
+  else
+    profile.set(section, key, value);
   if (!replace_text(file, profile.text())) return FALSE;
   SetLastError(ERROR_SUCCESS);
   return TRUE;

@@ -104,7 +104,8 @@ std::vector<std::string> ProfileText::key_names(const std::string& section) cons
   return names;
 }
 
-std::optional<std::vector<std::string>> ProfileText::section_lines(const std::string& section) const {
+std::optional<std::vector<std::string>> ProfileText::section_lines(
+    const std::string& section) const {
   const auto span = find_section(section);
   if (!span) return std::nullopt;
   std::vector<std::string> lines;
@@ -156,7 +157,8 @@ void ProfileText::set(const std::string& section, const std::string& key,
 void ProfileText::remove_key(const std::string& section, const std::string& key) {
   const auto span = find_section(section);
   if (!span) return;
-  if (const auto line = find_key(*span, key)) lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(*line));
+  if (const auto line = find_key(*span, key))
+    lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(*line));
 }
 
 void ProfileText::remove_section(const std::string& section) {

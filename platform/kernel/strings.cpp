@@ -9,10 +9,10 @@ namespace {
 
 // What one byte weighs in the comparison, level by level.
 struct Weight {
-  int kind = 0;       // 1 symbol, 2 digit, 3 letter, 4 a byte of another code page
-  int primary = 0;    // the symbol's code, the digit, the base letter
-  int accent = 0;     // 0 for none, else the accented byte itself
-  int upper = 0;      // 1 for capitals
+  int kind = 0;            // 1 symbol, 2 digit, 3 letter, 4 a byte of another code page
+  int primary = 0;         // the symbol's code, the digit, the base letter
+  int accent = 0;          // 0 for none, else the accented byte itself
+  int upper = 0;           // 1 for capitals
   bool ignorable = false;  // hyphens and apostrophes
 };
 
@@ -20,16 +20,35 @@ struct Weight {
 // Capitals sit 0x20 below their small letters, as in ASCII.
 char base_letter_1252(unsigned char c) {
   switch (c) {
-    case 0x83: return 'f';
-    case 0x8A: case 0x9A: return 's';
-    case 0x8C: case 0x9C: return 'o';
-    case 0x8E: case 0x9E: return 'z';
-    case 0x9F: case 0xDD: case 0xFD: case 0xFF: return 'y';
-    case 0xC7: case 0xE7: return 'c';
-    case 0xD0: case 0xF0: return 'd';
-    case 0xD1: case 0xF1: return 'n';
-    case 0xDF: return 's';
-    default: break;
+    case 0x83:
+      return 'f';
+    case 0x8A:
+    case 0x9A:
+      return 's';
+    case 0x8C:
+    case 0x9C:
+      return 'o';
+    case 0x8E:
+    case 0x9E:
+      return 'z';
+    case 0x9F:
+    case 0xDD:
+    case 0xFD:
+    case 0xFF:
+      return 'y';
+    case 0xC7:
+    case 0xE7:
+      return 'c';
+    case 0xD0:
+    case 0xF0:
+      return 'd';
+    case 0xD1:
+    case 0xF1:
+      return 'n';
+    case 0xDF:
+      return 's';
+    default:
+      break;
   }
   const unsigned char small = c >= 0xC0 && c <= 0xDE ? static_cast<unsigned char>(c + 0x20) : c;
   if (small >= 0xE0 && small <= 0xE6) return 'a';
@@ -41,8 +60,7 @@ char base_letter_1252(unsigned char c) {
 }
 
 bool is_capital_1252(unsigned char c) {
-  return (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A || c == 0x8C || c == 0x8E ||
-         c == 0x9F;
+  return (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F;
 }
 
 // The small letter of an accented capital (the accent both share), else the byte itself.
@@ -144,9 +162,7 @@ int compare_words(const char* a, const char* b, bool ignore_case) {
 
 extern "C" {
 
-ZP_API int WINAPI lstrlenA(LPCSTR text) {
-  return text ? static_cast<int>(std::strlen(text)) : 0;
-}
+ZP_API int WINAPI lstrlenA(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
 ZP_API LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source) {
   if (!destination || !source) return nullptr;

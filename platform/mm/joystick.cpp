@@ -35,10 +35,10 @@ void fill_caps(const JoystickReading& reading, JOYCAPSA* caps) {
   caps->wPid = reading.product;
   std::memcpy(caps->szPname, reading.name, sizeof caps->szPname);
   caps->szPname[MAXPNAMELEN - 1] = '\0';
-  UINT* const ranges[kAxisCount][2] = {
-      {&caps->wXmin, &caps->wXmax}, {&caps->wYmin, &caps->wYmax}, {&caps->wZmin, &caps->wZmax},
-      {&caps->wRmin, &caps->wRmax}, {&caps->wUmin, &caps->wUmax}, {&caps->wVmin, &caps->wVmax}};
-  static const UINT kHas[kAxisCount] = {0, 0, JOYCAPS_HASZ, JOYCAPS_HASR, JOYCAPS_HASU,
+  UINT* const ranges[kAxisCount][2] = {{&caps->wXmin, &caps->wXmax}, {&caps->wYmin, &caps->wYmax},
+                                       {&caps->wZmin, &caps->wZmax}, {&caps->wRmin, &caps->wRmax},
+                                       {&caps->wUmin, &caps->wUmax}, {&caps->wVmin, &caps->wVmax}};
+  static const UINT kHas[kAxisCount] = {0,           0, JOYCAPS_HASZ, JOYCAPS_HASR, JOYCAPS_HASU,
                                         JOYCAPS_HASV};
   for (int a = 0; a < kAxisCount; ++a) {
     if (!reading.has_axis[a]) continue;

@@ -56,8 +56,10 @@ bool start(Devices& d) {
 }
 
 void close_slot(Slot& slot) {
-  if (slot.controller) SDL_GameControllerClose(slot.controller);
-  else if (slot.joystick) SDL_JoystickClose(slot.joystick);
+  if (slot.controller)
+    SDL_GameControllerClose(slot.controller);
+  else if (slot.joystick)
+    SDL_JoystickClose(slot.joystick);
   slot = Slot{};
 }
 
@@ -106,26 +108,34 @@ void read_controller(SDL_GameController* pad, JoystickReading* r) {
   r->axis[kAxisX] = axis_value(axis(SDL_CONTROLLER_AXIS_LEFTX));
   r->axis[kAxisY] = axis_value(axis(SDL_CONTROLLER_AXIS_LEFTY));
   // Both triggers on one axis: the left one pushes it up, the right one down.
-  const int triggers = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) - axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  const int triggers =
+      axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) - axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
   r->axis[kAxisZ] = static_cast<DWORD>(std::clamp(32768 + triggers * 32768 / 32767, 0, 65535));
   r->axis[kAxisR] = axis_value(axis(SDL_CONTROLLER_AXIS_RIGHTY));
   r->axis[kAxisU] = axis_value(axis(SDL_CONTROLLER_AXIS_RIGHTX));
   for (int a = kAxisX; a <= kAxisU; ++a) r->has_axis[a] = true;
-  static const SDL_GameControllerButton kButtons[] = {
-      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
-      SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
-      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-      SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,
-      SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-      SDL_CONTROLLER_BUTTON_GUIDE};
+  static const SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
+                                                      SDL_CONTROLLER_BUTTON_B,
+                                                      SDL_CONTROLLER_BUTTON_X,
+                                                      SDL_CONTROLLER_BUTTON_Y,
+                                                      SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                      SDL_CONTROLLER_BUTTON_BACK,
+                                                      SDL_CONTROLLER_BUTTON_START,
+                                                      SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                      SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                      SDL_CONTROLLER_BUTTON_GUIDE};
   r->button_count = sizeof kButtons / sizeof kButtons[0];
   for (UINT b = 0; b < r->button_count; ++b) {
     if (SDL_GameControllerGetButton(pad, kButtons[b])) r->buttons |= 1u << b;
   }
-  const auto held = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+  const auto held = [pad](SDL_GameControllerButton b) {
+    return SDL_GameControllerGetButton(pad, b) != 0;
+  };
   r->has_pov = true;
-  r->pov = pov_of_directions(held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
-                             held(SDL_CONTROLLER_BUTTON_DPAD_DOWN), held(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  r->pov = pov_of_directions(
+      held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+      held(SDL_CONTROLLER_BUTTON_DPAD_DOWN), held(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
 }
 
 void read_plain(SDL_Joystick* stick, JoystickReading* r) {
@@ -205,8 +215,10 @@ bool read_joystick(UINT id, JoystickReading* reading) {
   const Slot& slot = d.slots[id];
   if (!slot.joystick) return false;
   *reading = JoystickReading{};
-  if (slot.controller) read_controller(slot.controller, reading);
-  else read_plain(slot.joystick, reading);
+  if (slot.controller)
+    read_controller(slot.controller, reading);
+  else
+    read_plain(slot.joystick, reading);
   return true;
 }
 
@@ -225,7 +237,8 @@ ZP_API int zp_attach_virtual_joystick(const ZpVirtualJoystick* joystick) {
   std::memset(&desc, 0, sizeof desc);
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   const bool pad = joystick->game_controller != FALSE;
-  desc.type = static_cast<Uint16>(pad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN);
+  desc.type =
+      static_cast<Uint16>(pad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN);
   desc.naxes = static_cast<Uint16>(pad ? kPadAxes : std::clamp(joystick->axes, 0, 16));
   desc.nbuttons = static_cast<Uint16>(pad ? kPadButtons : std::clamp(joystick->buttons, 0, 64));
   desc.nhats = static_cast<Uint16>(pad ? 0 : std::clamp(joystick->hats, 0, 4));
@@ -258,8 +271,9 @@ ZP_API BOOL zp_set_virtual_joystick_axis(int joystick, int axis, SHORT value) {
   SDL_Joystick* stick = virtual_joystick(d, joystick);
   if (!stick || axis < 0 || axis >= SDL_JoystickNumAxes(stick)) return FALSE;
   // A virtual controller's triggers take the whole range of an axis, at rest at its minimum.
-  const bool trigger = SDL_JoystickGetType(stick) == SDL_JOYSTICK_TYPE_GAMECONTROLLER &&
-                       (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  const bool trigger =
+      SDL_JoystickGetType(stick) == SDL_JOYSTICK_TYPE_GAMECONTROLLER &&
+      (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
   const int raw = trigger ? std::clamp(value * 2 - 32767, -32768, 32767) : value;
   return SDL_JoystickSetVirtualAxis(stick, axis, static_cast<Sint16>(raw)) == 0 ? TRUE : FALSE;
 }
@@ -269,7 +283,9 @@ ZP_API BOOL zp_set_virtual_joystick_button(int joystick, int button, BOOL down) 
   std::lock_guard<std::mutex> lock(d.mutex);
   SDL_Joystick* stick = virtual_joystick(d, joystick);
   if (!stick || button < 0 || button >= SDL_JoystickNumButtons(stick)) return FALSE;
-  return SDL_JoystickSetVirtualButton(stick, button, down ? SDL_PRESSED : SDL_RELEASED) == 0 ? TRUE : FALSE;
+  return SDL_JoystickSetVirtualButton(stick, button, down ? SDL_PRESSED : SDL_RELEASED) == 0
+             ? TRUE
+             : FALSE;
 }
 
 ZP_API BOOL zp_set_virtual_joystick_hat(int joystick, int hat, BYTE directions) {

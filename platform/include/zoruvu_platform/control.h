@@ -219,6 +219,40 @@ ZP_API BOOL zp_set_virtual_joystick_hat(int joystick, int hat, BYTE directions);
 /// Unplugs the virtual joystick; FALSE for a handle that is not plugged in.
 ZP_API BOOL zp_detach_virtual_joystick(int joystick);
 
+// ---- Failures that say why ---------------------------------------------------------------
+
+/// The name of an HRESULT of DirectDraw, COM or OLE ("DDERR_INVALIDRECT", "E_OUTOFMEMORY",
+/// "CTL_E_INVALIDPICTURE"; DirectDraw's aliases of COM codes go by the COM name, so
+/// DDERR_INVALIDPARAMS is "E_INVALIDARG"), or NULL for one the platform does not know.
+/// FormatMessageA with FORMAT_MESSAGE_FROM_SYSTEM gives its text.
+ZP_API const char* zp_hresult_name(HRESULT result);
+
+/// What a result of vek_ModeExclusive or vek_ModeNormal means (0 ready, 1 to 6 the step
+/// that failed, as the library documents them), or NULL for another value.
+ZP_API const char* zp_mode_result_text(int code);
+
+/// A mode call's result and its reason as one line into `text` (cut to `size` bytes, NUL
+/// included): the result's meaning, then the HRESULT the library left in GetLastError, its
+/// text, and the platform's note on that refusal when it made one, for example
+/// "3: none of the depths of DisplayMode_BPPOrder was accepted (DDERR_INVALIDMODE: 100000 x
+/// 480 is wider than the widest mode of this display, 8192 pixels)". Returns `text`.
+ZP_API char* zp_describe_mode_result(int code, char* text, size_t size);
+
+/// The platform's own words on its last refused DirectDraw call on this thread, where it
+/// knows more than the HRESULT says (a size beyond what the display makes, a depth it does
+/// not offer, video memory that ran out); *result, when given, receives that call's
+/// HRESULT. "" and S_OK before any such refusal.
+ZP_API const char* zp_last_refusal(HRESULT* result);
+
+/// Writes every failing platform call of the traced set (the kernel's file, memory, TLS and
+/// profile calls, the USER window calls, the DirectDraw objects' methods, DirectDrawCreate,
+/// the OLE picture calls) to standard error with its arguments and its result, as
+/// "zoruvu trace: CreateFileA("hero.bmp", ...) -> ERROR_FILE_NOT_FOUND (2)". Off by
+/// default; on from the start when the environment variable ZORUVU_TRACE is set to anything
+/// but "" or "0", and zp_reset goes back to that. DirectDraw objects made while the trace
+/// is off stay untraced.
+ZP_API void zp_set_trace(BOOL on);
+
 // ---- Message boxes -----------------------------------------------------------------------
 
 // MessageBoxA writes its caption and text to standard error and records them here,

@@ -10,6 +10,7 @@
 //   ReadFile, WriteFile                  FALSE, ERROR_READ_FAULT or ERROR_WRITE_FAULT
 #pragma once
 
+#include <stdarg.h>
 #include <string.h>
 
 #include "wintypes.h"
@@ -377,6 +378,66 @@ ZP_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR
 ZP_API void WINAPI OutputDebugStringA(LPCSTR text);
 #ifndef UNICODE
 #define OutputDebugString OutputDebugStringA
+#endif
+
+// ---- Local memory ----------------------------------------------------------------------------
+
+#define LMEM_FIXED 0x0000
+#define LMEM_MOVEABLE 0x0002
+#define LMEM_NOCOMPACT 0x0010
+#define LMEM_NODISCARD 0x0020
+#define LMEM_ZEROINIT 0x0040
+#define LMEM_MODIFY 0x0080
+#define LMEM_DISCARDABLE 0x0F00
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+
+// Local blocks are global blocks (as in 32-bit Win32): the same calls with the same flags.
+ZP_API HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+ZP_API HLOCAL WINAPI LocalReAlloc(HLOCAL memory, SIZE_T bytes, UINT flags);
+ZP_API LPVOID WINAPI LocalLock(HLOCAL memory);
+ZP_API BOOL WINAPI LocalUnlock(HLOCAL memory);
+// NULL on success, the handle itself when it is not a block.
+ZP_API HLOCAL WINAPI LocalFree(HLOCAL memory);
+ZP_API SIZE_T WINAPI LocalSize(HLOCAL memory);
+
+// ---- Message texts ---------------------------------------------------------------------------
+
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_SYS_DEFAULT 0x02
+#define SUBLANG_ENGLISH_US 0x01
+#define MAKELANGID(primary, sub) ((((WORD)(sub)) << 10) | (WORD)(primary))
+
+// The text of a message: FORMAT_MESSAGE_FROM_SYSTEM looks the code up among the Win32
+// error codes the platform sets and the HRESULTs of DirectDraw, COM and OLE (texts Win32's
+// own FormatMessage does not have for DirectDraw's codes; on Windows, name those with a
+// table of your own), each ending with "\r\n" as Win32's do; FORMAT_MESSAGE_FROM_STRING
+// formats `source`. Every language gives the English text. Inserts %1 to %99 (with an
+// optional !printf format!, "s" by default) come from `arguments` (a va_list*, or with
+// FORMAT_MESSAGE_ARGUMENT_ARRAY a DWORD_PTR array); %n is a line break, %0 ends the text,
+// %% and %. give the character; FORMAT_MESSAGE_IGNORE_INSERTS leaves inserts as they are. A
+// nonzero FORMAT_MESSAGE_MAX_WIDTH_MASK part drops the text's own line breaks (lines are
+// not wrapped). With FORMAT_MESSAGE_ALLOCATE_BUFFER `buffer` is an LPSTR* that receives a
+// LocalAlloc block of at least `size` bytes, which the caller frees with LocalFree.
+// Returns the characters stored without the NUL; 0 on failure with ERROR_MR_MID_NOT_FOUND
+// (an unknown code), ERROR_INSUFFICIENT_BUFFER or ERROR_INVALID_PARAMETER (no buffer, no
+// source, an insert without arguments).
+ZP_API DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id,
+                                   DWORD language_id, LPSTR buffer, DWORD size,
+                                   va_list* arguments);
+#ifndef UNICODE
+#define FormatMessage FormatMessageA
 #endif
 
 #ifdef __cplusplus
