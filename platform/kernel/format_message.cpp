@@ -73,9 +73,10 @@ bool expand(const char* text, DWORD flags, InsertValues& values, std::string* ou
   const bool drop_line_breaks = (flags & FORMAT_MESSAGE_MAX_WIDTH_MASK) != 0;
   for (const char* p = text; *p;) {
     if (*p == '\r' || *p == '\n') {
-      if (drop_line_breaks) {
+      if (drop_line_breaks) {  // a line break of the text counts as a blank, as in Win32
         if (*p == '\r' && p[1] == '\n') ++p;
         ++p;
+        out->push_back(' ');
         continue;
       }
       out->push_back(*p++);

@@ -58,9 +58,9 @@ TEST_F(ErrorTextTest, SystemTextsOfTheCodesThePlatformSets) {
       {static_cast<DWORD>(CTL_E_INVALIDPICTURE), "The data is not a picture the picture loader reads.\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(system_text(c.code), c.text) << std::hex << c.code;
-  // The width mask drops the text's own line break.
+  // The width mask makes the text's own line break a blank.
   EXPECT_EQ(system_text(ERROR_FILE_NOT_FOUND, FORMAT_MESSAGE_MAX_WIDTH_MASK),
-            "The system cannot find the file specified.");
+            "The system cannot find the file specified. ");
 }
 
 TEST_F(ErrorTextTest, FailuresOfFormatMessageItself) {

@@ -427,8 +427,8 @@ ZP_API SIZE_T WINAPI LocalSize(HLOCAL memory);
 // optional !printf format!, "s" by default) come from `arguments` (a va_list*, or with
 // FORMAT_MESSAGE_ARGUMENT_ARRAY a DWORD_PTR array); %n is a line break, %0 ends the text,
 // %% and %. give the character; FORMAT_MESSAGE_IGNORE_INSERTS leaves inserts as they are. A
-// nonzero FORMAT_MESSAGE_MAX_WIDTH_MASK part drops the text's own line breaks (lines are
-// not wrapped). With FORMAT_MESSAGE_ALLOCATE_BUFFER `buffer` is an LPSTR* that receives a
+// nonzero FORMAT_MESSAGE_MAX_WIDTH_MASK part makes each of the text's own line breaks a
+// blank (so a system text ends with one, as in Win32); lines are not wrapped. With FORMAT_MESSAGE_ALLOCATE_BUFFER `buffer` is an LPSTR* that receives a
 // LocalAlloc block of at least `size` bytes, which the caller frees with LocalFree.
 // Returns the characters stored without the NUL; 0 on failure with ERROR_MR_MID_NOT_FOUND
 // (an unknown code), ERROR_INSUFFICIENT_BUFFER or ERROR_INVALID_PARAMETER (no buffer, no
