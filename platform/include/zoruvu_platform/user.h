@@ -539,6 +539,12 @@ ZP_API HWND WINAPI GetFocus(void);
 // every other metric is 0.
 ZP_API int WINAPI GetSystemMetrics(int index);
 
+// ---- Filling -------------------------------------------------------------------------------
+
+// Fills the rectangle (its right and bottom edges left out) with the brush, without the
+// DC's pen; a NULL_BRUSH fills nothing. FALSE for a DC or brush that is not one.
+ZP_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
 // ---- Formatted text ----------------------------------------------------------------------
 
 // Win32's own small printf: %[-][#][0][width][.precision]type with the types c, C, d, i, u,
