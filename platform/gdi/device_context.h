@@ -73,6 +73,23 @@ class DeviceContext : public GdiObject {
 std::shared_ptr<DeviceContext> find_dc(HDC dc);
 HDC to_hdc(uintptr_t handle);
 
+// One of the DC's colours (text, background, DC pen, DC brush): set, returning the previous
+// one, or read; CLR_INVALID for a handle that is no DC.
+template <COLORREF DeviceContext::*Colour>
+COLORREF exchange_colour(HDC hdc, COLORREF colour) {
+  auto dc = find_dc(hdc);
+  if (!dc) return CLR_INVALID;
+  const COLORREF previous = (*dc).*Colour;
+  (*dc).*Colour = colour & 0xFFFFFF;
+  return previous;
+}
+
+template <COLORREF DeviceContext::*Colour>
+COLORREF read_colour(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc ? (*dc).*Colour : CLR_INVALID;
+}
+
 // Points a memory DC at the bitmap's pixels.
 void attach_bitmap(DeviceContext& dc, std::shared_ptr<Bitmap> bitmap, uintptr_t handle);
 

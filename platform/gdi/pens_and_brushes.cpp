@@ -43,29 +43,15 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush) {
 }
 
 COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF colour) {
-  auto dc = find_dc(hdc);
-  if (!dc) return CLR_INVALID;
-  const COLORREF previous = dc->dc_brush_colour;
-  dc->dc_brush_colour = colour & 0xFFFFFF;
-  return previous;
+  return exchange_colour<&DeviceContext::dc_brush_colour>(hdc, colour);
 }
 
-COLORREF WINAPI GetDCBrushColor(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->dc_brush_colour : CLR_INVALID;
-}
+COLORREF WINAPI GetDCBrushColor(HDC hdc) { return read_colour<&DeviceContext::dc_brush_colour>(hdc); }
 
 COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF colour) {
-  auto dc = find_dc(hdc);
-  if (!dc) return CLR_INVALID;
-  const COLORREF previous = dc->dc_pen_colour;
-  dc->dc_pen_colour = colour & 0xFFFFFF;
-  return previous;
+  return exchange_colour<&DeviceContext::dc_pen_colour>(hdc, colour);
 }
 
-COLORREF WINAPI GetDCPenColor(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->dc_pen_colour : CLR_INVALID;
-}
+COLORREF WINAPI GetDCPenColor(HDC hdc) { return read_colour<&DeviceContext::dc_pen_colour>(hdc); }
 
 }  // extern "C"

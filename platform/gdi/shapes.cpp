@@ -95,44 +95,49 @@ void draw_ellipse(const DeviceContext& dc, const Ink& ink, const Outline& o) {
   }
 }
 
+// Finds the DC and its ink and hands them with the normalised box to `draw`.
+template <class Draw>
+BOOL draw_shape(HDC hdc, int left, int top, int right, int bottom, Draw draw) {
+  auto dc = find_dc(hdc);
+  if (!dc) return FALSE;
+  if (dc->can_draw()) draw(*dc, current_ink(*dc), normalised(left, top, right, bottom));
+  return TRUE;
+}
+
+void draw_rectangle(const DeviceContext& dc, const Ink& ink, const Box& box) {
+  const int bits = ink.format.bits_per_pixel;
+  if (!ink.pen_draws) {
+    const Box inside = without_pen(box);
+    if (ink.brush_paints)
+      fill_box(dc, bits, inside.left, inside.top, inside.right, inside.bottom, ink.brush_pixel);
+    return;
+  }
+  const Outline outline = outline_of(box, ink);
+  if (ink.brush_paints && !outline.inner.empty()) {
+    fill_box(dc, bits, outline.inner.left, outline.inner.top, outline.inner.right,
+             outline.inner.bottom, ink.brush_pixel);
+  }
+  fill_rectangle_outline(dc, ink, outline);
+}
+
+void draw_ellipse_shape(const DeviceContext& dc, const Ink& ink, const Box& box) {
+  if (!ink.pen_draws) {
+    if (ink.brush_paints) fill_ellipse(dc, ink.format.bits_per_pixel, without_pen(box), ink.brush_pixel);
+    return;
+  }
+  draw_ellipse(dc, ink, outline_of(box, ink));
+}
+
 }  // namespace
 
 extern "C" {
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-  auto dc = find_dc(hdc);
-  if (!dc) return FALSE;
-  if (!dc->can_draw()) return TRUE;
-  const Ink ink = current_ink(*dc);
-  const Box box = normalised(left, top, right, bottom);
-  const int bits = ink.format.bits_per_pixel;
-  if (!ink.pen_draws) {
-    const Box inside = without_pen(box);
-    if (ink.brush_paints)
-      fill_box(*dc, bits, inside.left, inside.top, inside.right, inside.bottom, ink.brush_pixel);
-    return TRUE;
-  }
-  const Outline outline = outline_of(box, ink);
-  if (ink.brush_paints && !outline.inner.empty()) {
-    fill_box(*dc, bits, outline.inner.left, outline.inner.top, outline.inner.right,
-             outline.inner.bottom, ink.brush_pixel);
-  }
-  fill_rectangle_outline(*dc, ink, outline);
-  return TRUE;
+  return draw_shape(hdc, left, top, right, bottom, draw_rectangle);
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-  auto dc = find_dc(hdc);
-  if (!dc) return FALSE;
-  if (!dc->can_draw()) return TRUE;
-  const Ink ink = current_ink(*dc);
-  const Box box = normalised(left, top, right, bottom);
-  if (!ink.pen_draws) {
-    if (ink.brush_paints) fill_ellipse(*dc, ink.format.bits_per_pixel, without_pen(box), ink.brush_pixel);
-    return TRUE;
-  }
-  draw_ellipse(*dc, ink, outline_of(box, ink));
-  return TRUE;
+  return draw_shape(hdc, left, top, right, bottom, draw_ellipse_shape);
 }
 
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush_handle) {
