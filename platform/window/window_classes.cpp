@@ -1,4 +1,5 @@
 #include "window/window_classes.h"
+#include "kernel/trace.h"
 
 #include <atomic>
 #include <cstdint>
@@ -83,6 +84,7 @@ bool resolve_window_class(LPCSTR class_name, std::string* name, WNDPROC* procedu
 extern "C" {
 
 ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class) {
+  ZP_TRACE_CALL("RegisterClassA", "%p", static_cast<const void*>(window_class));
   if (!window_class) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -92,6 +94,7 @@ ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class) {
 }
 
 ZP_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class) {
+  ZP_TRACE_CALL("RegisterClassExA", "%p", static_cast<const void*>(window_class));
   if (!window_class || window_class->cbSize != sizeof(WNDCLASSEXA)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

@@ -219,6 +219,59 @@ WIN_GROUP(gif_loaders) {
   }
 }
 
+// After a failed load GetLastError names the cause, on Windows as on the platform; the
+// Win32 codes have the system's texts.
+WIN_GROUP(loader_last_errors) {
+  const std::string gif = scratch_file("last_error.gif");
+  write_file(gif, gif_test::GifWriter(2, 2, {0, 0, 0, 255, 255, 255})
+                      .image(2, 2, {0, 1, 1, 0}, 2)
+                      .trailer()
+                      .data());
+  Bytes cut = read_file(gif);
+  cut.resize(cut.size() - 6);
+  const std::string short_gif = scratch_file("last_error_short.gif");
+  write_file(short_gif, cut);
+  const std::string missing = scratch_file("last_error_missing.bmp");
+  DeleteFileA(missing.c_str());
+  const auto text_of = [](DWORD error) {
+    char text[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   text, sizeof text, nullptr);
+    return std::string(text);
+  };
+  {
+    Case before("before a mode is set");
+    end_display();
+    SetLastError(0);
+    LoadedPicture none(vek_LoadBitmap(gif.c_str(), kCaps));
+    CHECK(none.get() == nullptr);
+    CHECK_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_READY));
+    CHECK(!text_of(GetLastError()).empty());
+  }
+  ExclusiveDisplay display(16);
+  REQUIRE(display.ready());
+  struct Row {
+    const char* what;
+    std::string file;
+    bool bitmap_loader;
+    DWORD error;
+  };
+  const Row rows[] = {
+      {"a missing file", missing, true, ERROR_FILE_NOT_FOUND},
+      {"a GIF given to the bitmap loader", gif, true, ERROR_BAD_FORMAT},
+      {"a GIF cut short", short_gif, false, ERROR_INVALID_DATA},
+  };
+  for (const Row& row : rows) {
+    Case c(row.what);
+    SetLastError(0);
+    LoadedPicture picture(row.bitmap_loader ? vek_LoadBitmap(row.file.c_str(), kCaps)
+                                            : vek_LoadGif(row.file.c_str(), kCaps));
+    CHECK(picture.get() && !picture->Surface);
+    CHECK_EQ(GetLastError(), row.error);
+    CHECK(!text_of(GetLastError()).empty());
+  }
+}
+
 // A GDI bitmap made by the host: its top-left width x height goes into the picture.
 WIN_GROUP(hbitmap_loader) {
   const uint32_t colours[2][4] = {{0xFF0000, 0x00FF00, 0x0000FF, 0x808080},

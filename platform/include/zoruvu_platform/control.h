@@ -164,6 +164,99 @@ ZP_API void zp_get_window_config(ZpWindowConfig* config);
 /// range. zp_reset puts the defaults back.
 ZP_API BOOL zp_set_window_config(const ZpWindowConfig* config);
 
+// ---- Virtual joysticks -------------------------------------------------------------------
+
+// A game controller's inputs, for zp_set_virtual_joystick_axis and _button (mmsystem.h says
+// how joyGetPosEx reports them). Sticks run from -32768 to 32767 (down and right positive),
+// triggers from 0 to 32767.
+#define ZP_PAD_AXIS_LEFTX 0
+#define ZP_PAD_AXIS_LEFTY 1
+#define ZP_PAD_AXIS_RIGHTX 2
+#define ZP_PAD_AXIS_RIGHTY 3
+#define ZP_PAD_AXIS_TRIGGERLEFT 4
+#define ZP_PAD_AXIS_TRIGGERRIGHT 5
+#define ZP_PAD_BUTTON_A 0
+#define ZP_PAD_BUTTON_B 1
+#define ZP_PAD_BUTTON_X 2
+#define ZP_PAD_BUTTON_Y 3
+#define ZP_PAD_BUTTON_BACK 4
+#define ZP_PAD_BUTTON_GUIDE 5
+#define ZP_PAD_BUTTON_START 6
+#define ZP_PAD_BUTTON_LEFTSTICK 7
+#define ZP_PAD_BUTTON_RIGHTSTICK 8
+#define ZP_PAD_BUTTON_LEFTSHOULDER 9
+#define ZP_PAD_BUTTON_RIGHTSHOULDER 10
+#define ZP_PAD_BUTTON_DPAD_UP 11
+#define ZP_PAD_BUTTON_DPAD_DOWN 12
+#define ZP_PAD_BUTTON_DPAD_LEFT 13
+#define ZP_PAD_BUTTON_DPAD_RIGHT 14
+
+// A plain joystick's hat, for zp_set_virtual_joystick_hat: any combination of these.
+#define ZP_HAT_CENTERED 0x00
+#define ZP_HAT_UP 0x01
+#define ZP_HAT_RIGHT 0x02
+#define ZP_HAT_DOWN 0x04
+#define ZP_HAT_LEFT 0x08
+
+/// A device to plug in without hardware: SDL2's virtual joysticks, so the joystick calls
+/// take the same path as for a real device.
+typedef struct ZpVirtualJoystick {
+  BOOL game_controller;  ///< TRUE: a game controller with the ZP_PAD_* inputs
+  int axes;              ///< a plain joystick's axes (the first 6 are reported); ignored
+                         ///< for a game controller, as are buttons and hats
+  int buttons;           ///< a plain joystick's buttons (the first 32 are reported)
+  int hats;              ///< a plain joystick's hats (the first is reported)
+  WORD vendor;           ///< USB vendor id, reported as JOYCAPS wMid
+  WORD product;          ///< USB product id, reported as JOYCAPS wPid
+  const char* name;      ///< reported as JOYCAPS szPname; NULL for a default
+} ZpVirtualJoystick;
+
+/// Plugs in a virtual joystick; the next joystick call finds it, as a real device plugged
+/// in. Returns a handle for the calls below, or 0 when the build has no SDL2 or SDL2 has
+/// no virtual joysticks. zp_reset unplugs every virtual joystick.
+ZP_API int zp_attach_virtual_joystick(const ZpVirtualJoystick* joystick);
+/// Moves an axis, presses (TRUE) or releases a button, or points the hat; the joystick
+/// calls see it from their next call on. FALSE for a handle or an input the device lacks.
+ZP_API BOOL zp_set_virtual_joystick_axis(int joystick, int axis, SHORT value);
+ZP_API BOOL zp_set_virtual_joystick_button(int joystick, int button, BOOL down);
+ZP_API BOOL zp_set_virtual_joystick_hat(int joystick, int hat, BYTE directions);
+/// Unplugs the virtual joystick; FALSE for a handle that is not plugged in.
+ZP_API BOOL zp_detach_virtual_joystick(int joystick);
+
+// ---- Failures that say why ---------------------------------------------------------------
+
+/// The name of an HRESULT of DirectDraw, COM or OLE ("DDERR_INVALIDRECT", "E_OUTOFMEMORY",
+/// "CTL_E_INVALIDPICTURE"; DirectDraw's aliases of COM codes go by the COM name, so
+/// DDERR_INVALIDPARAMS is "E_INVALIDARG"), or NULL for one the platform does not know.
+/// FormatMessageA with FORMAT_MESSAGE_FROM_SYSTEM gives its text.
+ZP_API const char* zp_hresult_name(HRESULT result);
+
+/// What a result of vek_ModeExclusive or vek_ModeNormal means (0 ready, 1 to 6 the step
+/// that failed, as the library documents them), or NULL for another value.
+ZP_API const char* zp_mode_result_text(int code);
+
+/// A mode call's result and its reason as one line into `text` (cut to `size` bytes, NUL
+/// included): the result's meaning, then the HRESULT the library left in GetLastError, its
+/// text, and the platform's note on that refusal when it made one, for example
+/// "3: none of the depths of DisplayMode_BPPOrder was accepted (DDERR_INVALIDMODE: 100000 x
+/// 480 is wider than the widest mode of this display, 8192 pixels)". Returns `text`.
+ZP_API char* zp_describe_mode_result(int code, char* text, size_t size);
+
+/// The platform's own words on its last refused DirectDraw call on this thread, where it
+/// knows more than the HRESULT says (a size beyond what the display makes, a depth it does
+/// not offer, video memory that ran out); *result, when given, receives that call's
+/// HRESULT. "" and S_OK before any such refusal.
+ZP_API const char* zp_last_refusal(HRESULT* result);
+
+/// Writes every failing platform call of the traced set (the kernel's file, memory, TLS and
+/// profile calls, the USER window calls, the DirectDraw objects' methods, DirectDrawCreate,
+/// the OLE picture calls) to standard error with its arguments and its result, as
+/// "zoruvu trace: CreateFileA("hero.bmp", ...) -> ERROR_FILE_NOT_FOUND (2)". Off by
+/// default; on from the start when the environment variable ZORUVU_TRACE is set to anything
+/// but "" or "0", and zp_reset goes back to that. DirectDraw objects made while the trace
+/// is off stay untraced.
+ZP_API void zp_set_trace(BOOL on);
+
 // ---- Message boxes -----------------------------------------------------------------------
 
 /// How many message boxes were recorded since the last zp_reset. MessageBoxA writes its

@@ -234,15 +234,63 @@ typedef struct tagDIBSECTION {
 #define RASTERCAPS 38
 #define RC_PALETTE 0x0100
 
-// ---- Brushes -------------------------------------------------------------------------------
+// ---- Brushes and pens -------------------------------------------------------------------
 
 #define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
 
 typedef struct tagLOGBRUSH {
   UINT lbStyle;
   COLORREF lbColor;
   ULONG_PTR lbHatch;
 } LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
+
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+#define PS_STYLE_MASK 0x0000000F
+
+typedef struct tagLOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;  // x is the width; y is not used
+  COLORREF lopnColor;
+} LOGPEN, *PLOGPEN, *LPLOGPEN;
+
+// GetStockObject indices
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define SYSTEM_FIXED_FONT 16
+#define DEFAULT_GUI_FONT 17
+#define DC_BRUSH 18
+#define DC_PEN 19
+
+// StretchBlt modes
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+#define STRETCH_ANDSCANS BLACKONWHITE
+#define STRETCH_ORSCANS WHITEONBLACK
+#define STRETCH_DELETESCANS COLORONCOLOR
+#define STRETCH_HALFTONE HALFTONE
 
 // ---- Fonts and text ------------------------------------------------------------------------
 
@@ -441,6 +489,49 @@ ZP_API BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bot
 ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 ZP_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 ZP_API BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
+
+// Stock objects, pens and brushes
+//
+// A new DC draws with BLACK_PEN and WHITE_BRUSH. Stock objects are never deleted
+// (DeleteObject answers TRUE and keeps them); a pen or brush still selected into a DC
+// cannot be deleted (FALSE). DC_BRUSH and DC_PEN draw in the DC's own colours
+// (SetDCBrushColor, SetDCPenColor: white and black to begin with). Every stock font but
+// SYSTEM_FONT and DEVICE_DEFAULT_FONT (the DC's default) is a font of its kind: fixed or
+// proportional, sized as Windows sizes it.
+ZP_API HGDIOBJ WINAPI GetStockObject(int index);
+// PS_SOLID, PS_INSIDEFRAME and PS_NULL; the dashed styles draw solid. A width of 0 or 1
+// draws one pixel wide; wider pens need PS_SOLID, PS_INSIDEFRAME or PS_NULL. NULL with
+// ERROR_INVALID_PARAMETER for another style.
+ZP_API HPEN WINAPI CreatePen(int style, int width, COLORREF colour);
+ZP_API HPEN WINAPI CreatePenIndirect(const LOGPEN* pen);
+ZP_API HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
+ZP_API COLORREF WINAPI SetDCBrushColor(HDC dc, COLORREF colour);
+ZP_API COLORREF WINAPI GetDCBrushColor(HDC dc);
+ZP_API COLORREF WINAPI SetDCPenColor(HDC dc, COLORREF colour);
+ZP_API COLORREF WINAPI GetDCPenColor(HDC dc);
+
+// Shapes and lines, on any DC (surfaces, memory DCs), in the DC's own pixel format, 8-bit
+// palettes included (each colour drawn as the palette's nearest entry). Rectangles exclude
+// their right and bottom edges as in Win32: Rectangle(0, 0, 4, 3) covers columns 0 to 3
+// and rows 0 to 2, its outline in the pen's colour and its inside in the brush's. A wider
+// pen is centred on the outline (PS_INSIDEFRAME keeps it inside); with a NULL_PEN the
+// brush fills a rectangle one pixel narrower and shorter. Ellipse fits the same box.
+ZP_API BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+ZP_API BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
+// A line from the current position to (x, y), the end point left out, which becomes the
+// current position. Half steps round away from the start. A wider pen draws a square of
+// its width at every point of the line, the end point included. A line with an end beyond
+// GDI's coordinate space (2^27 from the origin) draws nothing.
+ZP_API BOOL WINAPI LineTo(HDC dc, int x, int y);
+// Copies the source rectangle into the destination rectangle, sampling the nearest source
+// pixel for every destination pixel whatever the stretch mode (the rows and columns left
+// out are dropped, as COLORONCOLOR does); opposite signs of the widths or heights mirror.
+// SRCCOPY only (BLACKNESS and WHITENESS fill without a source). Converts between formats.
+ZP_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source,
+                              int src_x, int src_y, int src_width, int src_height, DWORD rop);
+// The previous mode, or 0 for a mode outside BLACKONWHITE .. HALFTONE.
+ZP_API int WINAPI SetStretchBltMode(HDC dc, int mode);
+ZP_API int WINAPI GetStretchBltMode(HDC dc);
 
 // Fonts and text
 ZP_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);

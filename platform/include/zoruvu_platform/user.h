@@ -14,6 +14,8 @@
 // GetMessageA take from it.
 #pragma once
 
+#include <stdarg.h>
+
 #include "wintypes.h"
 #include "kernel.h"
 
@@ -717,6 +719,31 @@ ZP_API HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int 
 // stay and the call still succeeds.
 ZP_API BOOL WINAPI DestroyIcon(HICON icon);
 ZP_API BOOL WINAPI DestroyCursor(HCURSOR cursor);
+
+// ---- Filling -------------------------------------------------------------------------------
+
+// Fills the rectangle (its right and bottom edges left out) with the brush, without the
+// DC's pen; a NULL_BRUSH fills nothing. FALSE for a DC or brush that is not one.
+ZP_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// ---- Formatted text ----------------------------------------------------------------------
+
+// Win32's own small printf: %[-][#][0][width][.precision]type with the types c, C, d, i, u,
+// x, X, s, S and p, the prefixes h (hd, hu, hc, hs: narrow), l (ld, li, lu, lx, lX, lc, ls:
+// long, or wide text converted to the ANSI code page) and I (Ix, IX: pointer-sized hex).
+// '#' puts 0x or 0X before hexadecimal numbers; '-' justifies left, padding with blanks
+// (whatever '0' asks); a number's precision is its least count of
+// digits, a string's its largest count of characters; a NULL string prints "(null)" and a
+// character argument of 0 prints nothing. There is no floating point: a type the function
+// does not know (%f, %e, ...) prints its letter and takes no argument. The output is
+// bounded as Win32 bounds it, at 1024 bytes: at most 1023 characters and the NUL; the
+// result is the count of characters stored, without the NUL.
+ZP_API int WINAPI wvsprintfA(LPSTR output, LPCSTR format, va_list arguments);
+ZP_API int WINAPIV wsprintfA(LPSTR output, LPCSTR format, ...);
+#ifndef UNICODE
+#define wsprintf wsprintfA
+#define wvsprintf wvsprintfA
+#endif
 
 #ifdef __cplusplus
 }
