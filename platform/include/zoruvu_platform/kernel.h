@@ -11,8 +11,11 @@
 //   ReadFile, WriteFile                  FALSE, ERROR_READ_FAULT or ERROR_WRITE_FAULT
 #pragma once
 
+// A resource script (zoruvu-rc defines RC_INVOKED) needs none of the C library.
+#ifndef RC_INVOKED
 #include <stdarg.h>
 #include <string.h>
+#endif
 
 #include "wintypes.h"
 

@@ -14,7 +14,9 @@
 // GetMessageA take from it.
 #pragma once
 
+#ifndef RC_INVOKED
 #include <stdarg.h>
+#endif
 
 #include "wintypes.h"
 #include "kernel.h"
