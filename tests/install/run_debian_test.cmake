@@ -40,7 +40,8 @@ endif()
 # The run-time package: the versioned library and nothing to build with.
 run(dpkg-deb --contents ${runtime_deb})
 set(contents "${run_output}")
-require_lines("${contents}" "usr/lib/libzoruvu\\.so\\.0 -> " "usr/lib/libzoruvu\\.so\\.${VERSION}\n")
+require_lines("${contents}" "usr/lib/libzoruvu\\.so\\.0 -> " "usr/lib/libzoruvu\\.so\\.${VERSION}\n"
+  "usr/share/doc/libzoruvu/copyright")
 forbid_lines("${contents}" "usr/include" "usr/lib/libzoruvu\\.so\n" "\\.pc\n" "cmake" "usr/bin")
 run(dpkg-deb --field ${runtime_deb} Depends)
 require_lines("${run_output}" "libc6" "libstdc\\+\\+6" "libfreetype6" "libfontconfig1" "libpixman-1-0"
@@ -53,7 +54,15 @@ require_lines("${contents}"
   "usr/include/zoruvu/zoruvu\\.h" "usr/include/zoruvu_platform/control\\.h"
   "usr/lib/libzoruvu\\.so -> libzoruvu\\.so\\.0"
   "usr/lib/cmake/zoruvu/zoruvuConfig\\.cmake" "usr/lib/cmake/zoruvu/zoruvuTargets\\.cmake"
-  "usr/lib/pkgconfig/zoruvu\\.pc")
+  "usr/lib/pkgconfig/zoruvu\\.pc"
+  "usr/include/zoruvu_platform/win32/windows\\.h" "usr/include/zoruvu_platform/win32/ddraw\\.h"
+  "usr/include/zoruvu_platform/win32/mmsystem\\.h" "usr/lib/libzoruvu_main\\.a" "usr/bin/zoruvu-rc"
+  "usr/lib/cmake/zoruvu/ZoruvuResources\\.cmake"
+  "usr/share/doc/libzoruvu-dev/porting\\.md" "usr/share/doc/libzoruvu-dev/pixels\\.md"
+  "usr/share/doc/libzoruvu-dev/README\\.md" "usr/share/doc/libzoruvu-dev/copyright"
+  "usr/share/doc/libzoruvu-dev/examples/keyed_bitmap/main\\.cpp"
+  "usr/share/doc/libzoruvu-dev/examples/directdraw_sprites/sprites\\.rc"
+  "usr/share/doc/libzoruvu-dev/examples/assets/rocket\\.bmp")
 forbid_lines("${contents}" "libzoruvu\\.so\\.${VERSION}\n")
 run(dpkg-deb --field ${dev_deb} Depends)
 require_lines("${run_output}" "libzoruvu \\(= ${VERSION}\\)")
@@ -89,4 +98,15 @@ string(STRIP "${run_output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run(c++ -std=c++20 ${HOST_DIR}/host.cpp -o ${WORK_DIR}/host_pc ${flags})
 run(${WORK_DIR}/host_pc)
+# A program that starts at WinMain with a resource script, from the packages' tool and flags.
+set(program_dir ${HOST_DIR}/../win32_program)
+run(${root}/usr/bin/zoruvu-rc -o ${WORK_DIR}/win32_program_rc.cpp ${program_dir}/win32_program.rc)
+run(c++ -std=c++20 ${program_dir}/win32_program.cpp ${WORK_DIR}/win32_program_rc.cpp
+  -o ${WORK_DIR}/win32_program ${flags})
+run(${WORK_DIR}/win32_program)
+# The examples the development package carries build against it as they stand.
+run(${CMAKE_COMMAND} -S ${root}/usr/share/doc/libzoruvu-dev/examples/directdraw_sprites
+  -B ${WORK_DIR}/directdraw_sprites -DCMAKE_PREFIX_PATH=${root}/usr)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/directdraw_sprites)
+run(${WORK_DIR}/directdraw_sprites/directdraw_sprites -frames 2)
 message(STATUS "packages: ${runtime_deb} ${dev_deb}")

@@ -1,6 +1,6 @@
-// The platform does not describe its error codes yet, so the tool words the ones its
-// calls set. Every report of a last error goes through here, so that the text can come
-// from the platform instead the day it offers FormatMessageA.
+// The words of a last-error value, from the platform's FormatMessageA, so that the tool
+// says what a game's own error report would say. Every report of a last error goes
+// through here.
 #include "view/last_error_text.h"
 
 #include "view/formatted.h"
@@ -8,39 +8,19 @@
 namespace view {
 
 std::string last_error_text(DWORD code) {
-  switch (code) {
-    case ERROR_SUCCESS:
-      return "no reason given";
-    case ERROR_FILE_NOT_FOUND:
-      return "the file does not exist";
-    case ERROR_PATH_NOT_FOUND:
-      return "a folder on the path does not exist";
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return "too many files are open";
-    case ERROR_ACCESS_DENIED:
-      return "access is denied";
-    case ERROR_INVALID_HANDLE:
-      return "the handle is not valid";
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return "there is not enough memory";
-    case ERROR_READ_FAULT:
-      return "the file cannot be read";
-    case ERROR_SHARING_VIOLATION:
-      return "another program holds the file";
-    case ERROR_HANDLE_EOF:
-      return "the file ends too early";
-    case ERROR_NOT_SUPPORTED:
-      return "the request is not supported";
-    case ERROR_INVALID_PARAMETER:
-      return "a parameter is not valid";
-    case ERROR_FILENAME_EXCED_RANGE:
-      return "the file name is too long";
-    case ERROR_ARITHMETIC_OVERFLOW:
-      return "a size is too large";
-    default:
-      return formatted("error %lu", static_cast<unsigned long>(code));
-  }
+  if (code == ERROR_SUCCESS) return "no reason given";
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+      nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  if (length == 0 || text == nullptr) return formatted("error %lu", static_cast<unsigned long>(code));
+  std::string words(text, length);
+  LocalFree(text);
+  // System texts end with a full stop and a line break; the report adds its own.
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                            words.back() == '.'))
+    words.pop_back();
+  return words;
 }
 
 }  // namespace view
