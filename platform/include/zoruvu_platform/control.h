@@ -170,37 +170,43 @@ ZP_API BOOL zp_set_window_config(const ZpWindowConfig* config);
 
 // ---- Virtual joysticks -------------------------------------------------------------------
 
-// A game controller's inputs, for zp_set_virtual_joystick_axis and _button (mmsystem.h says
-// how joyGetPosEx reports them). Sticks run from -32768 to 32767 (down and right positive),
-// triggers from 0 to 32767.
-#define ZP_PAD_AXIS_LEFTX 0
-#define ZP_PAD_AXIS_LEFTY 1
-#define ZP_PAD_AXIS_RIGHTX 2
-#define ZP_PAD_AXIS_RIGHTY 3
-#define ZP_PAD_AXIS_TRIGGERLEFT 4
-#define ZP_PAD_AXIS_TRIGGERRIGHT 5
-#define ZP_PAD_BUTTON_A 0
-#define ZP_PAD_BUTTON_B 1
-#define ZP_PAD_BUTTON_X 2
-#define ZP_PAD_BUTTON_Y 3
-#define ZP_PAD_BUTTON_BACK 4
-#define ZP_PAD_BUTTON_GUIDE 5
-#define ZP_PAD_BUTTON_START 6
-#define ZP_PAD_BUTTON_LEFTSTICK 7
-#define ZP_PAD_BUTTON_RIGHTSTICK 8
-#define ZP_PAD_BUTTON_LEFTSHOULDER 9
-#define ZP_PAD_BUTTON_RIGHTSHOULDER 10
-#define ZP_PAD_BUTTON_DPAD_UP 11
-#define ZP_PAD_BUTTON_DPAD_DOWN 12
-#define ZP_PAD_BUTTON_DPAD_LEFT 13
-#define ZP_PAD_BUTTON_DPAD_RIGHT 14
+/// @name Game controller inputs
+/// A game controller's inputs, for zp_set_virtual_joystick_axis and _button (mmsystem.h says
+/// how joyGetPosEx reports them). Sticks run from -32768 to 32767 (down and right positive),
+/// triggers from 0 to 32767.
+/// @{
+#define ZP_PAD_AXIS_LEFTX 0  ///< axis: left stick, across
+#define ZP_PAD_AXIS_LEFTY 1  ///< axis: left stick, down
+#define ZP_PAD_AXIS_RIGHTX 2  ///< axis: right stick, across
+#define ZP_PAD_AXIS_RIGHTY 3  ///< axis: right stick, down
+#define ZP_PAD_AXIS_TRIGGERLEFT 4  ///< axis: left trigger
+#define ZP_PAD_AXIS_TRIGGERRIGHT 5  ///< axis: right trigger
+#define ZP_PAD_BUTTON_A 0  ///< button: A (bottom face)
+#define ZP_PAD_BUTTON_B 1  ///< button: B (right face)
+#define ZP_PAD_BUTTON_X 2  ///< button: X (left face)
+#define ZP_PAD_BUTTON_Y 3  ///< button: Y (top face)
+#define ZP_PAD_BUTTON_BACK 4  ///< button: back
+#define ZP_PAD_BUTTON_GUIDE 5  ///< button: guide
+#define ZP_PAD_BUTTON_START 6  ///< button: start
+#define ZP_PAD_BUTTON_LEFTSTICK 7  ///< button: left stick pressed
+#define ZP_PAD_BUTTON_RIGHTSTICK 8  ///< button: right stick pressed
+#define ZP_PAD_BUTTON_LEFTSHOULDER 9  ///< button: left shoulder
+#define ZP_PAD_BUTTON_RIGHTSHOULDER 10  ///< button: right shoulder
+#define ZP_PAD_BUTTON_DPAD_UP 11  ///< button: d-pad up
+#define ZP_PAD_BUTTON_DPAD_DOWN 12  ///< button: d-pad down
+#define ZP_PAD_BUTTON_DPAD_LEFT 13  ///< button: d-pad left
+#define ZP_PAD_BUTTON_DPAD_RIGHT 14  ///< button: d-pad right
+/// @}
 
-// A plain joystick's hat, for zp_set_virtual_joystick_hat: any combination of these.
-#define ZP_HAT_CENTERED 0x00
-#define ZP_HAT_UP 0x01
-#define ZP_HAT_RIGHT 0x02
-#define ZP_HAT_DOWN 0x04
-#define ZP_HAT_LEFT 0x08
+/// @name Joystick hat directions
+/// A plain joystick's hat, for zp_set_virtual_joystick_hat: any combination of these.
+/// @{
+#define ZP_HAT_CENTERED 0x00  ///< hat: centered
+#define ZP_HAT_UP 0x01  ///< hat: up
+#define ZP_HAT_RIGHT 0x02  ///< hat: right
+#define ZP_HAT_DOWN 0x04  ///< hat: down
+#define ZP_HAT_LEFT 0x08  ///< hat: left
+/// @}
 
 /// A device to plug in without hardware: SDL2's virtual joysticks, so the joystick calls
 /// take the same path as for a real device.
@@ -219,10 +225,12 @@ typedef struct ZpVirtualJoystick {
 /// in. Returns a handle for the calls below, or 0 when the build has no SDL2 or SDL2 has
 /// no virtual joysticks. zp_reset unplugs every virtual joystick.
 ZP_API int zp_attach_virtual_joystick(const ZpVirtualJoystick* joystick);
-/// Moves an axis, presses (TRUE) or releases a button, or points the hat; the joystick
-/// calls see it from their next call on. FALSE for a handle or an input the device lacks.
+/// Moves an axis of a virtual joystick; the joystick calls see it from their next call on.
+/// FALSE for a handle or an axis the device lacks.
 ZP_API BOOL zp_set_virtual_joystick_axis(int joystick, int axis, SHORT value);
+/// Presses (TRUE) or releases a button, as zp_set_virtual_joystick_axis moves an axis.
 ZP_API BOOL zp_set_virtual_joystick_button(int joystick, int button, BOOL down);
+/// Points a hat (ZP_HAT_* directions), as zp_set_virtual_joystick_axis moves an axis.
 ZP_API BOOL zp_set_virtual_joystick_hat(int joystick, int hat, BYTE directions);
 /// Unplugs the virtual joystick; FALSE for a handle that is not plugged in.
 ZP_API BOOL zp_detach_virtual_joystick(int joystick);
