@@ -126,9 +126,9 @@ ZP_API BOOL zp_set_window_backend(ZpWindowBackend backend);
 /// Frames presented to the window since it was created or zp_reset; NULL counts the frames
 /// presented without a window.
 ZP_API long zp_presented_frames(HWND window);
-// Whether the window is shown in a real SDL2 window on the desktop: FALSE for a headless
-// window (the default backend, no display to open one on) and for a handle that is not a
-// window. A host that opened a window for the user to look at can tell it from this.
+/// Whether the window is shown in a real SDL2 window on the desktop: FALSE for a headless
+/// window (the default backend, no display to open one on) and for a handle that is not a
+/// window. A host that opened a window for the user to look at can tell it from this.
 ZP_API BOOL zp_window_shown(HWND window);
 
 /// How a game's display fills a window or the screen. Every rule samples the nearest pixel,
