@@ -71,7 +71,8 @@ struct SurfaceSpec {
   SurfaceFormat format;
 };
 
-class Surface final : public IDirectDrawSurface {
+// Not final: while the trace is on, surfaces are made as TracedSurface (traced_objects.h).
+class Surface : public IDirectDrawSurface {
  public:
   // The largest side this DirectDraw makes at all, whatever the display allows.
   static constexpr LONG kMaxSize = 16384;
@@ -169,10 +170,14 @@ class Surface final : public IDirectDrawSurface {
     return is_front_buffer() && palette_ == palette && !lost();
   }
 
- private:
+ protected:
+  friend Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+                              std::unique_ptr<PixelBuffer> buffer);
   Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
           std::unique_ptr<PixelBuffer> buffer);
-  ~Surface();
+  virtual ~Surface();
+
+ private:
 
   enum class Access { kFree, kLocked, kDc };
 

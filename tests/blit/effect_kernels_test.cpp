@@ -17,15 +17,16 @@
 #include "blit/narrow_rows.h"
 #include "blit/narrow_rows_avx2.h"
 #include "blit/narrow_rows_avx512.h"
+#include "support/test_seed.h"
 
 namespace {
 
 using namespace zoruvu;
+using zoruvu_test::test_seed;
 
+constexpr uint32_t kSeed = 0x5EED2026u;  // the fixed seed of the random cases
 constexpr int kGuard = 32;
 constexpr uint8_t kGuardByte = 0xA5;
-
-unsigned test_seed() { return 0x5EED2026u; }
 
 template <class Fmt, class Entry>
 struct RowCase {
@@ -69,7 +70,7 @@ RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f, Table
 template <class Fmt, class Entry, class Kernel, class Reference>
 void check_kernel(const char* name, const Fmt& f, TableValues values, Kernel&& kernel,
                   Reference&& reference) {
-  const unsigned seed = test_seed();
+  const unsigned seed = test_seed(kSeed);
   std::mt19937 random(seed);
   for (int n = 0; n <= 70; ++n) {
     for (int offset = 0; offset < 16; ++offset) {

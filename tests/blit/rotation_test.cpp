@@ -20,16 +20,11 @@
 #include "blit/rotate_fast.h"
 #include "blit/rotate_nearest.h"
 #include "blit/rotate_walk.h"
+#include "support/rotation_reference.h"
 #include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {
-
-// The rule as written: t = v * 10 truncated, remainder with the sign of t.
-int64_t rounded_by_rule(double v) {
-  const int64_t t = static_cast<int64_t>(v * 10.0);
-  return static_cast<int64_t>(t % 10 >= 5 ? std::ceil(v) : std::floor(v));
-}
 
 struct Turn {
   int32_t cx, cy;
@@ -37,38 +32,6 @@ struct Turn {
   bool keyed;
   int64_t dx, dy;
 };
-
-// What the destination holds after the turn, pixel by pixel.
-std::vector<uint32_t> reference_turn(const std::vector<uint32_t>& dst, int W, int H,
-                                     const std::vector<uint32_t>& src, int w, int h, uint32_t key,
-                                     const Turn& t) {
-  std::vector<uint32_t> out = dst;
-  const double theta = static_cast<double>(t.degrees) * 0.017453292519943295;
-  const double si = std::sin(theta), co = std::cos(theta);
-  const double cx = t.cx, cy = t.cy;
-  int64_t min_x = INT64_MAX, max_x = INT64_MIN, min_y = INT64_MAX, max_y = INT64_MIN;
-  for (const auto [px, py] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) {
-    const int64_t x = rounded_by_rule(cx + (px - cx) * co + (py - cy) * si);
-    const int64_t y = rounded_by_rule(cy - (px - cx) * si + (py - cy) * co);
-    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
-  }
-  if (t.dx + min_x < 0) min_x = -t.dx;
-  if (t.dx + max_x >= W) max_x = W - t.dx - 1;
-  if (t.dy + min_y < 0) min_y = -t.dy;
-  if (t.dy + max_y >= H) max_y = H - t.dy - 1;
-  for (int64_t j = min_y; j <= max_y; ++j) {
-    for (int64_t i = min_x; i <= max_x; ++i) {
-      const int64_t sx = rounded_by_rule(cx + (i - cx) * co - (j - cy) * si);
-      if (sx < 0 || sx >= w) continue;
-      const int64_t sy = rounded_by_rule(cy + (j - cy) * co + (i - cx) * si);
-      if (sy < 0 || sy >= h) continue;
-      const uint32_t p = src[sy * w + sx];
-      if (p != key) out[(t.dy + j) * W + (t.dx + i)] = p;
-    }
-  }
-  return out;
-}
 
 class Rotation : public SurfaceTest {
  protected:
@@ -101,7 +64,7 @@ class Rotation : public SurfaceTest {
     set_turn(t);
     vek_RotateAnyAngle();
     const std::vector<uint32_t> want =
-        reference_turn(dst, W, H, src, w, h, t.keyed ? key : 0xFFFFFFFFu, t);
+        turned(dst, W, H, src, w, h, {t.cx, t.cy, t.degrees, t.keyed ? key : 0xFFFFFFFFu, t.dx, t.dy});
     const std::vector<uint32_t> got = all_pixels(d);
     for (size_t k = 0; k < want.size(); ++k) {
       if (got[k] != want[k]) {
@@ -337,8 +300,9 @@ TEST_F(Rotation, AngleZeroCopiesOneToOne) {
 // the picture point (n - j, i), 180 from (n - i, n - j), 270 from (j, n - i), so the turned
 // picture lands one pixel to the right or below where the point turn puts its far edge.
 // sin and cos of these angles are off by about 1e-16, so a mapped coordinate that is
-// exactly 0 may come out just below it and, by the rounding rule, be skipped: such pixels
-// (and only those) may keep the background.
+// exactly 0 may come out just below it and, by the rounding rule, be skipped: such pixels,
+// found by mapping them with the angle's sin and cos as the rule does, keep the background;
+// every other pixel with a source point shows that point.
 TEST_F(Rotation, QuarterTurnsMatchTheExactRotation) {
   constexpr int n = 8, side = n + 2;
   source_picture(n, n, kRgb565, pattern_pixel, 0xFFFF);
@@ -358,17 +322,25 @@ TEST_F(Rotation, QuarterTurnsMatchTheExactRotation) {
     fill(d, [](int, int) { return kBackground; });
     set_turn({n / 2, n / 2, c.degrees, false, 0, 0});
     vek_RotateAnyAngle();
+    const double theta = static_cast<double>(c.degrees) * 0.017453292519943295;
+    const double si = std::sin(theta), co = std::cos(theta), centre = n / 2;
+    int skipped = 0;
     for (int j = 0; j < side; ++j) {
       for (int i = 0; i < side; ++i) {
         const int sx = c.sx(i, j), sy = c.sy(i, j);
+        const bool noise_skipped =
+            rounded_by_rule(centre + (i - centre) * co - (j - centre) * si) < 0 ||
+            rounded_by_rule(centre + (j - centre) * co + (i - centre) * si) < 0;
         const bool inside = sx >= 0 && sx < n && sy >= 0 && sy < n;
-        const uint32_t got = pixel(d, i, j);
-        const bool noise_skipped = got == kBackground && (sx == 0 || sy == 0);
-        if (inside && noise_skipped) continue;
-        ASSERT_EQ(got, inside ? pattern_pixel(sx, sy) & 0xFFFF : kBackground)
+        if (inside && noise_skipped) {
+          ASSERT_TRUE(sx == 0 || sy == 0) << "only an exact 0 can come out below it";
+          ++skipped;
+        }
+        ASSERT_EQ(pixel(d, i, j), inside && !noise_skipped ? pattern_pixel(sx, sy) & 0xFFFF : kBackground)
             << c.degrees << " degrees at " << i << "," << j;
       }
     }
+    EXPECT_LT(skipped, n) << c.degrees << " degrees: at most a part of one row or column";
   }
 }
 

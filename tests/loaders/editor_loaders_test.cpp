@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "support/bmp_builder.h"
+#include "support/edge_records.h"
 #include "support/gif_builder.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
-#include "tests/edging/edge_records.h"
 #include "zoruvu/editor_picture.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/ole_picture.h"

@@ -7,17 +7,13 @@
 #include "ddraw/opaque_runs.h"
 #include "ddraw/span_copy.h"
 #include "ddraw_test_support.h"
+#include "support/test_seed.h"
 
 namespace ddraw_test {
 namespace {
 
+using zoruvu_test::test_seed;
 using zp::ddraw::RunPolicy;
-
-// ZORUVU_SEED replays a failing seed.
-uint32_t test_seed() {
-  const char* text = std::getenv("ZORUVU_SEED");
-  return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : 20261222u;
-}
 
 class DdrawRuns : public DdrawTest {
  protected:
@@ -278,49 +274,37 @@ uint32_t opaque_value(const Format& f, uint32_t seed) {
 // What a keyed copy of `picture` must show: its pixels as they are now, read through a
 // read-only lock so that reading does not count as a change.
 std::vector<uint32_t> picture_now(IDirectDrawSurface* picture) {
-  DDSURFACEDESC desc = surface_desc(0, 0);
-  EXPECT_EQ(picture->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
-  const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-  std::vector<uint32_t> out;
-  for (LONG y = 0; y < kPictureH; ++y) {
-    for (LONG x = 0; x < kPictureW; ++x) {
-      uint32_t v = 0;
-      std::memcpy(&v, static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
-                  static_cast<size_t>(bytes));
-      out.push_back(v);
-    }
-  }
-  picture->Unlock(nullptr);
-  return out;
+  Pixels p(picture, DDLOCK_WAIT | DDLOCK_READONLY);
+  EXPECT_TRUE(p.ok());
+  EXPECT_EQ(p.width() * p.height(), kPictureW * kPictureH);
+  return p.pixels();
 }
 
 IDirectDrawClipper* clipper_of(IDirectDraw* dd, std::initializer_list<RECT> rects) {
-  std::vector<uint8_t> storage(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT), 0);
-  RGNDATAHEADER header{};
-  header.dwSize = sizeof(RGNDATAHEADER);
-  header.iType = RDH_RECTANGLES;
-  header.nCount = static_cast<DWORD>(rects.size());
-  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-  std::memcpy(storage.data(), &header, sizeof(header));
-  std::memcpy(storage.data() + sizeof(header), rects.begin(), rects.size() * sizeof(RECT));
+  std::vector<uint8_t> storage;
   IDirectDrawClipper* clipper = nullptr;
   EXPECT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-  EXPECT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(storage.data()), 0), DD_OK);
+  EXPECT_EQ(clipper->SetClipList(make_region(storage, rects), 0), DD_OK);
   return clipper;
 }
 
 // The surfaces a write path works with: the keyed picture, another surface of its format
-// (its own key pixels included) and the device.
+// (its own key pixels included) and the device; for the paths that change a flip chain, the
+// chain's front buffer, which holds other pixels than the picture.
 struct WriteScene {
   IDirectDraw* dd;
   IDirectDrawSurface* picture;
   IDirectDrawSurface* other;
+  IDirectDrawSurface* front;
   const Format* format;
 };
 
 struct WritePath {
   const char* name;
   void (*write)(const WriteScene& scene);
+  // 0: the picture is an off-screen surface. Otherwise it is the last back buffer of a
+  // chain of this many, on a display of the picture's size and format.
+  DWORD back_buffers = 0;
 };
 
 HRESULT fill_rect(IDirectDrawSurface* s, RECT r, DWORD colour) {
@@ -393,6 +377,18 @@ const WritePath kWritePaths[] = {
        ASSERT_EQ(s.picture->BltFast(2, 1, s.picture, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
                  DD_OK);
      }},
+    // A flip hands the back buffer another buffer's memory: the old front's pixels.
+    {"Flip", [](const WriteScene& s) { ASSERT_EQ(s.front->Flip(nullptr, DDFLIP_WAIT), DD_OK); }, 1},
+    {"Flip through a chain of two", [](const WriteScene& s) {
+       ASSERT_EQ(s.front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+     }, 2},
+    {"Flip to the picture as target", [](const WriteScene& s) {
+       ASSERT_EQ(s.front->Flip(s.picture, DDFLIP_WAIT), DD_OK);
+     }, 2},
+    {"loss and Restore", [](const WriteScene& s) {
+       zp_lose_video_surfaces();
+       ASSERT_EQ(s.front->Restore(), DD_OK);
+     }, 1},
 };
 
 // A keyed copy of a rectangle of the picture to (4, 2) of a destination of kPictureW + 8 by
@@ -446,7 +442,15 @@ TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
         for (const KeyedCopy& copy : kKeyedCopies) {
           SCOPED_TRACE(::testing::Message() << f.name << ", " << path.name << ", then " << copy.name
                                             << (policy == RunPolicy::kAuto ? "" : ", runs on every row"));
-          IDirectDrawSurface* picture = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
+          IDirectDrawSurface* picture = nullptr;
+          IDirectDrawSurface* front = nullptr;
+          if (path.back_buffers) {
+            exclusive_mode(kPictureW, kPictureH, f);
+            front = flip_chain(path.back_buffers, &picture);
+            ASSERT_NE(picture, nullptr);
+          } else {
+            picture = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
+          }
           IDirectDrawSurface* other = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
           IDirectDrawSurface* dest = offscreen(kPictureW + 8, kPictureH + 4, DDSCAPS_SYSTEMMEMORY, &f);
           {
@@ -460,6 +464,11 @@ TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
                 o.set(x, y, (x * y) % 4 == 1 ? kKey : opaque_value(f, 500 + y * 64 + x));
               }
             }
+          }
+          if (front) {
+            // The front holds the other surface's pixels, so a flip brings new ones.
+            RECT whole{0, 0, kPictureW, kPictureH};
+            ASSERT_EQ(front->BltFast(0, 0, other, &whole, DDBLTFAST_WAIT), DD_OK);
           }
           set_key(picture, kKey);
           set_key(other, kKey);
@@ -484,10 +493,11 @@ TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
             }
           };
           keyed_copy();  // the run table is built from the pixels before the write
-          path.write(WriteScene{dd_, picture, other, &f});
+          path.write(WriteScene{dd_, picture, other, front, &f});
           keyed_copy();
           expect_keyed_copy_of(dest, picture_now(picture), copy, f);
           release_surfaces();
+          if (front) normal_mode();
         }
       }
     }
