@@ -159,6 +159,46 @@ void BM_PictureRender(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureRender)->Arg(16)->Arg(32);
 
+// The file's bytes into a movable global block, as the loader reads them: open, size,
+// block, read, close.
+void BM_ReadFileToGlobal(benchmark::State& state) {
+  const std::string& path = file_path(true);
+  for (auto _ : state) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file, &high);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    DWORD read = 0;
+    ReadFile(file, GlobalLock(block), size, &read, nullptr);
+    GlobalUnlock(block);
+    CloseHandle(file);
+    GlobalFree(block);
+  }
+  count_pixels(state, true);
+}
+BENCHMARK(BM_ReadFileToGlobal);
+
+// A new system-memory surface of the picture's size in the display's format, and its end.
+void BM_PictureSurface(benchmark::State& state) {
+  const Display display(static_cast<int>(state.range(0)));
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = kWidth;
+  desc.dwHeight = kHeight;
+  desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
+  for (auto _ : state) {
+    IDirectDrawSurface* surface = nullptr;
+    DxDraw->CreateSurface(&desc, &surface, nullptr);
+    benchmark::DoNotOptimize(surface);
+    surface->Release();
+  }
+  count_pixels(state, true);
+}
+BENCHMARK(BM_PictureSurface)->Arg(16)->Arg(32);
+
 // libjpeg-turbo from memory into a buffer of B, G, R, A bytes.
 void BM_Peer_libjpeg_Decode(benchmark::State& state) {
   const Bytes& file = file_bytes(true);
