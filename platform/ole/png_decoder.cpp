@@ -1,7 +1,9 @@
-// PNG files through libpng, decoded straight into the image's rows as B, G, R, A bytes:
+// PNG files through libpng, decoded straight into the target's rows as B, G, R, A bytes:
 // palettes and grey levels widened to 8-bit RGB, tRNS turned into alpha, 16-bit channels
 // scaled to 8 bits, interlaced files put together from their passes. Colour values are
-// taken as stored (no gamma correction), as a game's pixels are meant.
+// taken as stored (no gamma correction), as a game's pixels are meant. A file without alpha
+// or tRNS that is not interlaced is opaque and its rows come once each, in order, so the
+// target may keep them in the display's format.
 #include <png.h>
 
 #include <algorithm>
@@ -75,9 +77,9 @@ void ask_for_bgra(png_structp png, png_infop info) {
   if (!(colour & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
 }
 
-// Locals here are plain data: a longjmp out of libpng skips no destructor. `image` lives
+// Locals here are plain data: a longjmp out of libpng skips no destructor. `target` lives
 // in the caller's frame.
-HRESULT decode_into(png_structp png, png_infop info, Image& image) {
+HRESULT decode_into(png_structp png, png_infop info, DecodeTarget& target) {
   if (setjmp(png_jmpbuf(png))) return CTL_E_INVALIDPICTURE;
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
@@ -90,18 +92,22 @@ HRESULT decode_into(png_structp png, png_infop info, Image& image) {
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) return CTL_E_INVALIDPICTURE;
-  if (const HRESULT made = allocate_image(image, width, height, false); made != S_OK) return made;
+  if (const HRESULT made = target.start(width, height, !may_have_alpha && passes == 1); made != S_OK)
+    return made;
   // Every pass goes over every row; libpng fills in the pixels each pass holds.
-  for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y)
-      png_read_row(png, reinterpret_cast<png_bytep>(image.row(static_cast<LONG>(y))), nullptr);
-  if (may_have_alpha) note_transparency(image);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, reinterpret_cast<png_bytep>(target.row(static_cast<LONG>(y))), nullptr);
+      target.finish_row(static_cast<LONG>(y));
+    }
+  }
+  if (may_have_alpha) note_transparency(*target.image());
   return S_OK;
 }
 
 }  // namespace
 
-HRESULT decode_png(const BYTE* data, size_t size, Image& image) {
+HRESULT decode_png(const BYTE* data, size_t size, DecodeTarget& target) {
   if (const HRESULT claimed = check_claimed_size(data, size); claimed != S_OK) return claimed;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stop_decoding, drop_warning);
@@ -114,7 +120,7 @@ HRESULT decode_png(const BYTE* data, size_t size, Image& image) {
   PngSource source{data, size, 0};
   png_set_read_fn(png, &source, read_png_bytes);
   limit_memory(png);
-  const HRESULT result = decode_into(png, info, image);
+  const HRESULT result = decode_into(png, info, target);
   png_destroy_read_struct(&png, &info, nullptr);
   return result;
 }
