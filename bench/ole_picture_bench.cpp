@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -55,10 +56,27 @@ const std::string& file_path(bool jpeg) {
   return jpeg ? jpeg_path : png_path;
 }
 
-void count_pixels(benchmark::State& state, bool jpeg) {
-  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-  state.counters["file_bytes"] = static_cast<double>(file_bytes(jpeg).size());
+// Page faults so far: memory taken fresh from the system costs one for each page touched.
+long page_faults() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
+
+// Counts from the start of the benchmark's timed loop, taken at its end.
+class Counts {
+ public:
+  Counts() : faults_(page_faults()) {}
+  void report(benchmark::State& state, bool jpeg) const {
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    state.counters["file_bytes"] = static_cast<double>(file_bytes(jpeg).size());
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(page_faults() - faults_),
+                                                  benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  long faults_;
+};
 
 // A display of the given depth in DxDraw for the length of one benchmark.
 class Display {
@@ -82,6 +100,7 @@ class Display {
 void load_picture(benchmark::State& state, bool jpeg) {
   const Display display(static_cast<int>(state.range(0)));
   const std::string& path = file_path(jpeg);
+  const Counts counts;
   for (auto _ : state) {
     tag_vek_Picture* p = vek_LoadPicture(path.c_str(), DDSCAPS_SYSTEMMEMORY);
     if (!p || !p->Surface) {
@@ -91,7 +110,7 @@ void load_picture(benchmark::State& state, bool jpeg) {
     benchmark::DoNotOptimize(p->Surface);
     vek_FreePicture(&p);
   }
-  count_pixels(state, jpeg);
+  counts.report(state, jpeg);
 }
 
 void BM_LoadPicture_Jpeg(benchmark::State& state) { load_picture(state, true); }
@@ -114,6 +133,7 @@ IPicture* decode(const Bytes& file) {
 
 void ole_load_picture(benchmark::State& state, bool jpeg) {
   const Bytes& file = file_bytes(jpeg);
+  const Counts counts;
   for (auto _ : state) {
     IPicture* picture = decode(file);
     if (!picture) {
@@ -122,7 +142,7 @@ void ole_load_picture(benchmark::State& state, bool jpeg) {
     }
     picture->Release();
   }
-  count_pixels(state, jpeg);
+  counts.report(state, jpeg);
 }
 
 void BM_OleLoadPicture_Jpeg(benchmark::State& state) { ole_load_picture(state, true); }
@@ -147,6 +167,7 @@ void BM_PictureRender(benchmark::State& state) {
   OLE_YSIZE_HIMETRIC h = 0;
   picture->get_Width(&w);
   picture->get_Height(&h);
+  const Counts counts;
   for (auto _ : state) {
     HDC dc = nullptr;
     surface->GetDC(&dc);
@@ -155,7 +176,7 @@ void BM_PictureRender(benchmark::State& state) {
   }
   surface->Release();
   picture->Release();
-  count_pixels(state, true);
+  counts.report(state, true);
 }
 BENCHMARK(BM_PictureRender)->Arg(16)->Arg(32);
 
@@ -163,6 +184,7 @@ BENCHMARK(BM_PictureRender)->Arg(16)->Arg(32);
 // block, read, close.
 void BM_ReadFileToGlobal(benchmark::State& state) {
   const std::string& path = file_path(true);
+  const Counts counts;
   for (auto _ : state) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_ARCHIVE, nullptr);
@@ -175,7 +197,7 @@ void BM_ReadFileToGlobal(benchmark::State& state) {
     CloseHandle(file);
     GlobalFree(block);
   }
-  count_pixels(state, true);
+  counts.report(state, true);
 }
 BENCHMARK(BM_ReadFileToGlobal);
 
@@ -189,19 +211,21 @@ void BM_PictureSurface(benchmark::State& state) {
   desc.dwWidth = kWidth;
   desc.dwHeight = kHeight;
   desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
+  const Counts counts;
   for (auto _ : state) {
     IDirectDrawSurface* surface = nullptr;
     DxDraw->CreateSurface(&desc, &surface, nullptr);
     benchmark::DoNotOptimize(surface);
     surface->Release();
   }
-  count_pixels(state, true);
+  counts.report(state, true);
 }
 BENCHMARK(BM_PictureSurface)->Arg(16)->Arg(32);
 
 // libjpeg-turbo from memory into a buffer of B, G, R, A bytes.
 void BM_Peer_libjpeg_Decode(benchmark::State& state) {
   const Bytes& file = file_bytes(true);
+  const Counts counts;
   for (auto _ : state) {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
@@ -220,13 +244,14 @@ void BM_Peer_libjpeg_Decode(benchmark::State& state) {
     jpeg_destroy_decompress(&info);
     benchmark::DoNotOptimize(pixels.data());
   }
-  count_pixels(state, true);
+  counts.report(state, true);
 }
 BENCHMARK(BM_Peer_libjpeg_Decode);
 
 // libpng's simplified reader from memory into a buffer of B, G, R, A bytes.
 void BM_Peer_libpng_Decode(benchmark::State& state) {
   const Bytes& file = file_bytes(false);
+  const Counts counts;
   for (auto _ : state) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -240,7 +265,7 @@ void BM_Peer_libpng_Decode(benchmark::State& state) {
     png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
     benchmark::DoNotOptimize(pixels.data());
   }
-  count_pixels(state, false);
+  counts.report(state, false);
 }
 BENCHMARK(BM_Peer_libpng_Decode);
 
