@@ -24,10 +24,10 @@ class DecodeTarget {
   // `opaque_rows_in_order`: every pixel is opaque and each row is written once, in order.
   HRESULT start(int64_t width, int64_t height, bool opaque_rows_in_order);
   // The `width` words row y is decoded into: valid until finish_row(y).
-  uint32_t* row(LONG y) { return convert_ ? scratch_.get() : image_.row(y); }
+  uint32_t* row(LONG y) { return convert_ ? scratch_row_ : image_.row(y); }
   // Row y is decoded.
   void finish_row(LONG y) {
-    if (convert_) finish_display_row(rows_, convert_, scratch_.get(), y);
+    if (convert_) finish_display_row(rows_, convert_, scratch_row_, y);
   }
   // The image when the rows go there (decoders that read rows again: interlaced files, the
   // alpha check), else null.
@@ -45,6 +45,7 @@ class DecodeTarget {
   Image image_;
   DisplayRows rows_;
   std::unique_ptr<uint32_t[], FreeDeleter> scratch_;
+  uint32_t* scratch_row_ = nullptr;
 };
 
 }  // namespace zp::ole
