@@ -40,9 +40,10 @@ HRESULT allocate_display_rows(DisplayRows& rows, const gdi::PixelFormat& format,
   ddraw::SurfaceFormat layout;
   layout.bits_per_pixel = static_cast<DWORD>(format.bits_per_pixel);
   const LONG pitch = ddraw::Surface::pitch_for(static_cast<LONG>(width), layout);
-  void* memory = std::malloc(static_cast<size_t>(pitch) * static_cast<size_t>(height));
+  const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
+  void* memory = take_large_block(bytes);
   if (!memory) return E_OUTOFMEMORY;
-  rows.bits.reset(static_cast<BYTE*>(memory));
+  rows.bits = std::unique_ptr<BYTE[], LargeBlockDeleter>(static_cast<BYTE*>(memory), LargeBlockDeleter{bytes});
   rows.format = format;
   rows.width = static_cast<LONG>(width);
   rows.height = static_cast<LONG>(height);

@@ -15,6 +15,7 @@
 
 #include "gdi/fast_rows.h"
 #include "gdi/pixel_format.h"
+#include "kernel/large_blocks.h"
 #include "ole/image.h"
 
 namespace zp::ole {
@@ -27,7 +28,7 @@ struct DisplayRows {
   LONG width = 0;
   LONG height = 0;
   LONG pitch = 0;  // bytes from one row to the next
-  std::unique_ptr<BYTE[], FreeDeleter> bits;
+  std::unique_ptr<BYTE[], LargeBlockDeleter> bits;  // from the large-block cache
 
   BYTE* row(LONG y) const { return bits.get() + static_cast<ptrdiff_t>(y) * pitch; }
 };
