@@ -1,7 +1,15 @@
+#include <atomic>
+
 #include "kernel/trace.h"
 #include "ole/decoders.h"
 
 namespace zp::ole {
+namespace {
+std::atomic<bool> g_reference{false};
+}
+
+void decode_as_reference(bool reference) { g_reference.store(reference, std::memory_order_relaxed); }
+bool reference_decoding() { return g_reference.load(std::memory_order_relaxed); }
 
 HRESULT decode_picture(const BYTE* data, size_t size, DecodeTarget& target) {
   switch (sniff_picture_format(data, size)) {

@@ -31,4 +31,10 @@ HRESULT decode_png(const BYTE* data, size_t size, DecodeTarget& target);
 // The data decoded by the format its signature names; CTL_E_INVALIDPICTURE for none.
 HRESULT decode_picture(const BYTE* data, size_t size, DecodeTarget& target);
 
+// Tests: decode every picture the reference way (true): into an Image, every conversion
+// libpng's and libjpeg's own, as before display rows and the decoders' own row converters;
+// or the fast way where it applies (false, the default).
+void decode_as_reference(bool reference);
+bool reference_decoding();
+
 }  // namespace zp::ole

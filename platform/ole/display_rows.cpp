@@ -1,23 +1,15 @@
 #include "ole/display_rows.h"
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
 
 #include "ddraw/display.h"
 #include "ddraw/surface.h"
+#include "ole/decoders.h"
 
 namespace zp::ole {
-namespace {
-std::atomic<bool> g_images_only{false};
-}
-
-void keep_pictures_as_images(bool images_only) {
-  g_images_only.store(images_only, std::memory_order_relaxed);
-}
-
 std::optional<gdi::PixelFormat> display_rows_format() {
-  if (g_images_only.load(std::memory_order_relaxed)) return std::nullopt;
+  if (reference_decoding()) return std::nullopt;
   ddraw::SurfaceFormat display;
   {
     std::lock_guard<std::recursive_mutex> lock(ddraw::display_mutex());

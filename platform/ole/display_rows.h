@@ -34,12 +34,9 @@ struct DisplayRows {
 };
 
 // The display's format now, when opaque pictures can be kept in it: a direct-colour format
-// with a row converter from the image's words. Nothing for palettised displays.
+// with a row converter from the image's words. Nothing for palettised displays, and while
+// tests ask for the reference decoding (decoders.h).
 std::optional<gdi::PixelFormat> display_rows_format();
-
-// Tests: keep every picture as an Image (true), or opaque ones as display rows where the
-// display allows (false, the default).
-void keep_pictures_as_images(bool images_only);
 
 // Sizes `rows` for width x height pixels of `format` (the checks and results of
 // allocate_image). The bytes are not cleared: the decoder writes every row, and

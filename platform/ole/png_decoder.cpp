@@ -3,14 +3,18 @@
 // scaled to 8 bits, interlaced files put together from their passes. Colour values are
 // taken as stored (no gamma correction), as a game's pixels are meant. A file without alpha
 // or tRNS that is not interlaced is opaque and its rows come once each, in order, so the
-// target may keep them in the display's format.
+// target may keep them in the display's format. Rows of 8-bit RGB, the most common kind,
+// come from libpng as stored and are turned into words here (png_rows.h).
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "ole/decoders.h"
+#include "ole/png_rows.h"
 
 namespace zp::ole {
 namespace {
@@ -77,9 +81,22 @@ void ask_for_bgra(png_structp png, png_infop info) {
   if (!(colour & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
 }
 
-// Locals here are plain data: a longjmp out of libpng skips no destructor. `target` lives
-// in the caller's frame.
-HRESULT decode_into(png_structp png, png_infop info, DecodeTarget& target) {
+// Whether the rows are 8-bit R, G, B bytes the decoder turns into words itself: no alpha,
+// no tRNS, no interlacing (libpng puts the passes together in its output's own format).
+bool rows_as_stored(png_structp png, png_infop info) {
+  return !reference_decoding() && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8 &&
+         !png_get_valid(png, info, PNG_INFO_tRNS) &&
+         png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+}
+
+// What the decoder keeps while libpng runs, in the caller's frame.
+struct PngRows {
+  std::unique_ptr<BYTE[], FreeDeleter> rgb;  // one row as stored, for rows_as_stored
+};
+
+// Locals here are plain data: a longjmp out of libpng skips no destructor. `target` and
+// `rows` live in the caller's frame.
+HRESULT decode_into(png_structp png, png_infop info, DecodeTarget& target, PngRows& rows) {
   if (setjmp(png_jmpbuf(png))) return CTL_E_INVALIDPICTURE;
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
@@ -88,12 +105,25 @@ HRESULT decode_into(png_structp png, png_infop info, DecodeTarget& target) {
   if (const HRESULT size = check_picture_size(width, height); size != S_OK) return size;
   const bool may_have_alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) ||
                               png_get_valid(png, info, PNG_INFO_tRNS);
-  ask_for_bgra(png, info);
+  const bool as_stored = rows_as_stored(png, info);
+  if (!as_stored) ask_for_bgra(png, info);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) return CTL_E_INVALIDPICTURE;
+  const size_t row_bytes = static_cast<size_t>(width) * (as_stored ? 3 : 4);
+  if (png_get_rowbytes(png, info) != row_bytes) return CTL_E_INVALIDPICTURE;
   if (const HRESULT made = target.start(width, height, !may_have_alpha && passes == 1); made != S_OK)
     return made;
+  if (as_stored) {
+    rows.rgb.reset(static_cast<BYTE*>(std::malloc(row_bytes)));
+    if (!rows.rgb) return E_OUTOFMEMORY;
+    const RgbRowFn to_words = choose_rgb_row();
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, rows.rgb.get(), nullptr);
+      to_words(rows.rgb.get(), target.row(static_cast<LONG>(y)), static_cast<int>(width));
+      target.finish_row(static_cast<LONG>(y));
+    }
+    return S_OK;
+  }
   // Every pass goes over every row; libpng fills in the pixels each pass holds.
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
@@ -120,7 +150,8 @@ HRESULT decode_png(const BYTE* data, size_t size, DecodeTarget& target) {
   PngSource source{data, size, 0};
   png_set_read_fn(png, &source, read_png_bytes);
   limit_memory(png);
-  const HRESULT result = decode_into(png, info, target);
+  PngRows rows;
+  const HRESULT result = decode_into(png, info, target, rows);
   png_destroy_read_struct(&png, &info, nullptr);
   return result;
 }

@@ -1,7 +1,9 @@
-// Opaque JPEG and PNG pictures kept in the display's format draw exactly what pictures kept
-// as images draw: every kind of file (colour, grey, palette, 16-bit, progressive, CMYK,
-// interlaced, with alpha), every display depth, every DC format and Render geometry, and a
-// surface of the display's format drawn as the picture loader draws it.
+// Pictures decoded the fast way (opaque JPEG and PNG pictures kept in the display's format,
+// PNG's RGB rows turned into words by the decoder) draw exactly what the reference decoding
+// draws (every picture an Image, every conversion the libraries' own): every kind of file
+// (colour, grey, palette, 16-bit, progressive, CMYK, interlaced, with alpha), every display
+// depth, every DC format and Render geometry, and a surface of the display's format drawn
+// as the picture loader draws it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +32,7 @@ class OleDisplayRows : public ::testing::Test {
  protected:
   void SetUp() override { zp_reset(); }
   void TearDown() override {
-    zp::ole::keep_pictures_as_images(false);
+    zp::ole::decode_as_reference(false);
     zp_reset();
   }
 };
@@ -144,12 +146,12 @@ struct Loaded {
   bool display_rows = false;
 };
 
-Loaded load(const Bytes& file, bool images_only) {
-  zp::ole::keep_pictures_as_images(images_only);
+Loaded load(const Bytes& file, bool reference) {
+  zp::ole::decode_as_reference(reference);
   Loaded loaded;
   if (load_picture(file, &loaded.picture) == S_OK)
     loaded.display_rows = static_cast<zp::ole::PictureObject*>(loaded.picture)->has_display_rows();
-  zp::ole::keep_pictures_as_images(false);
+  zp::ole::decode_as_reference(false);
   return loaded;
 }
 
@@ -172,7 +174,7 @@ std::vector<uint8_t> rendered(IPicture* picture, const gdi_test::SurfaceFormat& 
 void expect_same_drawing(const Source& source) {
   for (const Display& display : kDisplays) {
     set_display(display);
-    const Loaded rows = load(source.file, false), image = load(source.file, true);
+    const Loaded rows = load(source.file, false), image = load(source.file, true);  // fast, reference
     ASSERT_TRUE(rows.picture && image.picture) << source.name << " on " << display.name;
     EXPECT_EQ(rows.display_rows, source.opaque_in_order && display.depth != 8) << source.name << " on " << display.name;
     EXPECT_FALSE(image.display_rows);
@@ -221,8 +223,8 @@ TEST_F(OleDisplayRows, SurfacesOfTheDisplaysFormatGetTheImagesPixels) {
     ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
     for (const Bytes& file : files) {
       std::vector<uint8_t> drawn[2];
-      for (bool images_only : {false, true}) {
-        const Loaded loaded = load(file, images_only);
+      for (bool reference : {false, true}) {
+        const Loaded loaded = load(file, reference);
         ASSERT_TRUE(loaded.picture);
         DDSURFACEDESC desc = ddraw_test::surface_desc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_SYSTEMMEMORY);
         desc.dwWidth = 61;
@@ -238,7 +240,7 @@ TEST_F(OleDisplayRows, SurfacesOfTheDisplaysFormatGetTheImagesPixels) {
           ddraw_test::Pixels pixels(surface);
           ASSERT_TRUE(pixels.ok());
           const uint8_t* bytes = pixels.at(0, 0);
-          drawn[images_only].assign(bytes, bytes + static_cast<size_t>(pixels.desc().lPitch) * 47);
+          drawn[reference].assign(bytes, bytes + static_cast<size_t>(pixels.desc().lPitch) * 47);
         }
         surface->Release();
         loaded.picture->Release();
