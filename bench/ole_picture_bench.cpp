@@ -10,8 +10,10 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,9 +224,46 @@ void BM_PictureSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureSurface)->Arg(16)->Arg(32);
 
-// libjpeg-turbo from memory into a buffer of B, G, R, A bytes.
+// The peers' output: a new image for every decode, as a loader makes, in one of three kinds
+// of buffer. libjpeg-turbo writes rows that start on a 32-byte boundary with non-temporal
+// stores, which go past the cache; into memory the last decode left in the cache it is
+// faster with ordinary stores (850 against 880 us for the 640 x 480 JPEG), so the speed
+// table compares with the misaligned buffer. The zeroed vector took 865 or 970 us as its
+// alignment fell.
+enum PeerBuffer : int64_t {
+  kZeroedVector = 0,  // a std::vector, cleared when made
+  kAligned = 1,       // 64-byte aligned, not cleared
+  kMisaligned = 2,    // 16 bytes past a 64-byte boundary, not cleared
+};
+
+class PeerImage {
+ public:
+  PeerImage(int64_t kind, size_t bytes) {
+    if (kind == kZeroedVector) {
+      vector_.assign(bytes, 0);
+      data_ = vector_.data();
+      return;
+    }
+    block_.reset(static_cast<uint8_t*>(std::aligned_alloc(64, (bytes + 127) / 64 * 64)));
+    data_ = block_.get() + (kind == kMisaligned ? 16 : 0);
+  }
+  uint8_t* data() const { return data_; }
+
+ private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::vector<uint8_t> vector_;
+  std::unique_ptr<uint8_t, Free> block_;
+  uint8_t* data_ = nullptr;
+};
+
+// libjpeg-turbo from memory into B, G, R, A bytes (arg 1: into 5-6-5 pixels, libjpeg-turbo's
+// 16-bit output, undithered: the same pixels as the loader's at 16 bits).
 void BM_Peer_libjpeg_Decode(benchmark::State& state) {
   const Bytes& file = file_bytes(true);
+  const int64_t kind = state.range(0);
+  const bool rgb565 = state.range(1) != 0;
   const Counts counts;
   for (auto _ : state) {
     jpeg_decompress_struct info;
@@ -233,11 +272,13 @@ void BM_Peer_libjpeg_Decode(benchmark::State& state) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRA;
+    info.out_color_space = rgb565 ? JCS_RGB565 : JCS_EXT_BGRA;
+    info.dither_mode = JDITHER_NONE;
     jpeg_start_decompress(&info);
-    std::vector<uint32_t> pixels(static_cast<size_t>(info.output_width) * info.output_height);
+    const size_t pitch = static_cast<size_t>(info.output_width) * (rgb565 ? 2 : 4);
+    const PeerImage pixels(kind, pitch * info.output_height);
     while (info.output_scanline < info.output_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[static_cast<size_t>(info.output_scanline) * info.output_width]);
+      JSAMPROW row = pixels.data() + info.output_scanline * pitch;
       jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -246,11 +287,12 @@ void BM_Peer_libjpeg_Decode(benchmark::State& state) {
   }
   counts.report(state, true);
 }
-BENCHMARK(BM_Peer_libjpeg_Decode);
+BENCHMARK(BM_Peer_libjpeg_Decode)->ArgsProduct({{kZeroedVector, kAligned, kMisaligned}, {0}})->Args({kMisaligned, 1});
 
-// libpng's simplified reader from memory into a buffer of B, G, R, A bytes.
+// libpng's simplified reader from memory into B, G, R, A bytes.
 void BM_Peer_libpng_Decode(benchmark::State& state) {
   const Bytes& file = file_bytes(false);
+  const int64_t kind = state.range(0);
   const Counts counts;
   for (auto _ : state) {
     png_image image;
@@ -261,13 +303,13 @@ void BM_Peer_libpng_Decode(benchmark::State& state) {
       break;
     }
     image.format = PNG_FORMAT_BGRA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    const PeerImage pixels(kind, PNG_IMAGE_SIZE(image));
     png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
     benchmark::DoNotOptimize(pixels.data());
   }
   counts.report(state, false);
 }
-BENCHMARK(BM_Peer_libpng_Decode);
+BENCHMARK(BM_Peer_libpng_Decode)->Arg(kZeroedVector)->Arg(kAligned)->Arg(kMisaligned);
 
 // Keeps each benchmark's time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -283,18 +325,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void print_ratios() const {
     const std::pair<const char*, const char*> pairs[] = {
-        {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode"},
-        {"BM_LoadPicture_Jpeg/32", "BM_Peer_libjpeg_Decode"},
-        {"BM_OleLoadPicture_Jpeg", "BM_Peer_libjpeg_Decode"},
-        {"BM_LoadPicture_Png/16", "BM_Peer_libpng_Decode"},
-        {"BM_LoadPicture_Png/32", "BM_Peer_libpng_Decode"},
-        {"BM_OleLoadPicture_Png", "BM_Peer_libpng_Decode"},
+        {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode/2/0"},
+        {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode/2/1"},
+        {"BM_LoadPicture_Jpeg/32", "BM_Peer_libjpeg_Decode/2/0"},
+        {"BM_OleLoadPicture_Jpeg", "BM_Peer_libjpeg_Decode/2/0"},
+        {"BM_LoadPicture_Png/16", "BM_Peer_libpng_Decode/2"},
+        {"BM_LoadPicture_Png/32", "BM_Peer_libpng_Decode/2"},
+        {"BM_OleLoadPicture_Png", "BM_Peer_libpng_Decode/2"},
     };
-    std::printf("\nTime as a multiple of the peer's, this run (aim: loads within 1.3x):\n");
+    std::printf("\nTime as a multiple of the peer's, this run (aim: 1.0x or less):\n");
     for (const auto& [ours, peer] : pairs) {
       const auto a = seconds_.find(ours), b = seconds_.find(peer);
       if (a == seconds_.end() || b == seconds_.end()) continue;
-      std::printf("  %-26s / %-24s %5.2fx\n", ours, peer, a->second / b->second);
+      std::printf("  %-26s / %-28s %5.2fx\n", ours, peer, a->second / b->second);
     }
   }
 
