@@ -180,7 +180,14 @@ PixelMemory Surface::pixel_memory() {
   memory.green_mask = format_.green_mask;
   memory.blue_mask = format_.blue_mask;
   memory.palette = dc_palette();
+  memory.surface = this;
   return memory;
+}
+
+BYTE* Surface::exchange_memory(BYTE* bits) {
+  if (chain_ || is_front_buffer() || lost()) return nullptr;
+  bump_generation();
+  return buffer_->exchange(bits);
 }
 
 void Surface::fill_desc(DDSURFACEDESC* desc) const {

@@ -75,6 +75,7 @@ HRESULT PictureObject::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS
                               OLE_YPOS_HIMETRIC src_y, OLE_XSIZE_HIMETRIC src_cx,
                               OLE_YSIZE_HIMETRIC src_cy, LPCRECT) {
   const Extent dest{x, y, cx, cy}, source{src_x, src_y, src_cx, src_cy};
+  std::lock_guard<std::mutex> lock(pixels_mutex_);
   if (rows_.bits) {
     if (const std::optional<HRESULT> drawn = render_display_rows(rows_, size_, dc, dest, source))
       return *drawn;
@@ -84,7 +85,6 @@ HRESULT PictureObject::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS
 }
 
 const Image* PictureObject::full_image() {
-  std::lock_guard<std::mutex> lock(image_mutex_);
   if (!image_.pixels) {
     // The bytes decoded before, so only memory can be short now.
     DecodeTarget target(std::nullopt);

@@ -1,8 +1,10 @@
 // The IPicture that OleLoadPicture hands out: the decoded pixels and their HIMETRIC size.
 //
 // The pixels are an Image, or display rows (an opaque picture decoded into the display's
-// format). Rendering into a DC of the rows' format copies them; any other DC needs the
-// image, which the picture then decodes once from the file's bytes, kept for that.
+// format). Rendering into a DC of the rows' format copies them, or, drawing the whole
+// picture over a surface of its size as the picture loader does, hands them to the surface;
+// any other DC, and every Render after the rows went, needs the image, which the picture
+// then decodes once from the file's bytes, kept for that.
 #pragma once
 
 #include <atomic>
@@ -43,16 +45,19 @@ class PictureObject final : public IPicture {
   HRESULT STDMETHODCALLTYPE get_Attributes(DWORD* attributes) override;
 
   // Tests: whether the picture is kept as display rows.
-  bool has_display_rows() const { return rows_.bits != nullptr; }
+  bool has_display_rows() {
+    std::lock_guard<std::mutex> lock(pixels_mutex_);
+    return rows_.bits != nullptr;
+  }
 
  private:
   ~PictureObject() = default;
   // The image, decoded from the bytes first for a picture kept as display rows; null when
-  // the memory for it cannot be had.
+  // the memory for it cannot be had. Call with pixels_mutex_ held.
   const Image* full_image();
 
   std::atomic<ULONG> refs_{1};
-  std::mutex image_mutex_;  // guards the image while full_image makes it
+  std::mutex pixels_mutex_;  // guards the rows and the image while a Render uses them
   Image image_;
   DisplayRows rows_;
   PictureBytes bytes_;  // with display rows: the file, to decode the image from

@@ -186,6 +186,34 @@ RenderMap map_render(const gdi::DeviceContext& dc, LONG width, LONG height, Hime
                -static_cast<double>(source.cy) * y_scale, height)};
 }
 
+// Row y of the DC gets row y of the picture, pixel x pixel x, for every row and column of
+// both: the DC's memory would end up holding the rows' bytes as they are.
+bool draws_every_row_as_it_is(const RenderMap& map, const DisplayRows& rows) {
+  if (map.columns.first != 0 || map.columns.count() != rows.width || map.columns.source[0] != 0 ||
+      !map.columns.one_to_one() || map.rows.first != 0 || map.rows.count() != rows.height)
+    return false;
+  for (int j = 0; j < map.rows.count(); ++j)
+    if (map.rows.source[static_cast<size_t>(j)] != j) return false;
+  return true;
+}
+
+// The surface under the DC takes the rows' block as its memory, when it is a surface of
+// exactly the rows' layout that can: its own block is freed, and `rows` is left empty.
+bool hand_to_surface(DisplayRows& rows, HDC hdc) {
+  PixelMemory layout;
+  layout.width = rows.width;
+  layout.height = rows.height;
+  layout.pitch = rows.pitch;
+  layout.bits_per_pixel = static_cast<DWORD>(rows.format.bits_per_pixel);
+  BYTE* old = exchange_surface_dc_memory(hdc, layout, rows.bits.get());
+  if (!old) return false;
+  // The surface's block is as large as the rows': the deleter frees it as it would have.
+  static_cast<void>(rows.bits.release());
+  rows.bits.reset(old);
+  rows = DisplayRows{};
+  return true;
+}
+
 }  // namespace
 
 HRESULT render_image(const Image& image, HimetricSize size, HDC hdc, Extent dest, Extent source) {
@@ -200,7 +228,7 @@ HRESULT render_image(const Image& image, HimetricSize size, HDC hdc, Extent dest
   return S_OK;
 }
 
-std::optional<HRESULT> render_display_rows(const DisplayRows& rows, HimetricSize size, HDC hdc,
+std::optional<HRESULT> render_display_rows(DisplayRows& rows, HimetricSize size, HDC hdc,
                                            Extent dest, Extent source) {
   auto dc = render_dc(hdc, size, dest, source);
   if (!dc) return E_INVALIDARG;
@@ -208,6 +236,7 @@ std::optional<HRESULT> render_display_rows(const DisplayRows& rows, HimetricSize
   if (!gdi::same_format(dc->format(), rows.format)) return std::nullopt;
   const RenderMap map = map_render(*dc, rows.width, rows.height, size, dest, source);
   if (map.empty()) return S_OK;
+  if (draws_every_row_as_it_is(map, rows) && hand_to_surface(rows, hdc)) return S_OK;
   const int bytes = rows.format.bytes_per_pixel();
   const int n = map.columns.count();
   const size_t dest_x = static_cast<size_t>(map.columns.first) * static_cast<size_t>(bytes);

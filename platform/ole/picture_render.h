@@ -28,7 +28,10 @@ HRESULT render_image(const Image& image, HimetricSize size, HDC dc, Extent dest,
 
 // As render_image, for an opaque picture kept as display rows: the mapped pixels are copied
 // as they are. Nothing (and nothing drawn) when the DC's format is not the rows' format.
-std::optional<HRESULT> render_display_rows(const DisplayRows& rows, HimetricSize size, HDC dc,
+// A Render of the whole picture at its size over the whole of a surface DC's surface (the
+// picture loader's) hands the rows' block to the surface instead of a copy, where the
+// surface can take it: `rows` is then left empty.
+std::optional<HRESULT> render_display_rows(DisplayRows& rows, HimetricSize size, HDC dc,
                                            Extent dest, Extent source);
 
 }  // namespace zp::ole

@@ -251,4 +251,98 @@ TEST_F(OleDisplayRows, SurfacesOfTheDisplaysFormatGetTheImagesPixels) {
   }
 }
 
+// The surface's bytes, row padding included.
+std::vector<uint8_t> surface_bytes(IDirectDrawSurface* surface) {
+  ddraw_test::Pixels pixels(surface);
+  EXPECT_TRUE(pixels.ok());
+  if (!pixels.ok()) return {};
+  const uint8_t* bytes = pixels.at(0, 0);
+  return std::vector<uint8_t>(bytes, bytes + static_cast<size_t>(pixels.desc().lPitch) * pixels.height());
+}
+
+class OleRowsToSurfaces : public ddraw_test::DdrawTest {
+ protected:
+  // Renders `picture` upright over the whole of `surface`, then draws a white pixel at
+  // (2, 1) through the same DC.
+  void draw(IPicture* picture, IDirectDrawSurface* surface, LONG width, LONG height) {
+    HDC dc = nullptr;
+    ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+    EXPECT_EQ(render_upright(picture, dc, 0, 0, width, height), S_OK);
+    SetPixel(dc, 2, 1, RGB(255, 255, 255));
+    surface->ReleaseDC(dc);
+  }
+};
+
+// The picture loader's Render (the whole picture over a surface of its size) hands the
+// rows to the surface. Drawing through the DC afterwards reaches the surface, and every
+// later Render of the picture still draws the picture, the surface's drawing not in it.
+TEST_F(OleRowsToSurfaces, TheLoadersRenderHandsTheRowsToThePlainSurface) {
+  normal_mode();
+  const Bytes jpeg = image_encoders::encode_jpeg(noisy(45, 31, 4));
+  zp::ole::decode_as_reference(true);
+  IPicture* reference = nullptr;
+  ASSERT_EQ(load_picture(jpeg, &reference), S_OK);
+  zp::ole::decode_as_reference(false);
+  IPicture* picture = nullptr;
+  ASSERT_EQ(load_picture(jpeg, &picture), S_OK);
+  auto* object = static_cast<zp::ole::PictureObject*>(picture);
+  ASSERT_TRUE(object->has_display_rows());
+
+  IDirectDrawSurface* expected = offscreen(45, 31);
+  draw(reference, expected, 45, 31);
+  IDirectDrawSurface* first = offscreen(45, 31);
+  draw(picture, first, 45, 31);
+  EXPECT_FALSE(object->has_display_rows()) << "the surface took the rows";
+  EXPECT_EQ(surface_bytes(first), surface_bytes(expected));
+  // The picture drawn again, after its rows went: into a surface, at its size and twice it,
+  // and into a DC of another format.
+  IDirectDrawSurface* second = offscreen(45, 31);
+  draw(picture, second, 45, 31);
+  EXPECT_EQ(surface_bytes(second), surface_bytes(expected));
+  for (const gdi_test::SurfaceFormat& format : {gdi_test::kXrgb32, gdi_test::kRgb565}) {
+    for (const Geometry& g : {kGeometries[0], kGeometries[2]}) {
+      HRESULT a = E_FAIL, b = E_FAIL;
+      EXPECT_EQ(rendered(picture, format, g, &a), rendered(reference, format, g, &b)) << format.name << ", " << g.name;
+      EXPECT_EQ(a, S_OK);
+    }
+  }
+  picture->Release();
+  reference->Release();
+}
+
+// Surfaces that keep their memory get a copy: the back buffer of a flip chain, and a
+// surface larger than the picture; a Render of part of the picture copies too.
+TEST_F(OleRowsToSurfaces, OtherSurfacesAndRendersGetACopy) {
+  const Bytes png = image_encoders::encode_png(noisy(64, 48, 6));
+  exclusive_mode(64, 48, ddraw_test::kXrgb8888);
+  IPicture* picture = nullptr;
+  ASSERT_EQ(load_picture(png, &picture), S_OK);
+  zp::ole::decode_as_reference(true);
+  IPicture* reference = nullptr;
+  ASSERT_EQ(load_picture(png, &reference), S_OK);
+  zp::ole::decode_as_reference(false);
+  auto* object = static_cast<zp::ole::PictureObject*>(picture);
+  ASSERT_TRUE(object->has_display_rows());
+  IDirectDrawSurface* back = nullptr;
+  flip_chain(1, &back);
+  ASSERT_NE(back, nullptr);
+  IDirectDrawSurface* expected = offscreen(64, 48, DDSCAPS_SYSTEMMEMORY, &ddraw_test::kXrgb8888);
+  draw(reference, expected, 64, 48);
+  draw(picture, back, 64, 48);
+  EXPECT_TRUE(object->has_display_rows()) << "a flip chain's buffer keeps its memory";
+  EXPECT_EQ(surface_bytes(back), surface_bytes(expected));
+  IDirectDrawSurface* wider = offscreen(65, 48, DDSCAPS_SYSTEMMEMORY, &ddraw_test::kXrgb8888);
+  draw(picture, wider, 64, 48);
+  EXPECT_TRUE(object->has_display_rows()) << "a surface of another size keeps its memory";
+  HDC dc = nullptr;
+  IDirectDrawSurface* half = offscreen(64, 48, DDSCAPS_SYSTEMMEMORY, &ddraw_test::kXrgb8888);
+  ASSERT_EQ(half->GetDC(&dc), DD_OK);
+  const SIZE hm = himetric_size(picture);
+  EXPECT_EQ(picture->Render(dc, 0, 0, 64, 48, 0, hm.cy, hm.cx / 2, -hm.cy, nullptr), S_OK);
+  half->ReleaseDC(dc);
+  EXPECT_TRUE(object->has_display_rows()) << "half the picture, stretched";
+  picture->Release();
+  reference->Release();
+}
+
 }  // namespace
