@@ -152,7 +152,10 @@ void BM_OleLoadPicture_Png(benchmark::State& state) { ole_load_picture(state, fa
 BENCHMARK(BM_OleLoadPicture_Jpeg);
 BENCHMARK(BM_OleLoadPicture_Png);
 
-// The whole opaque picture drawn upright at its size into a surface of the display's format.
+// The whole opaque picture drawn upright at its size into a surface of the display's format
+// one pixel wider (arg 2 = 0), which copies the picture's rows, as the picture loader's
+// surface would without taking them; or (1) into a surface of the picture's size after the
+// first Render took the rows, which draws from the image decoded again.
 void BM_PictureRender(benchmark::State& state) {
   const Display display(static_cast<int>(state.range(0)));
   IPicture* picture = decode(file_bytes(true));
@@ -160,7 +163,7 @@ void BM_PictureRender(benchmark::State& state) {
   std::memset(&desc, 0, sizeof desc);
   desc.dwSize = sizeof desc;
   desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.dwWidth = kWidth;
+  desc.dwWidth = kWidth + (state.range(1) == 0 ? 1 : 0);
   desc.dwHeight = kHeight;
   desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
   IDirectDrawSurface* surface = nullptr;
@@ -169,18 +172,20 @@ void BM_PictureRender(benchmark::State& state) {
   OLE_YSIZE_HIMETRIC h = 0;
   picture->get_Width(&w);
   picture->get_Height(&h);
-  const Counts counts;
-  for (auto _ : state) {
+  const auto render = [&] {
     HDC dc = nullptr;
     surface->GetDC(&dc);
     picture->Render(dc, 0, 0, kWidth, kHeight, 0, h, w, -h, nullptr);
     surface->ReleaseDC(dc);
-  }
+  };
+  if (state.range(1) == 1) render(), render();  // the rows handed over, the image decoded
+  const Counts counts;
+  for (auto _ : state) render();
   surface->Release();
   picture->Release();
   counts.report(state, true);
 }
-BENCHMARK(BM_PictureRender)->Arg(16)->Arg(32);
+BENCHMARK(BM_PictureRender)->ArgsProduct({{16, 32}, {0, 1}});
 
 // The file's bytes into a movable global block, as the loader reads them: open, size,
 // block, read, close.
