@@ -39,23 +39,31 @@ image_encoders::Pixels bench_image() {
   return p;
 }
 
-const Bytes& file_bytes(bool jpeg) {
-  static const Bytes jpeg_file = image_encoders::encode_jpeg(bench_image(), {85});
-  static const Bytes png_file = image_encoders::encode_png(bench_image());
-  return jpeg ? jpeg_file : png_file;
+// The files: the picture as a JPEG, an RGB PNG, and a PNG of its colours reduced to a
+// palette of 216 (no tRNS), as game art often is.
+enum FileKind { kJpeg, kPng, kPalettePng, kFileKinds };
+
+const Bytes& file_bytes(FileKind kind) {
+  static const Bytes files[kFileKinds] = {
+      image_encoders::encode_jpeg(bench_image(), {85}),
+      image_encoders::encode_png(bench_image()),
+      image_encoders::encode_png(image_encoders::pattern(kWidth, kHeight, 6),
+                                 {image_encoders::PngLayout::kPalette, false, {}, false}),
+  };
+  return files[kind];
 }
 
-const std::string& file_path(bool jpeg) {
-  static const auto write = [](bool j) {
-    const std::string path = std::string(P_tmpdir) + "/zoruvu_ole_bench_" +
-                             std::to_string(getpid()) + (j ? ".jpg" : ".png");
+const std::string& file_path(FileKind kind) {
+  static const auto write = [](FileKind k) {
+    const std::string path = std::string(P_tmpdir) + "/zoruvu_ole_bench_" + std::to_string(getpid()) +
+                             "_" + std::to_string(k) + (k == kJpeg ? ".jpg" : ".png");
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(file_bytes(j).data(), 1, file_bytes(j).size(), f);
+    std::fwrite(file_bytes(k).data(), 1, file_bytes(k).size(), f);
     std::fclose(f);
     return path;
   };
-  static const std::string jpeg_path = write(true), png_path = write(false);
-  return jpeg ? jpeg_path : png_path;
+  static const std::string paths[kFileKinds] = {write(kJpeg), write(kPng), write(kPalettePng)};
+  return paths[kind];
 }
 
 // Page faults so far: memory taken fresh from the system costs one for each page touched.
@@ -69,9 +77,9 @@ long page_faults() {
 class Counts {
  public:
   Counts() : faults_(page_faults()) {}
-  void report(benchmark::State& state, bool jpeg) const {
+  void report(benchmark::State& state, FileKind kind) const {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-    state.counters["file_bytes"] = static_cast<double>(file_bytes(jpeg).size());
+    state.counters["file_bytes"] = static_cast<double>(file_bytes(kind).size());
     state.counters["faults"] = benchmark::Counter(static_cast<double>(page_faults() - faults_),
                                                   benchmark::Counter::kAvgIterations);
   }
@@ -99,9 +107,9 @@ class Display {
   }
 };
 
-void load_picture(benchmark::State& state, bool jpeg) {
+void load_picture(benchmark::State& state, FileKind kind) {
   const Display display(static_cast<int>(state.range(0)));
-  const std::string& path = file_path(jpeg);
+  const std::string& path = file_path(kind);
   const Counts counts;
   for (auto _ : state) {
     tag_vek_Picture* p = vek_LoadPicture(path.c_str(), DDSCAPS_SYSTEMMEMORY);
@@ -112,13 +120,15 @@ void load_picture(benchmark::State& state, bool jpeg) {
     benchmark::DoNotOptimize(p->Surface);
     vek_FreePicture(&p);
   }
-  counts.report(state, jpeg);
+  counts.report(state, kind);
 }
 
-void BM_LoadPicture_Jpeg(benchmark::State& state) { load_picture(state, true); }
-void BM_LoadPicture_Png(benchmark::State& state) { load_picture(state, false); }
+void BM_LoadPicture_Jpeg(benchmark::State& state) { load_picture(state, kJpeg); }
+void BM_LoadPicture_Png(benchmark::State& state) { load_picture(state, kPng); }
+void BM_LoadPicture_PalettePng(benchmark::State& state) { load_picture(state, kPalettePng); }
 BENCHMARK(BM_LoadPicture_Jpeg)->Arg(16)->Arg(32);
 BENCHMARK(BM_LoadPicture_Png)->Arg(16)->Arg(32);
+BENCHMARK(BM_LoadPicture_PalettePng)->Arg(16)->Arg(32);
 
 IPicture* decode(const Bytes& file) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, file.size());
@@ -133,8 +143,8 @@ IPicture* decode(const Bytes& file) {
   return picture;
 }
 
-void ole_load_picture(benchmark::State& state, bool jpeg) {
-  const Bytes& file = file_bytes(jpeg);
+void ole_load_picture(benchmark::State& state, FileKind kind) {
+  const Bytes& file = file_bytes(kind);
   const Counts counts;
   for (auto _ : state) {
     IPicture* picture = decode(file);
@@ -144,11 +154,11 @@ void ole_load_picture(benchmark::State& state, bool jpeg) {
     }
     picture->Release();
   }
-  counts.report(state, jpeg);
+  counts.report(state, kind);
 }
 
-void BM_OleLoadPicture_Jpeg(benchmark::State& state) { ole_load_picture(state, true); }
-void BM_OleLoadPicture_Png(benchmark::State& state) { ole_load_picture(state, false); }
+void BM_OleLoadPicture_Jpeg(benchmark::State& state) { ole_load_picture(state, kJpeg); }
+void BM_OleLoadPicture_Png(benchmark::State& state) { ole_load_picture(state, kPng); }
 BENCHMARK(BM_OleLoadPicture_Jpeg);
 BENCHMARK(BM_OleLoadPicture_Png);
 
@@ -158,7 +168,7 @@ BENCHMARK(BM_OleLoadPicture_Png);
 // first Render took the rows, which draws from the image decoded again.
 void BM_PictureRender(benchmark::State& state) {
   const Display display(static_cast<int>(state.range(0)));
-  IPicture* picture = decode(file_bytes(true));
+  IPicture* picture = decode(file_bytes(kJpeg));
   DDSURFACEDESC desc;
   std::memset(&desc, 0, sizeof desc);
   desc.dwSize = sizeof desc;
@@ -183,14 +193,14 @@ void BM_PictureRender(benchmark::State& state) {
   for (auto _ : state) render();
   surface->Release();
   picture->Release();
-  counts.report(state, true);
+  counts.report(state, kJpeg);
 }
 BENCHMARK(BM_PictureRender)->ArgsProduct({{16, 32}, {0, 1}});
 
 // The file's bytes into a movable global block, as the loader reads them: open, size,
 // block, read, close.
 void BM_ReadFileToGlobal(benchmark::State& state) {
-  const std::string& path = file_path(true);
+  const std::string& path = file_path(kJpeg);
   const Counts counts;
   for (auto _ : state) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -204,7 +214,7 @@ void BM_ReadFileToGlobal(benchmark::State& state) {
     CloseHandle(file);
     GlobalFree(block);
   }
-  counts.report(state, true);
+  counts.report(state, kJpeg);
 }
 BENCHMARK(BM_ReadFileToGlobal);
 
@@ -225,7 +235,7 @@ void BM_PictureSurface(benchmark::State& state) {
     benchmark::DoNotOptimize(surface);
     surface->Release();
   }
-  counts.report(state, true);
+  counts.report(state, kJpeg);
 }
 BENCHMARK(BM_PictureSurface)->Arg(16)->Arg(32);
 
@@ -266,7 +276,7 @@ class PeerImage {
 // libjpeg-turbo from memory into B, G, R, A bytes (arg 1: into 5-6-5 pixels, libjpeg-turbo's
 // 16-bit output, undithered: the same pixels as the loader's at 16 bits).
 void BM_Peer_libjpeg_Decode(benchmark::State& state) {
-  const Bytes& file = file_bytes(true);
+  const Bytes& file = file_bytes(kJpeg);
   const int64_t kind = state.range(0);
   const bool rgb565 = state.range(1) != 0;
   const Counts counts;
@@ -290,13 +300,14 @@ void BM_Peer_libjpeg_Decode(benchmark::State& state) {
     jpeg_destroy_decompress(&info);
     benchmark::DoNotOptimize(pixels.data());
   }
-  counts.report(state, true);
+  counts.report(state, kJpeg);
 }
 BENCHMARK(BM_Peer_libjpeg_Decode)->ArgsProduct({{kZeroedVector, kAligned, kMisaligned}, {0}})->Args({kMisaligned, 1});
 
-// libpng's simplified reader from memory into B, G, R, A bytes.
+// libpng's simplified reader from memory into B, G, R, A bytes (arg 2: of the palette PNG).
 void BM_Peer_libpng_Decode(benchmark::State& state) {
-  const Bytes& file = file_bytes(false);
+  const FileKind file_kind = state.range(1) == 0 ? kPng : kPalettePng;
+  const Bytes& file = file_bytes(file_kind);
   const int64_t kind = state.range(0);
   const Counts counts;
   for (auto _ : state) {
@@ -312,9 +323,9 @@ void BM_Peer_libpng_Decode(benchmark::State& state) {
     png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
     benchmark::DoNotOptimize(pixels.data());
   }
-  counts.report(state, false);
+  counts.report(state, file_kind);
 }
-BENCHMARK(BM_Peer_libpng_Decode)->Arg(kZeroedVector)->Arg(kAligned)->Arg(kMisaligned);
+BENCHMARK(BM_Peer_libpng_Decode)->ArgsProduct({{kZeroedVector, kAligned, kMisaligned}, {0}})->Args({kMisaligned, 1});
 
 // Keeps each benchmark's time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -334,9 +345,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode/2/1"},
         {"BM_LoadPicture_Jpeg/32", "BM_Peer_libjpeg_Decode/2/0"},
         {"BM_OleLoadPicture_Jpeg", "BM_Peer_libjpeg_Decode/2/0"},
-        {"BM_LoadPicture_Png/16", "BM_Peer_libpng_Decode/2"},
-        {"BM_LoadPicture_Png/32", "BM_Peer_libpng_Decode/2"},
-        {"BM_OleLoadPicture_Png", "BM_Peer_libpng_Decode/2"},
+        {"BM_LoadPicture_Png/16", "BM_Peer_libpng_Decode/2/0"},
+        {"BM_LoadPicture_Png/32", "BM_Peer_libpng_Decode/2/0"},
+        {"BM_OleLoadPicture_Png", "BM_Peer_libpng_Decode/2/0"},
+        {"BM_LoadPicture_PalettePng/16", "BM_Peer_libpng_Decode/2/1"},
+        {"BM_LoadPicture_PalettePng/32", "BM_Peer_libpng_Decode/2/1"},
     };
     std::printf("\nTime as a multiple of the peer's, this run (aim: 1.0x or less):\n");
     for (const auto& [ours, peer] : pairs) {
@@ -370,7 +383,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios();
   benchmark::Shutdown();
-  std::remove(file_path(true).c_str());
-  std::remove(file_path(false).c_str());
+  for (int kind = 0; kind < kFileKinds; ++kind) std::remove(file_path(static_cast<FileKind>(kind)).c_str());
   return 0;
 }

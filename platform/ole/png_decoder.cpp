@@ -3,8 +3,9 @@
 // scaled to 8 bits, interlaced files put together from their passes. Colour values are
 // taken as stored (no gamma correction), as a game's pixels are meant. A file without alpha
 // or tRNS that is not interlaced is opaque and its rows come once each, in order, so the
-// target may keep them in the display's format. Rows of 8-bit RGB, the most common kind,
-// come from libpng as stored and are turned into words here (png_rows.h).
+// target may keep them in the display's format. Such rows of 8-bit RGB, palette indices and
+// grey levels of up to 8 bits come from libpng as stored and are turned into words here
+// (png_rows.h).
 #include <png.h>
 
 #include <algorithm>
@@ -81,18 +82,54 @@ void ask_for_bgra(png_structp png, png_infop info) {
   if (!(colour & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
 }
 
-// Whether the rows are 8-bit R, G, B bytes the decoder turns into words itself: no alpha,
-// no tRNS, no interlacing (libpng puts the passes together in its output's own format).
-bool rows_as_stored(png_structp png, png_infop info) {
-  return !reference_decoding() && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8 &&
-         !png_get_valid(png, info, PNG_INFO_tRNS) &&
-         png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+// Rows the decoder turns into words itself (png_rows.h), as libpng stores them: opaque ones
+// (no alpha, no tRNS) that are not interlaced (libpng puts the passes together in its
+// output's own format).
+enum class StoredRows { kNone, kRgb, kIndexed };
+
+StoredRows stored_rows(png_structp png, png_infop info) {
+  if (reference_decoding() || png_get_valid(png, info, PNG_INFO_tRNS) ||
+      png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+    return StoredRows::kNone;
+  const int colour = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  if (colour == PNG_COLOR_TYPE_RGB && depth == 8) return StoredRows::kRgb;
+  if ((colour == PNG_COLOR_TYPE_PALETTE || colour == PNG_COLOR_TYPE_GRAY) && depth <= 8)
+    return StoredRows::kIndexed;
+  return StoredRows::kNone;
+}
+
+// The words of an indexed file's bytes: its palette, or its grey levels.
+IndexTable index_table(png_structp png, png_infop info) {
+  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY) return grey_table(png_get_bit_depth(png, info));
+  png_colorp palette = nullptr;
+  int count = 0;
+  if (!png_get_PLTE(png, info, &palette, &count)) count = 0;
+  static_assert(sizeof(png_color) == 3, "palette entries are R, G, B bytes");
+  return palette_table(reinterpret_cast<const BYTE*>(palette), count);
 }
 
 // What the decoder keeps while libpng runs, in the caller's frame.
 struct PngRows {
-  std::unique_ptr<BYTE[], FreeDeleter> rgb;  // one row as stored, for rows_as_stored
+  std::unique_ptr<BYTE[], FreeDeleter> stored;  // one row as stored, for stored_rows
+  IndexTable table;
 };
+
+// Rows as stored, one at a time, turned into words in the target's rows.
+void read_stored_rows(png_structp png, StoredRows kind, png_uint_32 width, png_uint_32 height,
+                      DecodeTarget& target, PngRows& rows) {
+  const RgbRowFn rgb_to_words = choose_rgb_row();
+  for (png_uint_32 y = 0; y < height; ++y) {
+    png_read_row(png, rows.stored.get(), nullptr);
+    uint32_t* out = target.row(static_cast<LONG>(y));
+    if (kind == StoredRows::kRgb) {
+      rgb_to_words(rows.stored.get(), out, static_cast<int>(width));
+    } else {
+      index_row(rows.stored.get(), rows.table, out, static_cast<int>(width));
+    }
+    target.finish_row(static_cast<LONG>(y));
+  }
+}
 
 // Locals here are plain data: a longjmp out of libpng skips no destructor. `target` and
 // `rows` live in the caller's frame.
@@ -105,23 +142,23 @@ HRESULT decode_into(png_structp png, png_infop info, DecodeTarget& target, PngRo
   if (const HRESULT size = check_picture_size(width, height); size != S_OK) return size;
   const bool may_have_alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) ||
                               png_get_valid(png, info, PNG_INFO_tRNS);
-  const bool as_stored = rows_as_stored(png, info);
-  if (!as_stored) ask_for_bgra(png, info);
+  const StoredRows stored = stored_rows(png, info);
+  if (stored == StoredRows::kNone) ask_for_bgra(png, info);
+  if (stored == StoredRows::kIndexed) {
+    if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+    rows.table = index_table(png, info);
+  }
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  const size_t row_bytes = static_cast<size_t>(width) * (as_stored ? 3 : 4);
+  const size_t pixel_bytes = stored == StoredRows::kRgb ? 3 : stored == StoredRows::kIndexed ? 1 : 4;
+  const size_t row_bytes = static_cast<size_t>(width) * pixel_bytes;
   if (png_get_rowbytes(png, info) != row_bytes) return CTL_E_INVALIDPICTURE;
   if (const HRESULT made = target.start(width, height, !may_have_alpha && passes == 1); made != S_OK)
     return made;
-  if (as_stored) {
-    rows.rgb.reset(static_cast<BYTE*>(std::malloc(row_bytes)));
-    if (!rows.rgb) return E_OUTOFMEMORY;
-    const RgbRowFn to_words = choose_rgb_row();
-    for (png_uint_32 y = 0; y < height; ++y) {
-      png_read_row(png, rows.rgb.get(), nullptr);
-      to_words(rows.rgb.get(), target.row(static_cast<LONG>(y)), static_cast<int>(width));
-      target.finish_row(static_cast<LONG>(y));
-    }
+  if (stored != StoredRows::kNone) {
+    rows.stored.reset(static_cast<BYTE*>(std::malloc(row_bytes)));
+    if (!rows.stored) return E_OUTOFMEMORY;
+    read_stored_rows(png, stored, width, height, target, rows);
     return S_OK;
   }
   // Every pass goes over every row; libpng fills in the pixels each pass holds.

@@ -75,7 +75,9 @@ std::vector<Source> generated_sources() {
       {"png rgb 1x1", image_encoders::encode_png(one), true},
       {"png rgb 16-bit", image_encoders::encode_png(odd, PngOptions{PngLayout::kRgb16}), true},
       {"png grey 16-bit", image_encoders::encode_png(odd, PngOptions{PngLayout::kGrey16}), true},
-      {"png palette", image_encoders::encode_png(few, PngOptions{PngLayout::kPalette}), false},  // tRNS
+      {"png palette with tRNS", image_encoders::encode_png(few, PngOptions{PngLayout::kPalette}), false},
+      {"png palette", image_encoders::encode_png(few, PngOptions{PngLayout::kPalette, false, {}, false}), true},
+      {"png palette, indices past it", image_encoders::encode_png(few, PngOptions{PngLayout::kPalette, false, {}, false, 5}), true},
       {"png rgb interlaced", image_encoders::encode_png(odd, PngOptions{PngLayout::kRgb, true}), false},
       {"png rgba opaque", image_encoders::encode_png(odd, PngOptions{PngLayout::kRgba}), false},
       {"png rgba translucent", image_encoders::encode_png(translucent(37, 23), PngOptions{PngLayout::kRgba}), false},

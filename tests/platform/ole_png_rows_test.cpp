@@ -1,6 +1,6 @@
-// PNG's R, G, B rows into the image's words: worked pixels, and the AVX2 converter equal to
-// the portable one at every width and offset, never writing past its row nor reading past
-// its pixels.
+// PNG rows as stored into the image's words: worked pixels of R, G, B rows and of palette
+// and grey bytes, and the AVX2 converter equal to the portable one at every width and
+// offset, never writing past its row nor reading past its pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +30,34 @@ TEST(PngRows, PixelsBecomeOpaqueWordsInTheImagesOrder) {
     EXPECT_EQ(zp::ole::rgb_word(rgb), c.word) << c.name;
     uint32_t word = 0;
     zp::ole::rgb_row(rgb, &word, 1);
+    EXPECT_EQ(word, c.word) << c.name;
+  }
+}
+
+TEST(PngRows, IndexedBytesLookUpTheWordsLibpngsExpansionsGive) {
+  const BYTE palette[] = {0x10, 0x20, 0x30, 0xFF, 0x00, 0x80};
+  const zp::ole::IndexTable colours = zp::ole::palette_table(palette, 2);
+  const struct {
+    const char* name;
+    zp::ole::IndexTable table;
+    BYTE index;
+    uint32_t word;
+  } cases[] = {
+      {"palette entry 0", colours, 0, 0xFF102030u},
+      {"palette entry 1", colours, 1, 0xFFFF0080u},
+      {"past the palette: black", colours, 2, 0xFF000000u},
+      {"past the palette, last index", colours, 255, 0xFF000000u},
+      {"1-bit grey 1 is white", zp::ole::grey_table(1), 1, 0xFFFFFFFFu},
+      {"2-bit grey 1: the bits repeated, 0x55", zp::ole::grey_table(2), 1, 0xFF555555u},
+      {"2-bit grey 2, 0xAA", zp::ole::grey_table(2), 2, 0xFFAAAAAAu},
+      {"4-bit grey 9, 0x99", zp::ole::grey_table(4), 9, 0xFF999999u},
+      {"8-bit grey as it is", zp::ole::grey_table(8), 0x7E, 0xFF7E7E7Eu},
+      {"grey 0 is black", zp::ole::grey_table(4), 0, 0xFF000000u},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.table.words[c.index], c.word) << c.name;
+    uint32_t word = 0;
+    zp::ole::index_row(&c.index, c.table, &word, 1);
     EXPECT_EQ(word, c.word) << c.name;
   }
 }

@@ -66,6 +66,9 @@ struct PngOptions {
   PngLayout layout = PngLayout::kRgb;
   bool interlaced = false;
   std::vector<PngText> texts;  // written before the image data
+  bool palette_trns = true;    // kPalette: the colours' alpha goes to tRNS
+  int palette_entries = 0;     // kPalette: only the first entries are written (0: all), so
+                               // that later indices point past the palette
 };
 
 inline void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
@@ -109,8 +112,13 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
                                   static_cast<png_byte>(c)});
       alphas.push_back(static_cast<png_byte>(c >> 24));
     }
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    int entries = static_cast<int>(palette.size());
+    if (options.palette_entries > 0 && options.palette_entries < entries) {
+      entries = options.palette_entries;
+      png_set_check_for_invalid_index(png, 0);
+    }
+    png_set_PLTE(png, info, palette.data(), entries);
+    if (options.palette_trns) png_set_tRNS(png, info, alphas.data(), entries, nullptr);
   }
   std::vector<png_text> texts(options.texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
