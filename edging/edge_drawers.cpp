@@ -217,7 +217,7 @@ bool draw_by_spans(const tag_vek_Picture& picture, EdgeForm form, const LockedSu
   if (!edge_spans_enabled() || !(narrow || (bits == 32 && (masks.red | masks.green | masks.blue) <= kLow24)))
     return false;
   const EdgeSpansHold hold;
-  const EdgeSpans* spans = edge_spans_for(hold, picture, form);
+  const EdgeSpans* spans = edge_spans_for(hold, picture, form, dst.pitch(), narrow ? 2 : 4);
   if (!spans || (!narrow && !spans->light)) return false;
   EdgeSpanFrame frame;
   if (!span_frame(dst, masks, place, frame)) return true;  // no record lands

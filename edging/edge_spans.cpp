@@ -33,6 +33,8 @@ bool reserve(T** items, uint32_t* capacity, uint64_t wanted) {
 
 void free_arrays(EdgeSpans& s) {
   std::free(s.spans);
+  std::free(s.straight_at);
+  std::free(s.mirrored_at);
   std::free(s.bands);
   std::free(s.mirror);
   for (void* lane : {s.alpha, s.red, s.green, s.blue}) std::free(lane);
@@ -151,6 +153,25 @@ bool make_form(EdgeSpans& s, const Point* p, uint32_t count) {
   return make_bands(s, p, count, sizeof(Lane) == 2 ? kNarrowBandLanes : kWideBandLanes);
 }
 
+// The spans' offsets for this destination, unless they are already for its pitch and size.
+bool place_spans(EdgeSpans& s, ptrdiff_t pitch, int bytes) {
+  if (s.at_pitch == pitch && s.at_bytes == bytes) return true;
+  s.at_pitch = 0;
+  uint32_t capacity = s.at_capacity;
+  if (!reserve(&s.straight_at, &capacity, s.span_count) ||
+      !reserve(&s.mirrored_at, &s.at_capacity, s.span_count))
+    return false;
+  for (uint32_t k = 0; k < s.span_count; ++k) {
+    const EdgeSpan& span = s.spans[k];
+    const int64_t row = int64_t{span.y} * pitch;
+    s.straight_at[k] = row + int64_t{span.x_base} * bytes;
+    s.mirrored_at[k] = row - int64_t{span.mirror_base} * bytes;
+  }
+  s.at_pitch = pitch;
+  s.at_bytes = bytes;
+  return true;
+}
+
 size_t record_bytes(EdgeForm form) {
   return form == EdgeForm::kNarrow ? sizeof(EdgePoint16) : sizeof(EdgePoint32);
 }
@@ -170,7 +191,7 @@ EdgeSpansHold::EdgeSpansHold() {
 EdgeSpansHold::~EdgeSpansHold() { g_lock.clear(std::memory_order_release); }
 
 const EdgeSpans* edge_spans_for(const EdgeSpansHold&, const tag_vek_Picture& picture,
-                                EdgeForm form) {
+                                EdgeForm form, ptrdiff_t pitch, int bytes) {
   const void* edges = picture.Edges;
   const uint32_t count = picture.EdgeCount;
   if (!edges || count < kSpannedRecordsMin ||
@@ -205,9 +226,11 @@ const EdgeSpans* edge_spans_for(const EdgeSpansHold&, const tag_vek_Picture& pic
             ? make_form<EdgePoint16, uint16_t>(*entry, static_cast<const EdgePoint16*>(edges), count)
             : make_form<EdgePoint32, uint32_t>(*entry, static_cast<const EdgePoint32*>(edges), count);
     entry->state = made ? State::kMade : State::kRefused;
+    entry->at_pitch = 0;
     if (made) g_made.fetch_add(1, std::memory_order_relaxed);
   }
-  return entry->state == State::kMade ? entry : nullptr;
+  if (entry->state != State::kMade || !place_spans(*entry, pitch, bytes)) return nullptr;
+  return entry;
 }
 
 uint64_t edge_spans_made() { return g_made.load(std::memory_order_relaxed); }

@@ -65,6 +65,14 @@ struct EdgeSpans {
 
   EdgeSpan* spans = nullptr;
   uint32_t span_count = 0, span_capacity = 0;
+  // Per span, the byte offset of its vector from the pixel of column x_origin, row
+  // y_origin: y * pitch + x_base * bytes, mirrored y * pitch - mirror_base * bytes, for the
+  // pitch and pixel size of the last destination drawn on.
+  int64_t* straight_at = nullptr;
+  int64_t* mirrored_at = nullptr;
+  uint32_t at_capacity = 0;
+  ptrdiff_t at_pitch = 0;
+  int at_bytes = 0;
   // bands[0 ... band_count - 1], then one more whose first_span is span_count.
   EdgeBand* bands = nullptr;
   uint32_t band_count = 0, band_capacity = 0;
@@ -113,10 +121,11 @@ class EdgeSpansHold {
 // Tables below this many records are walked: there the check costs about what it saves.
 inline constexpr uint32_t kSpannedRecordsMin = 64;
 
-// The span form of the picture's table in `form`, checked or made now; null when the table
-// has none (yet), is too small, or is not in order. Valid while `hold` lives.
+// The span form of the picture's table in `form`, checked or made now, with its spans'
+// offsets for a destination of `pitch` and `bytes` a pixel; null when the table has none
+// (yet), is too small, or is not in order. Valid while `hold` lives.
 const EdgeSpans* edge_spans_for(const EdgeSpansHold& hold, const tag_vek_Picture& picture,
-                                EdgeForm form);
+                                EdgeForm form, ptrdiff_t pitch, int bytes);
 
 // Draws a form's records band by band; only on processors with AVX-512. The narrow form
 // draws on 2-byte pixels with any masks; the wide form on 4-byte pixels whose masks lie

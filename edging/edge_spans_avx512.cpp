@@ -101,16 +101,9 @@ template <int Bytes>
 
 struct BandWalk {
   uint32_t first_band, end_band;
-  uintptr_t bits;
-  ptrdiff_t pitch;
-  int64_t x_origin, y_origin;
+  uintptr_t origin;  // the pixel of column x_origin, row y_origin
+  int64_t x_origin;
   int32_t x_low, x_high, y_low, y_high;
-};
-
-// Where a span's vector lies and which of its lanes are drawn.
-struct SpanPlace {
-  std::byte* at;
-  uint32_t lanes;
 };
 
 // Bits lo ... hi of a band's lanes, cut to [0, kLanes).
@@ -121,66 +114,38 @@ uint32_t lane_range(int64_t lo, int64_t hi) {
   return static_cast<uint32_t>(((uint64_t{1} << end) - 1) & ~((uint64_t{1} << begin) - 1));
 }
 
-// Lane j of a span's vector lies on column base + j; the lanes drawn are the span's own,
-// and when Cut is set only those of records inside the draw's columns and rows.
+// Span k's vector: lane j lies on column base + j of the span's row.
+template <int Bytes, bool Mirrored>
+[[gnu::always_inline]] inline std::byte* span_at(const EdgeSpans& f, const BandWalk& w, uint32_t k) {
+  const int64_t offset = Mirrored ? f.mirrored_at[k] : f.straight_at[k];
+  return reinterpret_cast<std::byte*>(w.origin + static_cast<uintptr_t>(offset));
+}
+
+// The lanes drawn of span k: its own, and when Cut is set only those of records inside the
+// draw's columns and rows.
 template <int Bytes, bool Mirrored, bool Cut>
-SpanPlace place_span(const BandWalk& w, const EdgeSpan& s) {
-  const int64_t base = Mirrored ? w.x_origin - s.mirror_base : w.x_origin + s.x_base;
-  const uintptr_t row = w.bits + static_cast<uintptr_t>((int64_t{s.y} + w.y_origin) * w.pitch);
-  std::byte* const at = reinterpret_cast<std::byte*>(row + static_cast<uintptr_t>(base * Bytes));
-  uint32_t lanes = s.lanes;
-  if constexpr (Cut) {
+[[gnu::always_inline]] inline uint32_t span_lanes(const EdgeSpans& f, const BandWalk& w, uint32_t k) {
+  const EdgeSpan& s = f.spans[k];
+  if constexpr (!Cut) {
+    return s.lanes;
+  } else {
     constexpr uint32_t kLanes = BandLanes<Bytes>::kLanes;
     // Lane j holds column X = x_base + j, mirrored X = mirror_base - j.
-    lanes &= Mirrored ? lane_range<kLanes>(int64_t{s.mirror_base} - w.x_high, int64_t{s.mirror_base} - w.x_low)
-                      : lane_range<kLanes>(int64_t{w.x_low} - s.x_base, int64_t{w.x_high} - s.x_base);
-    if (s.y < w.y_low || s.y > w.y_high) lanes = 0;
+    const uint32_t columns =
+        Mirrored ? lane_range<kLanes>(int64_t{s.mirror_base} - w.x_high, int64_t{s.mirror_base} - w.x_low)
+                 : lane_range<kLanes>(int64_t{w.x_low} - s.x_base, int64_t{w.x_high} - s.x_base);
+    return s.y < w.y_low || s.y > w.y_high ? 0 : s.lanes & columns;
   }
-  return SpanPlace{at, lanes};
 }
 
-// A band's spans, where they lie and what they hold.
-template <int Bytes>
-struct LoadedBand {
-  SpanPlace places[BandLanes<Bytes>::kLanes];
-  uint32_t n;
-  __m512i d;
-};
-
-template <int Bytes, bool Mirrored, bool Cut>
-[[gnu::always_inline]] inline void load_band(const EdgeSpans& f, const BandWalk& w, uint32_t b,
-                                             LoadedBand<Bytes>& out) {
-  using L = BandLanes<Bytes>;
-  const EdgeSpan* const spans = f.spans + f.bands[b].first_span;
-  const uint32_t n = f.bands[b + 1].first_span - f.bands[b].first_span;
-  __m512i d = _mm512_setzero_si512();
-  for (uint32_t k = 0; k < n; ++k) {
-    out.places[k] = place_span<Bytes, Mirrored, Cut>(w, spans[k]);
-    d = _mm512_or_si512(d, L::load(out.places[k].lanes, out.places[k].at));
-  }
-  out.n = n;
-  out.d = d;
-}
-
-template <int Bytes>
-[[gnu::always_inline]] inline void store_band(const LoadedBand<Bytes>& band, __m512i v) {
-  for (uint32_t k = 0; k < band.n; ++k)
-    BandLanes<Bytes>::store(band.places[k].at, band.places[k].lanes, v);
-}
-
-// Each band's spans are loaded before the band before it is stored: spans of neighbouring
-// bands often lie within one vector's reach of each other, and a load that overlaps a
-// store still in flight waits for it.
 template <int Bytes, bool Mirrored, bool Cut>
 void draw_bands(const EdgeSpans& f, const BandWalk& w, const ChannelMasks& m) {
   using L = BandLanes<Bytes>;
-  LoadedBand<Bytes> loaded[2];
-  load_band<Bytes, Mirrored, Cut>(f, w, w.first_band, loaded[0]);
   for (uint32_t b = w.first_band; b < w.end_band; ++b) {
-    LoadedBand<Bytes>& now = loaded[(b - w.first_band) & 1];
-    if (b + 1 < w.end_band)
-      load_band<Bytes, Mirrored, Cut>(f, w, b + 1, loaded[(b + 1 - w.first_band) & 1]);
-    __m512i d = now.d;
+    const uint32_t first = f.bands[b].first_span, end = f.bands[b + 1].first_span;
+    __m512i d = _mm512_setzero_si512();
+    for (uint32_t k = first; k < end; ++k)
+      d = _mm512_or_si512(d, L::load(span_lanes<Bytes, Mirrored, Cut>(f, w, k), span_at<Bytes, Mirrored>(f, w, k)));
     __m512i order;
     if constexpr (Mirrored) {
       order = L::mirror_order(f.mirror + size_t{b} * kNarrowBandLanes);
@@ -188,7 +153,8 @@ void draw_bands(const EdgeSpans& f, const BandWalk& w, const ChannelMasks& m) {
     }
     __m512i v = blend_band<Bytes>(f, f.bands[b].first_point, d, m);
     if constexpr (Mirrored) v = L::permute(order, v);
-    store_band<Bytes>(now, v);
+    for (uint32_t k = first; k < end; ++k)
+      L::store(span_at<Bytes, Mirrored>(f, w, k), span_lanes<Bytes, Mirrored, Cut>(f, w, k), v);
   }
 }
 
@@ -201,12 +167,12 @@ void draw(const EdgeSpans& f, const EdgeSpanFrame& frame, const ChannelMasks& m)
   const EdgeBand* const end = std::upper_bound(
       first, bands_end, frame.y_high, [](int32_t y, const EdgeBand& b) { return y < b.y_first; });
   if (first == end) return;
+  const uintptr_t origin = reinterpret_cast<uintptr_t>(frame.bits) +
+                           static_cast<uintptr_t>(frame.y_origin * frame.pitch + frame.x_origin * Bytes);
   const BandWalk w{static_cast<uint32_t>(first - bands),
                    static_cast<uint32_t>(end - bands),
-                   reinterpret_cast<uintptr_t>(frame.bits),
-                   frame.pitch,
+                   origin,
                    frame.x_origin,
-                   frame.y_origin,
                    frame.x_low,
                    frame.x_high,
                    frame.y_low,
