@@ -118,8 +118,9 @@ class EdgeSpansHold {
   EdgeSpansHold& operator=(const EdgeSpansHold&) = delete;
 };
 
-// Tables below this many records are walked: there the check costs about what it saves.
-inline constexpr uint32_t kSpannedRecordsMin = 64;
+// Tables below this many records take the other paths: there the check costs about what the
+// spans save (a game frame of 64-pixel orbs of 292 records each measured no faster).
+inline constexpr uint32_t kSpannedRecordsMin = 512;
 
 // The span form of the picture's table in `form`, checked or made now, with its spans'
 // offsets for a destination of `pitch` and `bytes` a pixel; null when the table has none
