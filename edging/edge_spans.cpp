@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/grown_block.h"
 
 namespace zoruvu {
 namespace {
@@ -16,20 +17,6 @@ EdgeSpans g_forms[kForms];
 uint64_t g_uses = 0;
 std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
 std::atomic<uint64_t> g_made{0};
-
-// Grows *items to hold `wanted`; false when memory runs out.
-template <class T>
-bool reserve(T** items, uint32_t* capacity, uint64_t wanted) {
-  if (wanted <= *capacity) return true;
-  if (wanted > UINT32_MAX / 2) return false;
-  uint64_t grown = *capacity ? 2 * uint64_t{*capacity} : 64;
-  while (grown < wanted) grown *= 2;
-  void* more = std::realloc(*items, static_cast<size_t>(grown) * sizeof(T));
-  if (!more) return false;
-  *items = static_cast<T*>(more);
-  *capacity = static_cast<uint32_t>(grown);
-  return true;
-}
 
 void free_arrays(EdgeSpans& s) {
   std::free(s.spans);
