@@ -180,7 +180,7 @@ void focus_changed(WindowRecord& record, bool gained, Inputs* out) {
   if (host.exclusive && host.minimise_when_left) {
     if (gained) {
       SDL_RestoreWindow(host.window);
-      SDL_SetWindowFullscreen(host.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      cover_display(host);
     } else {
       SDL_MinimizeWindow(host.window);
     }
@@ -233,6 +233,7 @@ std::vector<HostInput> take_host_input() {
   if (!any_host_window_open()) return input;
   SDL_Event event;
   while (SDL_PollEvent(&event)) translate(event, &input);
+  check_full_screen_windows();
   return input;
 }
 

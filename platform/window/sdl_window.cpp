@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "window/input_state.h"
+#include "window/sdl_desktop.h"
 #include "window/sdl_host.h"
 #include "window/window_backend.h"
 
@@ -12,6 +13,10 @@ namespace zp {
 namespace {
 
 int g_open_windows = 0;  // guarded by window_mutex, like every call here
+
+// How long a window manager is given to put a window full screen before the platform looks
+// whether it did.
+constexpr Uint32 kFullScreenCheckDelayMs = 1000;
 
 // SDL2's event loop and windows belong to the thread that opened the first window.
 bool start_video() {
@@ -54,7 +59,67 @@ void size_window_for_client(HostWindow& host, Extent client) {
   SDL_SetWindowSize(host.window, size.width, size.height);
 }
 
+// The display's whole area, in the window's units.
+bool display_bounds(SDL_Window* window, SDL_Rect* bounds) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  return display >= 0 && SDL_GetDisplayBounds(display, bounds) == 0;
+}
+
+// Places the window over the whole display without borders: what a window manager does for
+// a full-screen request, done by the program where no manager runs. On a bare X server the
+// requests take effect as they are made.
+void cover_display_by_hand(HostWindow& host) {
+  SDL_Rect bounds;
+  if (!display_bounds(host.window, &bounds)) return;
+  if (SDL_GetWindowFlags(host.window) & SDL_WINDOW_FULLSCREEN)
+    SDL_SetWindowFullscreen(host.window, 0);
+  SDL_SetWindowBordered(host.window, SDL_FALSE);
+  SDL_SetWindowPosition(host.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(host.window, bounds.w, bounds.h);
+  SDL_RaiseWindow(host.window);
+  host.covered_by_hand = true;
+  host.check_cover_at = 0;
+}
+
+bool covers_display(SDL_Window* window) {
+  SDL_Rect bounds, place;
+  if (!display_bounds(window, &bounds) || !window_place_on_screen(window, &place)) return true;
+  return place.x <= bounds.x && place.y <= bounds.y && place.x + place.w >= bounds.x + bounds.w &&
+         place.y + place.h >= bounds.y + bounds.h;
+}
+
+void uncover_display(HostWindow& host) {
+  if (host.covered_by_hand) SDL_SetWindowBordered(host.window, SDL_TRUE);
+  else SDL_SetWindowFullscreen(host.window, 0);
+  host.covered_by_hand = false;
+  host.check_cover_at = 0;
+}
+
 }  // namespace
+
+void cover_display(HostWindow& host) {
+  SDL_ShowWindow(host.window);  // exclusive mode shows the display whatever the window
+  if (!desktop_has_window_manager(host.window)) {
+    cover_display_by_hand(host);
+    return;
+  }
+  host.covered_by_hand = false;
+  SDL_SetWindowFullscreen(host.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  host.check_cover_at = SDL_GetTicks() + kFullScreenCheckDelayMs;
+  if (host.check_cover_at == 0) host.check_cover_at = 1;
+}
+
+void check_full_screen_windows() {
+  const Uint32 now = SDL_GetTicks();
+  for (WindowRecord* record : all_windows()) {
+    HostWindow* host = record->host;
+    if (!host || !host->exclusive || host->check_cover_at == 0 ||
+        static_cast<Sint32>(now - host->check_cover_at) < 0)
+      continue;
+    host->check_cover_at = 0;
+    if (!covers_display(host->window)) cover_display_by_hand(*host);
+  }
+}
 
 bool sdl_backend_built_in() { return true; }
 
@@ -119,11 +184,10 @@ void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, boo
   if (host->exclusive == exclusive) return;
   host->exclusive = exclusive;
   if (exclusive) {
-    SDL_ShowWindow(host->window);  // exclusive mode shows the display whatever the window
-    SDL_SetWindowFullscreen(host->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    cover_display(*host);
   } else {
     // Without a window manager nothing gives the window its size back: ask for it.
-    SDL_SetWindowFullscreen(host->window, 0);
+    uncover_display(*host);
     size_window_for_client(*host, client_extent(record));
     const POINT origin = client_origin(record);
     SDL_SetWindowPosition(host->window, origin.x, origin.y);

@@ -28,7 +28,7 @@ WPARAM wparam_of(const std::vector<MSG>& messages, UINT kind) {
 TEST_F(HostWindowTest, ExclusiveModeLosesVideoMemoryWhileAwayAndRestoresOnReturn) {
   HWND window = make_real_window(0, 0, 640, 480);
   ASSERT_EQ(vek_ModeExclusive(window, 640, 480, 1, TRUE), 0);
-  ASSERT_TRUE(settle_output(window, 1920, 1080));
+  ASSERT_TRUE(settle_screen(window, 1920, 1080));
   take_messages();
 
   push_window_event(window, SDL_WINDOWEVENT_FOCUS_LOST);
@@ -55,10 +55,10 @@ TEST_F(HostWindowTest, ExclusiveModeLosesVideoMemoryWhileAwayAndRestoresOnReturn
   EXPECT_EQ(vek_Flip(), DD_OK);
   EXPECT_EQ(PrimarySurface->IsLost(), DD_OK);
   EXPECT_EQ(BackSurface->IsLost(), DD_OK);
-  ASSERT_TRUE(settle_output(window, 1920, 1080));
+  ASSERT_TRUE(settle_screen(window, 1920, 1080));
   paint_pattern(BackSurface);
   ASSERT_EQ(vek_Flip(), DD_OK);
-  EXPECT_EQ(count_differences(read_window(window), 640, 480, {320, 60, 1280, 960}), 0);
+  EXPECT_EQ(count_differences(read_whole_screen(), 640, 480, {320, 60, 1280, 960}), 0);
 }
 
 TEST_F(HostWindowTest, AWindowedGameKeepsItsSurfaces) {

@@ -13,9 +13,13 @@ void HostWindowTest::SetUp() {
   window_ = nullptr;
   ASSERT_TRUE(zp_set_window_backend(ZP_WINDOW_SDL2)) << "built without SDL2";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under scripts/with_virtual_display.sh";
+  // Each pass runs where it says it does: on a bare server, or with a window manager.
+  if (const char* pass = std::getenv("ZORUVU_TEST_WINDOW_MANAGER")) {
+    ASSERT_EQ(window_manager_running(), std::string(pass) != "bare") << "pass " << pass;
+  }
   ZpWindowConfig config;
   zp_get_window_config(&config);
-  config.renderer = ZP_RENDERER_SOFTWARE;  // the one whose pixels can be read back
+  config.renderer = ZP_RENDERER_SOFTWARE;  // the virtual server's OpenGL is not what is tested
   ASSERT_TRUE(zp_set_window_config(&config));
 }
 
@@ -33,14 +37,11 @@ void HostWindowTest::set_scaling(ZpScaling scaling, int window_scale) {
   ASSERT_TRUE(zp_set_window_config(&config));
 }
 
-bool HostWindowTest::settle_output(HWND window, int width, int height) {
-  SDL_Window* shown = sdl_window_of(window);
-  if (!shown) return false;
+bool HostWindowTest::settle_screen(HWND window, int width, int height) {
   for (int tries = 0; tries < 200; ++tries) {
     take_messages();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(SDL_GetRenderer(shown), &w, &h);
-    if (w == width && h == height) return true;
+    const ScreenPlace place = place_on_screen(sdl_window_of(window));
+    if (place.width == width && place.height == height) return true;
     SDL_Delay(10);
   }
   return false;
@@ -72,20 +73,9 @@ Uint32 sdl_window_id_of(HWND window) {
   return shown ? SDL_GetWindowID(shown) : 0;
 }
 
-WindowPixels read_window(HWND window) {
-  WindowPixels out;
-  SDL_Window* shown = sdl_window_of(window);
-  if (!shown) return out;
-  SDL_Renderer* renderer = SDL_GetRenderer(shown);
-  SDL_GetRendererOutputSize(renderer, &out.width, &out.height);
-  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.pixels.data(),
-                           out.width * 4) != 0) {
-    ADD_FAILURE() << "no read back: " << SDL_GetError();
-    out.pixels.clear();
-    out.width = out.height = 0;
-  }
-  return out;
+WindowPixels read_shown(HWND window) {
+  const ScreenPlace place = place_on_screen(sdl_window_of(window));
+  return read_screen(place.x, place.y, place.width, place.height);
 }
 
 int pattern_index(int x, int y) { return (x + 3 * y + (x / 7) * (y / 5)) & 7; }

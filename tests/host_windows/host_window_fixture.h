@@ -1,6 +1,7 @@
-// Real SDL2 windows on the X server the test command starts (scripts/with_virtual_display.sh):
-// a clean display with the SDL2 backend and SDL2's software renderer, whose pixels can be
-// read back, and SDL2 events injected as a user would cause them.
+// Real SDL2 windows on the X server the test command starts (scripts/with_virtual_display.sh),
+// bare or under a window manager: a clean display with the SDL2 backend and SDL2's software
+// renderer, what the windows show read from the X server's screen (x_screen.h), and SDL2
+// events injected as a user would cause them.
 #pragma once
 
 #include <SDL.h>
@@ -8,18 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "host_windows/x_screen.h"
 #include "support/display_fixture.h"
 #include "zoruvu_platform/control.h"
 
 namespace zoruvu_test {
-
-// What an SDL2 window shows, as 0x00RRGGBB words.
-struct WindowPixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
 
 // Where the game's display lies in the window's pixels.
 struct Placement {
@@ -34,9 +28,10 @@ class HostWindowTest : public DisplayTest {
   HWND make_real_window(int left, int top, int width, int height);
   void set_scaling(ZpScaling scaling, int window_scale = 1);
 
-  // Takes the window's messages until its output is `width` x `height` pixels (SDL2 and
-  // the X server settle sizes asynchronously); false after two seconds.
-  bool settle_output(HWND window, int width, int height);
+  // Takes the window's messages until the X server shows it `width` x `height` pixels large
+  // (x_screen.h, place_on_screen): SDL2, the X server and a window manager settle sizes
+  // asynchronously. False after two seconds.
+  bool settle_screen(HWND window, int width, int height);
   // Every queued message, taken with PeekMessageA.
   std::vector<MSG> take_messages();
   // The first taken message of `kind`; a message with message 0 when none came.
@@ -45,7 +40,9 @@ class HostWindowTest : public DisplayTest {
 
 SDL_Window* sdl_window_of(HWND window);
 Uint32 sdl_window_id_of(HWND window);
-WindowPixels read_window(HWND window);
+// What the screen shows where the X server has the window: its client area as the player
+// sees it.
+WindowPixels read_shown(HWND window);
 
 // A pattern of the eight pure colours in which neighbours differ, so that a pixel shown
 // from the wrong place is seen. Colour index at (x, y), and the colour as 0x00RRGGBB.

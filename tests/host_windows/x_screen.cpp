@@ -1,0 +1,170 @@
+#include "host_windows/x_screen.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+namespace zoruvu_test {
+namespace {
+
+// One connection of the test's own for the whole program, apart from SDL2's.
+Display* test_display() {
+  static Display* display = XOpenDisplay(nullptr);
+  return display;
+}
+
+Window x_window_of(SDL_Window* shown) {
+  if (!shown) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(shown, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+// The position of a channel's lowest bit and its width, from the visual's mask.
+struct Channel {
+  int shift = 0, bits = 0;
+};
+Channel channel_of(unsigned long mask) {
+  Channel channel;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++channel.shift;
+  }
+  while (mask & 1) {
+    mask >>= 1;
+    ++channel.bits;
+  }
+  return channel;
+}
+
+uint32_t to_8_bits(unsigned long pixel, Channel channel) {
+  if (channel.bits == 0) return 0;
+  const unsigned long value = (pixel >> channel.shift) & ((1ul << channel.bits) - 1);
+  return static_cast<uint32_t>(value * 255 / ((1ul << channel.bits) - 1));
+}
+
+}  // namespace
+
+WindowPixels read_screen(int x, int y, int width, int height) {
+  WindowPixels out;
+  Display* display = test_display();
+  if (!display || width <= 0 || height <= 0) return out;
+  XSync(display, False);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return out;
+  const Channel red = channel_of(image->red_mask);
+  const Channel green = channel_of(image->green_mask);
+  const Channel blue = channel_of(image->blue_mask);
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<size_t>(width) * height);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      out.pixels[static_cast<size_t>(row) * width + column] =
+          to_8_bits(pixel, red) << 16 | to_8_bits(pixel, green) << 8 | to_8_bits(pixel, blue);
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+WindowPixels read_whole_screen() {
+  Display* display = test_display();
+  if (!display) return {};
+  const int screen = DefaultScreen(display);
+  return read_screen(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
+}
+
+ScreenPlace place_on_screen(SDL_Window* window) {
+  ScreenPlace place;
+  Display* display = test_display();
+  const Window shown = x_window_of(window);
+  if (!display || !shown) return place;
+  XSync(display, False);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, shown, &attributes)) return place;
+  Window child;
+  XTranslateCoordinates(display, shown, DefaultRootWindow(display), 0, 0, &place.x, &place.y,
+                        &child);
+  place.width = attributes.width;
+  place.height = attributes.height;
+  return place;
+}
+
+bool window_manager_running() {
+  Display* display = test_display();
+  if (!display) return false;
+  const Atom selection = XInternAtom(display, "WM_S0", False);
+  return XGetSelectionOwner(display, selection) != None;
+}
+
+struct OtherProgramWindow::Connection {
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+OtherProgramWindow::OtherProgramWindow(int x, int y, int width, int height)
+    : connection_(new Connection) {
+  connection_->display = XOpenDisplay(nullptr);
+  Display* display = connection_->display;
+  if (!display) return;
+  connection_->window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y,
+                                            static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
+  XSelectInput(display, connection_->window, StructureNotifyMask);
+  XMapRaised(display, connection_->window);
+  // Mapped (and so able to take the focus) once the server says so.
+  for (XEvent event;;) {
+    XNextEvent(display, &event);
+    if (event.type == MapNotify) break;
+  }
+}
+
+OtherProgramWindow::~OtherProgramWindow() {
+  if (connection_->display) {
+    if (connection_->window) XDestroyWindow(connection_->display, connection_->window);
+    XCloseDisplay(connection_->display);
+  }
+  delete connection_;
+}
+
+void OtherProgramWindow::take_focus() {
+  Display* display = connection_->display;
+  if (!display) return;
+  XSetInputFocus(display, connection_->window, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
+void give_focus_to(SDL_Window* window) {
+  Display* display = test_display();
+  const Window shown = x_window_of(window);
+  if (!display || !shown) return;
+  XRaiseWindow(display, shown);
+  XSetInputFocus(display, shown, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
+void press_close_button(SDL_Window* window) {
+  Display* display = test_display();
+  const Window shown = x_window_of(window);
+  if (!display || !shown) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = shown;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, shown, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
+}  // namespace zoruvu_test
