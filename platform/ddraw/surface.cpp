@@ -7,6 +7,7 @@
 #include "ddraw/palette.h"
 #include "kernel/faults.h"
 #include "kernel/machine.h"
+#include "window/window_screen.h"
 
 namespace zp::ddraw {
 
@@ -35,6 +36,7 @@ std::unique_ptr<PixelBuffer> PixelBuffer::allocate(size_t bytes, bool video, HRE
 }
 
 PixelBuffer::~PixelBuffer() {
+  screen_pixels_going(this);  // a window DC may be drawing on these pixels
   ::operator delete(bits_, kBufferAlignment);
   if (video_) release_video_memory(bytes_);
 }

@@ -18,4 +18,9 @@ bool desktop_has_window_manager(SDL_Window* window);
 // display server has it now; false when that cannot be told.
 bool window_place_on_screen(SDL_Window* window, SDL_Rect* place);
 
+// The display server's screen saver: how long the user may leave the desktop idle before it
+// starts (0: never), and starting it now.
+Uint32 desktop_screen_saver_timeout_ms(SDL_Window* window);
+void start_desktop_screen_saver(SDL_Window* window);
+
 }  // namespace zp

@@ -21,6 +21,7 @@ struct HostWindow {
   Uint32 check_cover_at = 0;      // SDL ticks when to see whether the manager covered it
   bool minimise_when_left = true;
   bool focused = true;            // a new window is the active one (activate_window)
+  bool minimised = false;         // as the platform last made it or the user did
   RECT shown{0, 0, 0, 0};         // the screen rectangle shown now (game coordinates)
 };
 

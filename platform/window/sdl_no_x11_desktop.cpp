@@ -14,4 +14,8 @@ bool window_place_on_screen(SDL_Window* window, SDL_Rect* place) {
   return true;
 }
 
+// Without the X server to ask, the desktop runs its saver by itself once SDL2 allows it.
+Uint32 desktop_screen_saver_timeout_ms(SDL_Window*) { return 0; }
+void start_desktop_screen_saver(SDL_Window*) { SDL_EnableScreenSaver(); }
+
 }  // namespace zp

@@ -175,6 +175,80 @@ void update_host_window(HostWindow* host, const WindowRecord& record) {
   if (!host->exclusive) size_window_for_client(*host, client_extent(record));
   if (record.visible || host->exclusive) SDL_ShowWindow(host->window);
   else SDL_HideWindow(host->window);
+  const bool minimised = (record.style & WS_MINIMIZE) != 0;
+  if (minimised != host->minimised) {
+    host->minimised = minimised;
+    if (minimised) SDL_MinimizeWindow(host->window);
+    else SDL_RestoreWindow(host->window);
+  }
+}
+
+void update_host_window_title(HostWindow* host, const WindowRecord& record) {
+  if (host) SDL_SetWindowTitle(host->window, record.title.c_str());
+}
+
+void raise_host_window(HWND window) {
+  std::lock_guard<std::mutex> lock(window_mutex());
+  const WindowRecord* record = find_window(window);
+  if (!record || !record->host || !(record->visible || record->host->exclusive)) return;
+  SDL_Window* shown = record->host->window;
+  SDL_RaiseWindow(shown);
+  // A window manager hands the keyboard to the raised window; on a bare server the window
+  // takes it itself, or the keys would go wherever the pointer is.
+  if (!desktop_has_window_manager(shown)) SDL_SetWindowInputFocus(shown);
+  record->host->focused = true;
+}
+
+void capture_host_pointer(bool capture) {
+  if (any_host_window_open()) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+// `area` (screen coordinates) in the window's units, through the display as drawn now;
+// false when the window shows none of it.
+bool area_in_window(const HostWindow& host, const RECT& area, SDL_Rect* out) {
+  const Extent game{host.shown.right - host.shown.left, host.shown.bottom - host.shown.top};
+  const Extent output = host.presenter->output();
+  const Viewport view = host.presenter->viewport();
+  Extent window;
+  SDL_GetWindowSize(host.window, &window.width, &window.height);
+  if (game.empty() || output.empty() || window.empty() || view.width <= 0 || view.height <= 0)
+    return false;
+  const auto to_window_x = [&](LONG x) {
+    const long clamped = std::clamp<long>(x - host.shown.left, 0, game.width);
+    const long pixel = view.x + clamped * view.width / game.width;
+    return static_cast<int>(pixel * window.width / output.width);
+  };
+  const auto to_window_y = [&](LONG y) {
+    const long clamped = std::clamp<long>(y - host.shown.top, 0, game.height);
+    const long pixel = view.y + clamped * view.height / game.height;
+    return static_cast<int>(pixel * window.height / output.height);
+  };
+  const int left = to_window_x(area.left), right = to_window_x(area.right);
+  const int top = to_window_y(area.top), bottom = to_window_y(area.bottom);
+  if (left >= right || top >= bottom) return false;
+  *out = SDL_Rect{left, top, right - left, bottom - top};
+  return true;
+}
+
+void confine_host_pointer(const RECT* area) {
+  std::lock_guard<std::mutex> lock(window_mutex());
+  for (WindowRecord* record : all_windows()) {
+    if (!record->host) continue;
+    SDL_Rect inside;
+    if (area && area_in_window(*record->host, *area, &inside))
+      SDL_SetWindowMouseRect(record->host->window, &inside);
+    else
+      SDL_SetWindowMouseRect(record->host->window, nullptr);
+  }
+}
+
+void start_host_screen_saver() {
+  std::lock_guard<std::mutex> lock(window_mutex());
+  for (WindowRecord* record : all_windows()) {
+    if (!record->host) continue;
+    start_desktop_screen_saver(record->host->window);
+    return;
+  }
 }
 
 void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, bool exclusive,

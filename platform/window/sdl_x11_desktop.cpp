@@ -85,4 +85,19 @@ bool window_place_on_screen(SDL_Window* window, SDL_Rect* place) {
   return true;
 }
 
+Uint32 desktop_screen_saver_timeout_ms(SDL_Window* window) {
+  const XWindow x = x_window_of(window);
+  if (!x.display) return 0;
+  int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+  XGetScreenSaver(x.display, &timeout, &interval, &blanking, &exposures);
+  return timeout > 0 ? static_cast<Uint32>(timeout) * 1000u : 0;
+}
+
+void start_desktop_screen_saver(SDL_Window* window) {
+  const XWindow x = x_window_of(window);
+  if (!x.display) return;
+  XForceScreenSaver(x.display, ScreenSaverActive);
+  XFlush(x.display);
+}
+
 }  // namespace zp

@@ -23,10 +23,34 @@ void HostWindowTest::SetUp() {
   ASSERT_TRUE(zp_set_window_config(&config));
 }
 
+void HostWindowTest::TearDown() {
+  MessageRecorder::answer() = nullptr;  // a test's answer may hold what is gone now
+  DisplayTest::TearDown();
+  MessageRecorder::clear();
+}
+
 HWND HostWindowTest::make_real_window(int left, int top, int width, int height) {
   window_ = make_window(left, top, width, height);
   EXPECT_NE(sdl_window_of(window_), nullptr) << "SDL2 opened no window: " << SDL_GetError();
   return window_;
+}
+
+HWND HostWindowTest::make_recorded_window(int left, int top, int width, int height) {
+  MessageRecorder::clear();
+  window_ = MessageRecorder::make(WS_POPUP | WS_VISIBLE, left, top, width, height);
+  EXPECT_NE(sdl_window_of(window_), nullptr) << "SDL2 opened no window: " << SDL_GetError();
+  serve_messages();
+  MessageRecorder::clear();
+  return window_;
+}
+
+bool HostWindowTest::serve_until(const std::function<bool()>& done) {
+  for (int tries = 0; tries < 200; ++tries) {
+    serve_messages();
+    if (done()) return true;
+    SDL_Delay(10);
+  }
+  return false;
 }
 
 void HostWindowTest::set_scaling(ZpScaling scaling, int window_scale) {
@@ -50,7 +74,10 @@ bool HostWindowTest::settle_screen(HWND window, int width, int height) {
 std::vector<MSG> HostWindowTest::take_messages() {
   std::vector<MSG> taken;
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) taken.push_back(message);
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    taken.push_back(message);
+    DispatchMessageA(&message);  // as a message loop does: WM_PAINT stays until painted
+  }
   return taken;
 }
 

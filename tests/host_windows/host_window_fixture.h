@@ -7,10 +7,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host_windows/x_screen.h"
 #include "support/display_fixture.h"
+#include "support/message_recorder.h"
 #include "zoruvu_platform/control.h"
 
 namespace zoruvu_test {
@@ -23,16 +25,22 @@ struct Placement {
 class HostWindowTest : public DisplayTest {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   // A visible pop-up window shown by SDL2, client area at (left, top).
   HWND make_real_window(int left, int top, int width, int height);
+  // The same, of the recording class (support/message_recorder.h), with the messages of its
+  // showing served and then forgotten.
+  HWND make_recorded_window(int left, int top, int width, int height);
+  // Serves the queue until `done` says so; false after two seconds.
+  bool serve_until(const std::function<bool()>& done);
   void set_scaling(ZpScaling scaling, int window_scale = 1);
 
   // Takes the window's messages until the X server shows it `width` x `height` pixels large
   // (x_screen.h, place_on_screen): SDL2, the X server and a window manager settle sizes
   // asynchronously. False after two seconds.
   bool settle_screen(HWND window, int width, int height);
-  // Every queued message, taken with PeekMessageA.
+  // Every queued message, taken with PeekMessageA and dispatched.
   std::vector<MSG> take_messages();
   // The first taken message of `kind`; a message with message 0 when none came.
   MSG take_first(UINT kind);

@@ -143,13 +143,88 @@ void OtherProgramWindow::take_focus() {
   XSync(display, False);
 }
 
+namespace {
+
+bool viewable(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Sends a client message about `window` to the root window, as pagers and task bars do.
+void ask_window_manager(Display* display, Window window, const char* request, long data0) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, request, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = data0;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+}
+
+}  // namespace
+
 void give_focus_to(SDL_Window* window) {
   Display* display = test_display();
   const Window shown = x_window_of(window);
   if (!display || !shown) return;
-  XRaiseWindow(display, shown);
+  if (window_manager_running()) {
+    ask_window_manager(display, shown, "_NET_ACTIVE_WINDOW", 2);  // 2: asked by the user
+    return;
+  }
+  XMapRaised(display, shown);
+  for (int tries = 0; tries < 200 && !viewable(display, shown); ++tries) {
+    XSync(display, False);
+    SDL_Delay(5);
+  }
   XSetInputFocus(display, shown, RevertToPointerRoot, CurrentTime);
   XSync(display, False);
+}
+
+bool has_keyboard_focus(SDL_Window* window) {
+  Display* display = test_display();
+  const Window shown = x_window_of(window);
+  if (!display || !shown) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == shown;
+}
+
+void minimise_as_user(SDL_Window* window) {
+  Display* display = test_display();
+  const Window shown = x_window_of(window);
+  if (!display || !shown) return;
+  ask_window_manager(display, shown, "WM_CHANGE_STATE", IconicState);
+}
+
+std::string title_on_screen(SDL_Window* window) {
+  Display* display = test_display();
+  const Window shown = x_window_of(window);
+  if (!display || !shown) return {};
+  XSync(display, False);
+  // _NET_WM_NAME (UTF-8) where the program set it, else the ICCCM name.
+  const Atom utf8_name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, shown, utf8_name, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &data) == Success && data && type == utf8) {
+    title.assign(reinterpret_cast<const char*>(data), count);
+  } else {
+    char* name = nullptr;
+    if (XFetchName(display, shown, &name) && name) {
+      title = name;
+      XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  return title;
 }
 
 void press_close_button(SDL_Window* window) {

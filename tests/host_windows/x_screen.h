@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zoruvu_test {
@@ -54,8 +55,17 @@ class OtherProgramWindow {
   Connection* connection_;
 };
 
-// Gives the keyboard focus to the SDL2 window, as the user clicking it does.
+// Gives the keyboard focus to the SDL2 window as the user going back to it does: through the
+// window manager where one runs (which also brings a minimised window back), else straight
+// from the X server.
 void give_focus_to(SDL_Window* window);
+// Whether the X server has the keyboard focus on the SDL2 window.
+bool has_keyboard_focus(SDL_Window* window);
+// Minimises the window as the user does through a window manager (ICCCM's WM_CHANGE_STATE
+// request); nothing happens on a bare server, where nothing minimises windows.
+void minimise_as_user(SDL_Window* window);
+// The title the X server has for the window (what a window manager shows in its frame).
+std::string title_on_screen(SDL_Window* window);
 
 // Asks the window to close as a window manager's close button does: the WM_DELETE_WINDOW
 // protocol message, sent from another connection.

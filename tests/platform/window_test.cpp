@@ -178,7 +178,9 @@ TEST_F(WindowTest, ShowingActivatesUnlessAskedNotTo) {
   HWND visible = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   EXPECT_EQ(GetForegroundWindow(), visible);
   ShowWindow(visible, SW_HIDE);
-  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), quiet);  // the other shown window takes over
+  ShowWindow(quiet, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);  // none left: the program is no longer active
 }
 
 // A window procedure that records what it is given.
