@@ -25,6 +25,9 @@ bool start_video() {
   // otherwise put behind a GPU texture of its own (a second copy per frame). A setting in
   // the environment still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // SIGINT and SIGTERM are the platform's to hand to the program as WM_CLOSE
+  // (window/termination.h); SDL2 would take them for an SDL_QUIT event nobody reads.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -153,6 +153,7 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
   record.menu = menu;
   record.instance = instance;
   zp::settle_placement(record, x, y, width, height);
+  if (!parent) zp::install_termination_handlers();
   HWND window;
   {
     std::lock_guard<std::mutex> lock(zp::window_mutex());
@@ -167,7 +168,6 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
       added->host = zp::open_host_window(*added);
     }
   }
-  zp::install_termination_handlers();
   CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x,
                        static_cast<LONG>(style), window_name, class_name, ex_style};
   WNDPROC procedure = zp::window_procedure(window);
