@@ -36,4 +36,9 @@ void cover_display(HostWindow& host);
 // that is not after a while (a manager that ignores the request), is placed by hand.
 void check_full_screen_windows();
 
+// With window_mutex held: the user gave input (the screen saver's idle time starts again),
+// and whether the desktop has been idle for its screen saver's time (once per time-out).
+void note_user_input();
+bool screen_saver_due();
+
 }  // namespace zp

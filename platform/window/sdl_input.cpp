@@ -235,6 +235,13 @@ void window_changed(const SDL_WindowEvent& change, Inputs* out) {
 
 void translate(const SDL_Event& event, Inputs* out) {
   switch (event.type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+      note_user_input();
+      break;
+    default: break;
+  }
+  switch (event.type) {
     case SDL_WINDOWEVENT: window_changed(event.window, out); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: key_changed(event.key, out); break;
@@ -255,6 +262,7 @@ std::vector<HostInput> take_host_input() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) translate(event, &input);
   check_full_screen_windows();
+  if (screen_saver_due()) input.push_back(desktop(DesktopEvent::Kind::kScreenSaver, nullptr));
   return input;
 }
 

@@ -245,13 +245,59 @@ void confine_host_pointer(const RECT* area) {
   }
 }
 
+// The desktop's screen saver while SDL2 windows are open. SDL2 keeps the display server's
+// own saver off while its video runs, as a game that blocks it would; so the platform times
+// the user's idleness itself, by the display server's own time-out, and asks the program
+// (SC_SCREENSAVE) as Windows does. Guarded by window_mutex.
+struct ScreenSaverWatch {
+  Uint32 idle_since = 0;      // SDL ticks of the last input, or of the last asking
+  bool running = false;       // the platform started the saver
+  Uint32 timeout_ms = 0;      // the display server's, read now and then
+  Uint32 timeout_read_at = 0;
+  bool timeout_known = false;
+};
+ScreenSaverWatch g_saver;
+
+constexpr Uint32 kScreenSaverTimeoutRereadMs = 1000;
+
+SDL_Window* first_host_window() {
+  for (WindowRecord* record : all_windows())
+    if (record->host) return record->host->window;
+  return nullptr;
+}
+
 void start_host_screen_saver() {
   std::lock_guard<std::mutex> lock(window_mutex());
-  for (WindowRecord* record : all_windows()) {
-    if (!record->host) continue;
-    start_desktop_screen_saver(record->host->window);
-    return;
+  SDL_Window* window = first_host_window();
+  if (!window) return;
+  SDL_EnableScreenSaver();  // or SDL2 would wake the display again at once
+  start_desktop_screen_saver(window);
+  g_saver.running = true;
+}
+
+void note_user_input() {
+  g_saver.idle_since = SDL_GetTicks();
+  if (g_saver.running) {
+    g_saver.running = false;
+    SDL_DisableScreenSaver();
   }
+}
+
+bool screen_saver_due() {
+  SDL_Window* window = first_host_window();
+  if (!window) return false;
+  const Uint32 now = SDL_GetTicks();
+  if (!g_saver.timeout_known || now - g_saver.timeout_read_at >= kScreenSaverTimeoutRereadMs) {
+    g_saver.timeout_ms = desktop_screen_saver_timeout_ms(window);
+    g_saver.timeout_read_at = now;
+    if (!g_saver.timeout_known) g_saver.idle_since = now;
+    g_saver.timeout_known = true;
+  }
+  // A program that kept the saver off is asked again after another idle spell.
+  if (g_saver.running || g_saver.timeout_ms == 0 || now - g_saver.idle_since < g_saver.timeout_ms)
+    return false;
+  g_saver.idle_since = now;
+  return true;
 }
 
 void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, bool exclusive,

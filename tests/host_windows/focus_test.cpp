@@ -204,3 +204,45 @@ TEST_F(HostWindowTest, TheTitleIsTheWindowsCaption) {
 
 }  // namespace
 }  // namespace zoruvu_test
+
+namespace zoruvu_test {
+namespace {
+
+// The desktop idle for its screen saver's time asks the foreground window first
+// (WM_SYSCOMMAND SC_SCREENSAVE); the X server's saver is started only when the request
+// reaches DefWindowProcA. A game that answers it itself keeps the screen on. (A virtual X
+// server keeps its pixels while its saver runs, so the start is what can be seen here.)
+TEST_F(HostWindowTest, TheScreenSaverAsksTheForegroundWindow) {
+  struct Case {
+    const char* name;
+    bool game_blocks;
+  };
+  for (const Case& c : {Case{"a game that keeps it off", true}, Case{"a program that lets it", false}}) {
+    SCOPED_TRACE(c.name);
+    HWND window = make_recorded_window(0, 0, 64, 48);
+    ASSERT_EQ(vek_ModeNormal(window, 64, 48, FALSE), 0);
+    ASSERT_TRUE(settle_screen(window, 64, 48));
+    paint_pattern(BackSurface);
+    ASSERT_EQ(vek_Flip(), DD_OK);
+    MessageRecorder::answer() = [&](HWND, UINT message, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+      if (c.game_blocks && message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_SCREENSAVE) return 0;
+      return std::nullopt;
+    };
+    const long started = zp_screen_saver_starts();
+    set_screen_saver_timeout(1);
+    const bool asked = serve_until(
+        [] { return !MessageRecorder::of_kinds({WM_SYSCOMMAND}).empty(); }, 4000);
+    EXPECT_TRUE(asked) << "the window was never asked";
+    EXPECT_EQ(MessageRecorder::of_kinds({WM_SYSCOMMAND}),
+              (std::vector<Sent>{{window, WM_SYSCOMMAND, SC_SCREENSAVE, 0}}));
+    EXPECT_EQ(zp_screen_saver_starts() - started, c.game_blocks ? 0 : 1);
+    stop_screen_saver();
+    MessageRecorder::answer() = nullptr;
+    vek_DxDrawCleanup();
+    DestroyWindow(window);
+    window_ = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace zoruvu_test

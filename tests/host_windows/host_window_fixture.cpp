@@ -44,8 +44,8 @@ HWND HostWindowTest::make_recorded_window(int left, int top, int width, int heig
   return window_;
 }
 
-bool HostWindowTest::serve_until(const std::function<bool()>& done) {
-  for (int tries = 0; tries < 200; ++tries) {
+bool HostWindowTest::serve_until(const std::function<bool()>& done, int milliseconds) {
+  for (int tries = 0; tries < milliseconds / 10; ++tries) {
     serve_messages();
     if (done()) return true;
     SDL_Delay(10);

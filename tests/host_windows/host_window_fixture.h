@@ -32,8 +32,8 @@ class HostWindowTest : public DisplayTest {
   // The same, of the recording class (support/message_recorder.h), with the messages of its
   // showing served and then forgotten.
   HWND make_recorded_window(int left, int top, int width, int height);
-  // Serves the queue until `done` says so; false after two seconds.
-  bool serve_until(const std::function<bool()>& done);
+  // Serves the queue until `done` says so; false after `milliseconds`.
+  bool serve_until(const std::function<bool()>& done, int milliseconds = 2000);
   void set_scaling(ZpScaling scaling, int window_scale = 1);
 
   // Takes the window's messages until the X server shows it `width` x `height` pixels large

@@ -200,6 +200,21 @@ void minimise_as_user(SDL_Window* window) {
   ask_window_manager(display, shown, "WM_CHANGE_STATE", IconicState);
 }
 
+void set_screen_saver_timeout(int seconds) {
+  Display* display = test_display();
+  if (!display) return;
+  XSetScreenSaver(display, seconds, 0, PreferBlanking, AllowExposures);
+  XSync(display, False);
+}
+
+void stop_screen_saver() {
+  Display* display = test_display();
+  if (!display) return;
+  XSetScreenSaver(display, 0, 0, PreferBlanking, AllowExposures);
+  XForceScreenSaver(display, ScreenSaverReset);
+  XSync(display, False);
+}
+
 std::string title_on_screen(SDL_Window* window) {
   Display* display = test_display();
   const Window shown = x_window_of(window);

@@ -64,6 +64,11 @@ bool has_keyboard_focus(SDL_Window* window);
 // Minimises the window as the user does through a window manager (ICCCM's WM_CHANGE_STATE
 // request); nothing happens on a bare server, where nothing minimises windows.
 void minimise_as_user(SDL_Window* window);
+// The X server's screen saver: its idle time-out in seconds (0: none), and putting it back
+// to none with the saver stopped.
+void set_screen_saver_timeout(int seconds);
+void stop_screen_saver();
+
 // The title the X server has for the window (what a window manager shows in its frame).
 std::string title_on_screen(SDL_Window* window);
 
