@@ -165,12 +165,13 @@ void play_script() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets = "assets";
+  std::string assets;
   bool wait = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wait") == 0) wait = true;
-    else assets = argv[i];
+    else if (assets.empty()) assets = argv[i];
   }
+  if (assets.empty()) assets = "assets";
 
   WNDCLASSA window_class = {};
   window_class.style = CS_HREDRAW | CS_VREDRAW;

@@ -19,13 +19,7 @@ int pixels_not(const WindowPixels& shown, uint32_t colour, const RECT& area) {
 TEST_F(HostWindowTest, AWindowDcDrawsOnTheScreenOverAWindowedDisplay) {
   for (const int scale : {1, 2}) {
     SCOPED_TRACE(scale);
-    set_scaling(ZP_SCALE_AUTO, scale);
-    HWND window = make_real_window(100, 50, 64, 48);
-    Display = {100, 50, 0, 0};
-    ASSERT_EQ(vek_ModeNormal(window, 64, 48, FALSE), 0);
-    ASSERT_TRUE(settle_screen(window, 64 * scale, 48 * scale));
-    paint_pattern(BackSurface);
-    ASSERT_EQ(vek_Flip(), DD_OK);
+    HWND window = show_windowed_pattern(100, 50, 64, 48, scale);
     HDC dc = GetDC(window);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HRGN square = CreateRectRgn(8, 4, 24, 20);

@@ -61,6 +61,17 @@ void HostWindowTest::set_scaling(ZpScaling scaling, int window_scale) {
   ASSERT_TRUE(zp_set_window_config(&config));
 }
 
+HWND HostWindowTest::show_windowed_pattern(int left, int top, int width, int height, int scale) {
+  set_scaling(ZP_SCALE_AUTO, scale);
+  HWND window = make_real_window(left, top, width, height);
+  Display = {left, top, 0, 0};
+  EXPECT_EQ(vek_ModeNormal(window, width, height, FALSE), 0);
+  EXPECT_TRUE(settle_screen(window, width * scale, height * scale));
+  paint_pattern(BackSurface);
+  EXPECT_EQ(vek_Flip(), DD_OK);
+  return window;
+}
+
 bool HostWindowTest::settle_screen(HWND window, int width, int height) {
   for (int tries = 0; tries < 200; ++tries) {
     take_messages();

@@ -35,6 +35,9 @@ class HostWindowTest : public DisplayTest {
   // Serves the queue until `done` says so; false after `milliseconds`.
   bool serve_until(const std::function<bool()>& done, int milliseconds = 2000);
   void set_scaling(ZpScaling scaling, int window_scale = 1);
+  // A windowed game at (left, top) shown `scale` times its size, presenting the pattern
+  // (paint_pattern) once the X server shows the window at that size.
+  HWND show_windowed_pattern(int left, int top, int width, int height, int scale);
 
   // Takes the window's messages until the X server shows it `width` x `height` pixels large
   // (x_screen.h, place_on_screen): SDL2, the X server and a window manager settle sizes

@@ -90,13 +90,7 @@ TEST_F(HostWindowTest, LeavingExclusiveModeGivesTheWindowBack) {
 TEST_F(HostWindowTest, WindowedAtOneAndThreeTimes) {
   for (const int scale : {1, 3}) {
     SCOPED_TRACE(scale);
-    set_scaling(ZP_SCALE_AUTO, scale);
-    HWND window = make_real_window(100, 50, 160, 120);
-    Display = {100, 50, 0, 0};
-    ASSERT_EQ(vek_ModeNormal(window, 160, 120, FALSE), 0);
-    ASSERT_TRUE(settle_screen(window, 160 * scale, 120 * scale));
-    paint_pattern(BackSurface);
-    ASSERT_EQ(vek_Flip(), DD_OK);
+    HWND window = show_windowed_pattern(100, 50, 160, 120, scale);
     EXPECT_EQ(count_differences(read_shown(window), 160, 120, {0, 0, 160 * scale, 120 * scale}), 0);
     vek_DxDrawCleanup();
     DestroyWindow(window);

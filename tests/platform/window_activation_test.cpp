@@ -56,26 +56,7 @@ std::vector<Sent> activation_messages_and_destroys() {
       {WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY});
 }
 
-class ActivationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    zp_reset();
-    MessageRecorder::clear();
-  }
-  void TearDown() override {
-    MessageRecorder::answer() = nullptr;
-    for (HWND window : made_)
-      if (IsWindow(window)) DestroyWindow(window);
-    MessageRecorder::clear();
-    zp_reset();
-  }
-  HWND make(DWORD style, HWND parent = nullptr) {
-    HWND window = MessageRecorder::make(style, 0, 0, 32, 32, parent);
-    made_.push_back(window);
-    return window;
-  }
-  std::vector<HWND> made_;
-};
+class ActivationTest : public RecordedWindowsTest {};
 
 struct ActivationCase {
   const char* name;
@@ -211,7 +192,7 @@ TEST_P(Activation, SendsWhatWin32Sends) {
   const ActivationCase& c = GetParam();
   HWND a = make(WS_POPUP);
   HWND b = make(WS_POPUP);
-  HWND c_child = make(WS_CHILD | WS_VISIBLE, b);
+  HWND c_child = make(WS_CHILD | WS_VISIBLE, 0, 0, 32, 32, b);
   c.before(a, b, c_child);
   MessageRecorder::clear();
   c.act(a, b, c_child);

@@ -22,22 +22,14 @@ bool same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-class PaintTest : public ::testing::Test {
+class PaintTest : public RecordedWindowsTest {
  protected:
   void SetUp() override {
-    zp_reset();
-    MessageRecorder::clear();
-    window_ = MessageRecorder::make(WS_POPUP | WS_VISIBLE, 20, 10, kWidth, kHeight);
+    RecordedWindowsTest::SetUp();
+    window_ = make(WS_POPUP | WS_VISIBLE, 20, 10, kWidth, kHeight);
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(ValidateRect(window_, nullptr));
     MessageRecorder::clear();
-  }
-  void TearDown() override {
-    MessageRecorder::answer() = nullptr;
-    if (IsWindow(window_)) DestroyWindow(window_);
-    for (HWND window : more_) if (IsWindow(window)) DestroyWindow(window);
-    MessageRecorder::clear();
-    zp_reset();
   }
   RECT update_rect(HWND window, BOOL* any = nullptr) {
     RECT box{-1, -1, -1, -1};
@@ -47,7 +39,6 @@ class PaintTest : public ::testing::Test {
   }
   int paints_sent() { return static_cast<int>(MessageRecorder::of_kinds({WM_PAINT}).size()); }
   HWND window_ = nullptr;
-  std::vector<HWND> more_;
 };
 
 struct RegionCase {
@@ -201,7 +192,7 @@ TEST_F(PaintTest, BeginPaintErasesByTheClassAndTakesTheRegion) {
     HWND window = CreateWindowExA(0, c.class_brush ? with_brush : MessageRecorder::class_name(),
                                   "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
                                   nullptr, nullptr, nullptr);
-    more_.push_back(window);
+    made_.push_back(window);
     ValidateRect(window, nullptr);
     MessageRecorder::clear();
     MessageRecorder::answer() = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -248,7 +239,7 @@ TEST_F(PaintTest, TheDefaultEraseFillsTheUpdateRegionWithTheClassBrush) {
     SCOPED_TRACE(c.name);
     HWND window = CreateWindowExA(0, brushed_class(c.brush, names[i]), "", WS_POPUP | WS_VISIBLE,
                                   200, 100, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-    more_.push_back(window);
+    made_.push_back(window);
     ValidateRect(window, nullptr);
     HDC dc = GetDC(window);
     SetPixel(dc, 5, 5, 0x123456);
@@ -317,8 +308,7 @@ TEST_F(PaintTest, RedrawWindowFlags) {
 }
 
 TEST_F(PaintTest, ChildrenTakePartWithAllChildren) {
-  HWND child = MessageRecorder::make(WS_CHILD | WS_VISIBLE, 10, 20, 30, 30, window_);
-  more_.push_back(child);
+  HWND child = make(WS_CHILD | WS_VISIBLE, 10, 20, 30, 30, window_);
   ValidateRect(child, nullptr);
   const RECT part{0, 0, 25, 35};  // the parent's coordinates: the child's (0,0)-(15,15)
   RedrawWindow(window_, &part, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
@@ -364,7 +354,7 @@ TEST_F(PaintTest, ANewSizeInvalidatesByTheClassStyle) {
     SCOPED_TRACE(c.name);
     HWND window = CreateWindowExA(0, c.class_name, "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
                                   kHeight, nullptr, nullptr, nullptr, nullptr);
-    more_.push_back(window);
+    made_.push_back(window);
     ValidateRect(window, nullptr);
     MoveWindow(window, 0, 0, 120, 90, TRUE);
     RECT box;

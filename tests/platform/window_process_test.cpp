@@ -16,22 +16,14 @@
 namespace zoruvu_test {
 namespace {
 
-class ProcessTest : public ::testing::Test {
+class ProcessTest : public RecordedWindowsTest {
  protected:
   void SetUp() override {
-    zp_reset();
-    MessageRecorder::clear();
-    window_ = MessageRecorder::make(WS_POPUP | WS_VISIBLE, 10, 20, 64, 48);
+    RecordedWindowsTest::SetUp();
+    window_ = make(WS_POPUP | WS_VISIBLE, 10, 20, 64, 48);
     ASSERT_NE(window_, nullptr);
     serve_messages();
     MessageRecorder::clear();
-  }
-  void TearDown() override {
-    MessageRecorder::answer() = nullptr;
-    for (HWND window : {other_, window_})
-      if (window && IsWindow(window)) DestroyWindow(window);
-    MessageRecorder::clear();
-    zp_reset();
   }
   HWND window_ = nullptr;
   HWND other_ = nullptr;
@@ -85,7 +77,7 @@ TEST_F(ProcessTest, WindowTitles) {
 }
 
 TEST_F(ProcessTest, TheMouseCapture) {
-  other_ = MessageRecorder::make(WS_POPUP | WS_VISIBLE, 200, 20, 64, 48);
+  other_ = make(WS_POPUP | WS_VISIBLE, 200, 20, 64, 48);
   serve_messages();
   MessageRecorder::clear();
   EXPECT_EQ(GetCapture(), nullptr);

@@ -17,18 +17,7 @@
 namespace zoruvu_test {
 namespace {
 
-class TerminationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    zp_reset();
-    MessageRecorder::clear();
-  }
-  void TearDown() override {
-    MessageRecorder::answer() = nullptr;
-    MessageRecorder::clear();
-    zp_reset();
-  }
-};
+class TerminationTest : public RecordedWindowsTest {};
 
 // Serves the queue as a game's loop does until WM_QUIT; returns its exit code.
 WPARAM run_until_quit() {

@@ -26,18 +26,12 @@ long ms_since(Clock::time_point start) {
       std::chrono::duration_cast<milliseconds>(Clock::now() - start).count());
 }
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public RecordedWindowsTest {
  protected:
   void SetUp() override {
-    zp_reset();
-    MessageRecorder::clear();
-    window_ = MessageRecorder::make(WS_POPUP, 0, 0, 16, 16);
+    RecordedWindowsTest::SetUp();
+    window_ = make(WS_POPUP, 0, 0, 16, 16);
     ASSERT_NE(window_, nullptr);
-  }
-  void TearDown() override {
-    if (IsWindow(window_)) DestroyWindow(window_);
-    MessageRecorder::clear();
-    zp_reset();
   }
   // Every WM_TIMER waiting now, taken.
   std::vector<MSG> take_timers() {

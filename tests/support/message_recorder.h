@@ -12,6 +12,7 @@
 #include <ostream>
 #include <vector>
 
+#include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
 namespace zoruvu_test {
@@ -105,6 +106,31 @@ class MessageRecorder {
         if (sent.message == kind) picked.push_back(sent);
     return picked;
   }
+};
+
+// A clean machine and a clean recorder for each test; windows listed in `made_` are
+// destroyed at the end (before the machine is reset, with no test answer left to call).
+class RecordedWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zp_reset();
+    MessageRecorder::clear();
+  }
+  void TearDown() override {
+    MessageRecorder::answer() = nullptr;
+    for (HWND window : made_)
+      if (IsWindow(window)) DestroyWindow(window);
+    MessageRecorder::clear();
+    zp_reset();
+  }
+  // A window of the recording class, destroyed at the end.
+  HWND make(DWORD style, int x = 0, int y = 0, int width = 32, int height = 32,
+            HWND parent = nullptr) {
+    HWND window = MessageRecorder::make(style, x, y, width, height, parent);
+    made_.push_back(window);
+    return window;
+  }
+  std::vector<HWND> made_;
 };
 
 // The messages of activation and focus, the ones this suite compares in order.
