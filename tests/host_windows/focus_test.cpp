@@ -108,7 +108,7 @@ TEST_F(HostWindowTest, ExclusiveModeLosesVideoMemoryWhileAwayAndRestoresOnReturn
   ASSERT_TRUE(settle_screen(window, 1920, 1080));
   paint_pattern(BackSurface);
   ASSERT_EQ(vek_Flip(), DD_OK);
-  EXPECT_EQ(count_differences(read_whole_screen(), 640, 480, {320, 60, 1280, 960}), 0);
+  EXPECT_EQ(pattern_differences_once_settled(nullptr, 640, 480, {320, 60, 1280, 960}), 0);
 }
 
 TEST_F(HostWindowTest, AWindowedGameKeepsItsSurfaces) {

@@ -44,6 +44,26 @@ HWND HostWindowTest::make_recorded_window(int left, int top, int width, int heig
   return window_;
 }
 
+int HostWindowTest::differences_once_settled(const std::function<int(bool)>& differences) {
+  int count = differences(false);
+  for (int tries = 0; tries < 100 && count != 0; ++tries) {
+    SDL_Delay(10);
+    serve_messages();
+    vek_Flip();
+    count = differences(false);
+  }
+  return count == 0 ? 0 : differences(true);
+}
+
+int HostWindowTest::pattern_differences_once_settled(HWND window, int game_width,
+                                                     int game_height, const Placement& place,
+                                                     uint32_t (*colour_of)(int)) {
+  return differences_once_settled([&](bool report) {
+    return count_differences(window ? read_shown(window) : read_whole_screen(), game_width,
+                             game_height, place, colour_of, report);
+  });
+}
+
 bool HostWindowTest::serve_until(const std::function<bool()>& done, int milliseconds) {
   for (int tries = 0; tries < milliseconds / 10; ++tries) {
     serve_messages();
@@ -76,7 +96,7 @@ bool HostWindowTest::settle_screen(HWND window, int width, int height) {
   for (int tries = 0; tries < 200; ++tries) {
     take_messages();
     const ScreenPlace place = place_on_screen(sdl_window_of(window));
-    if (place.width == width && place.height == height) return true;
+    if (place.viewable && place.width == width && place.height == height) return true;
     SDL_Delay(10);
   }
   return false;
@@ -166,7 +186,7 @@ Candidates sampled(int offset, int shown, int source) {
 }  // namespace
 
 int count_differences(const WindowPixels& shown, int game_width, int game_height,
-                      const Placement& place, uint32_t (*colour_of)(int)) {
+                      const Placement& place, uint32_t (*colour_of)(int), bool report) {
   int differences = 0;
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
@@ -184,7 +204,7 @@ int count_differences(const WindowPixels& shown, int game_width, int game_height
           for (const int cy : {gy.first, gy.second})
             matches = matches || got == colour_of(pattern_index(cx, cy));
       }
-      if (!matches && differences++ == 0) {
+      if (!matches && differences++ == 0 && report) {
         ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << std::hex << got
                       << ", expected " << expected;
       }

@@ -22,6 +22,8 @@ struct Placement {
   int x, y, width, height;
 };
 
+uint32_t pure_colour(int index);
+
 class HostWindowTest : public DisplayTest {
  protected:
   void SetUp() override;
@@ -32,6 +34,16 @@ class HostWindowTest : public DisplayTest {
   // The same, of the recording class (support/message_recorder.h), with the messages of its
   // showing served and then forgotten.
   HWND make_recorded_window(int left, int top, int width, int height);
+  // Presents BackSurface again (vek_Flip) until `differences` counts none on the screen, or
+  // a second went by (a window manager may still be bringing the window up); the last count.
+  // `differences(report)` reports its first difference as a failure when `report` says so,
+  // which only the last try does.
+  int differences_once_settled(const std::function<int(bool report)>& differences);
+  // The same for the pattern (count_differences) on the whole screen (`window` null) or
+  // where the window is.
+  int pattern_differences_once_settled(HWND window, int game_width, int game_height,
+                                       const Placement& place,
+                                       uint32_t (*colour_of)(int) = pure_colour);
   // Serves the queue until `done` says so; false after `milliseconds`.
   bool serve_until(const std::function<bool()>& done, int milliseconds = 2000);
   void set_scaling(ZpScaling scaling, int window_scale = 1);
@@ -39,9 +51,9 @@ class HostWindowTest : public DisplayTest {
   // (paint_pattern) once the X server shows the window at that size.
   HWND show_windowed_pattern(int left, int top, int width, int height, int scale);
 
-  // Takes the window's messages until the X server shows it `width` x `height` pixels large
-  // (x_screen.h, place_on_screen): SDL2, the X server and a window manager settle sizes
-  // asynchronously. False after two seconds.
+  // Takes the window's messages until the X server shows it, `width` x `height` pixels
+  // large (x_screen.h, place_on_screen): SDL2, the X server and a window manager settle
+  // sizes asynchronously. False after two seconds.
   bool settle_screen(HWND window, int width, int height);
   // Every queued message, taken with PeekMessageA and dispatched.
   std::vector<MSG> take_messages();
@@ -67,7 +79,8 @@ void paint_pattern(IDirectDrawSurface* surface);
 // pattern (colour `colour_of(index)`) sampled nearest into `place`, black around it.
 // Reports the first difference.
 int count_differences(const WindowPixels& shown, int game_width, int game_height,
-                      const Placement& place, uint32_t (*colour_of)(int) = pure_colour);
+                      const Placement& place, uint32_t (*colour_of)(int) = pure_colour,
+                      bool report = true);
 
 // Puts an SDL2 event in SDL2's queue as the X server would.
 void push_event(SDL_Event event);

@@ -47,7 +47,7 @@ TEST_P(FullScreen, ExclusiveModeFillsTheScreenByTheRule) {
   ASSERT_TRUE(settle_screen(window, kScreenWidth, kScreenHeight)) << "not full screen";
   paint_pattern(BackSurface);
   ASSERT_EQ(vek_Flip(), DD_OK);
-  EXPECT_EQ(count_differences(read_whole_screen(), c.width, c.height, c.expected), 0);
+  EXPECT_EQ(pattern_differences_once_settled(nullptr, c.width, c.height, c.expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FullScreen, ::testing::ValuesIn(kFullScreen),
@@ -65,7 +65,7 @@ TEST_F(HostWindowTest, FullScreenAfterADoubledWindow) {
   ASSERT_TRUE(settle_screen(window, kScreenWidth, kScreenHeight)) << "not full screen";
   paint_pattern(BackSurface);
   ASSERT_EQ(vek_Flip(), DD_OK);
-  EXPECT_EQ(count_differences(read_whole_screen(), 640, 480, {320, 60, 1280, 960}), 0);
+  EXPECT_EQ(pattern_differences_once_settled(nullptr, 640, 480, {320, 60, 1280, 960}), 0);
 }
 
 TEST_F(HostWindowTest, LeavingExclusiveModeGivesTheWindowBack) {
@@ -84,14 +84,14 @@ TEST_F(HostWindowTest, LeavingExclusiveModeGivesTheWindowBack) {
   }
   paint_pattern(BackSurface);
   ASSERT_EQ(vek_Flip(), DD_OK);
-  EXPECT_EQ(count_differences(read_shown(window), 320, 240, {0, 0, 320, 240}), 0);
+  EXPECT_EQ(pattern_differences_once_settled(window, 320, 240, {0, 0, 320, 240}), 0);
 }
 
 TEST_F(HostWindowTest, WindowedAtOneAndThreeTimes) {
   for (const int scale : {1, 3}) {
     SCOPED_TRACE(scale);
     HWND window = show_windowed_pattern(100, 50, 160, 120, scale);
-    EXPECT_EQ(count_differences(read_shown(window), 160, 120, {0, 0, 160 * scale, 120 * scale}), 0);
+    EXPECT_EQ(pattern_differences_once_settled(window, 160, 120, {0, 0, 160 * scale, 120 * scale}), 0);
     vek_DxDrawCleanup();
     DestroyWindow(window);
     window_ = nullptr;
@@ -117,8 +117,7 @@ TEST_F(HostWindowTest, AResizedWindowRefitsTheDisplay) {
     SDL_SetWindowSize(sdl_window_of(window), 500, 300);
     ASSERT_TRUE(settle_screen(window, 500, 300));
     EXPECT_EQ(count_differences(read_shown(window), 160, 120, c.expected), 0);
-    ASSERT_EQ(vek_Flip(), DD_OK);
-    EXPECT_EQ(count_differences(read_shown(window), 160, 120, c.expected), 0);
+    EXPECT_EQ(pattern_differences_once_settled(window, 160, 120, c.expected), 0);
     vek_DxDrawCleanup();
     DestroyWindow(window);
     window_ = nullptr;
@@ -175,7 +174,7 @@ TEST_F(HostWindowTest, EightBitDisplayShowsThePalette) {
   ASSERT_EQ(vek_Flip(), DD_OK);
   const Placement x4{320, 60, 1280, 960};
   remember();
-  EXPECT_EQ(count_differences(read_whole_screen(), 320, 240, x4, palette_colour), 0);
+  EXPECT_EQ(pattern_differences_once_settled(nullptr, 320, 240, x4, palette_colour), 0);
 
   PALETTEENTRY fade[8];
   for (int i = 0; i < 8; ++i) fade[i] = PALETTEENTRY{static_cast<BYTE>(200 - i), 0, static_cast<BYTE>(9 * i), 0};

@@ -96,6 +96,7 @@ ScreenPlace place_on_screen(SDL_Window* window) {
                         &child);
   place.width = attributes.width;
   place.height = attributes.height;
+  place.viewable = attributes.map_state == IsViewable;
   return place;
 }
 

@@ -33,6 +33,7 @@ WindowPixels read_whole_screen();
 // its size, borders excluded. All zero when it cannot be told.
 struct ScreenPlace {
   int x = 0, y = 0, width = 0, height = 0;
+  bool viewable = false;  // mapped, with every parent mapped: on the screen
 };
 ScreenPlace place_on_screen(SDL_Window* window);
 
