@@ -52,7 +52,7 @@ WNDPROC window_procedure(HWND window);
 
 // Queue bookkeeping (message_queue.cpp): drops the window's queued messages.
 void drop_queued_messages(HWND window);
-// Posts a message from the platform itself (WM_CHAR, activation).
+// Posts a message from the platform itself (WM_CHAR of TranslateMessage).
 void post_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Posts a message of real input (host windows, zp_post_input): when it leaves the queue,
 // GetKeyState answers as of it.

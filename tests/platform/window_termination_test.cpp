@@ -55,6 +55,20 @@ TEST_F(TerminationTest, ASignalAsksTheWindowsToClose) {
   }
 }
 
+// The close button: WM_SYSCOMMAND SC_CLOSE when the program next looks at its queue, which
+// DefWindowProcA makes WM_CLOSE, which destroys the window.
+TEST_F(TerminationTest, TheCloseButtonGoesThroughDefWindowProc) {
+  HWND window = make(WS_POPUP | WS_VISIBLE);
+  post_quit_on_destroy(window);
+  zp_user_closes(window);
+  EXPECT_TRUE(IsWindow(window)) << "nothing happens before the program looks";
+  EXPECT_EQ(run_until_quit(), 5u);
+  EXPECT_EQ(MessageRecorder::of_kinds({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+            (std::vector<Sent>{{window, WM_SYSCOMMAND, SC_CLOSE, 0},
+                               {window, WM_CLOSE, 0, 0},
+                               {window, WM_DESTROY, 0, 0}}));
+}
+
 // A window that refuses to close stays; the program decides.
 TEST_F(TerminationTest, AWindowMayRefuse) {
   HWND window = MessageRecorder::make(WS_POPUP | WS_VISIBLE, 0, 0, 16, 16);
