@@ -48,11 +48,7 @@ TEST_F(HostWindowTest, PointerOnAFullScreenDisplay) {
 
 // Windowed at three times: the client area's pixels, and the screen position of the window.
 TEST_F(HostWindowTest, PointerInAScaledWindow) {
-  set_scaling(ZP_SCALE_AUTO, 3);
-  HWND window = make_real_window(100, 50, 160, 120);
-  Display = {100, 50, 0, 0};
-  ASSERT_EQ(vek_ModeNormal(window, 160, 120, FALSE), 0);
-  ASSERT_TRUE(settle_screen(window, 480, 360));
+  HWND window = show_windowed_pattern(100, 50, 160, 120, 3);
   const PointerCase cases[] = {{0, 0, 0, 0}, {479, 359, 159, 119}, {31, 62, 10, 20}, {2, 3, 0, 1}};
   for (const PointerCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

@@ -56,11 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FullScreen, ::testing::ValuesIn(kFullScreen),
 // A game that starts windowed at twice its size and then goes full screen: the whole
 // picture fills the screen, not a window-sized part of it.
 TEST_F(HostWindowTest, FullScreenAfterADoubledWindow) {
-  set_scaling(ZP_SCALE_AUTO, 2);
-  HWND window = make_real_window(64, 48, 640, 480);
-  Display = {64, 48, 0, 0};
-  ASSERT_EQ(vek_ModeNormal(window, 640, 480, FALSE), 0);
-  ASSERT_TRUE(settle_screen(window, 1280, 960));
+  HWND window = show_windowed_pattern(64, 48, 640, 480, 2);
   ASSERT_EQ(vek_ModeExclusive(window, 640, 480, 1, FALSE), 0);
   ASSERT_TRUE(settle_screen(window, kScreenWidth, kScreenHeight)) << "not full screen";
   paint_pattern(BackSurface);
