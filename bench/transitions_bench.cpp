@@ -62,6 +62,22 @@ void BM_ShowReticulate(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowReticulate)->Arg(16)->Arg(32);
 
+// The last step of a reticulate with far more rows than the source has pixels: 480 cells
+// of one row hold the picture, all others are empty. The peer is the same step with one
+// cell per pixel row (BM_ShowReticulate_Rows/480): the call should cost about that,
+// however many empty rows there are. Argument: rows (4,000,000; 10^8; 2^32 - 1, where
+// the 32-bit cell edges wrap).
+void BM_ShowReticulate_Rows(benchmark::State& state) {
+  Scene scene(16, false, false);
+  IDirectDrawSurface* dst = scene.make_surface(kWidth, kHeight);
+  const RECT r{0, 0, kWidth, kHeight};
+  const auto rows = static_cast<DWORD>(state.range(0));
+  for (auto _ : state) vek_ShowReticulate(dst, 0, 0, scene.back, &r, 1, rows, 60, 60, FALSE);
+  dst->Release();
+}
+BENCHMARK(BM_ShowReticulate_Rows)->Arg(480)->Arg(4000000)->Arg(100000000)->Arg(0xFFFFFFFF)
+    ->Unit(benchmark::kMillisecond);
+
 // Star rings and the star grid at step 30 of 60, with stars of radius 40 at full size. Both
 // draw through a clipper of the benchmark's own, as a host's would be.
 template <class Step>
@@ -91,6 +107,30 @@ void BM_ShowStarFill2(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ShowStarFill2)->Arg(16)->Arg(32);
+
+// Stars of radius 40 reached at step 10 and still growing: at step 1,000,000 they are four
+// million pixels across, at 2^32 - 1 as large as the coordinates go. Every pixel is
+// revealed; the peer is step 10 (BM_ShowStarFill_Grown/10), whose stars are of screen
+// size. Argument: the step.
+void BM_ShowStarFill_Grown(benchmark::State& state) {
+  const auto step = static_cast<DWORD>(state.range(1));
+  run_star_fill(state, [step](IDirectDrawSurface* dst, const RECT* r, IDirectDrawClipper* clipper,
+                              IDirectDrawSurface* back) {
+    vek_ShowStarFill(dst, r, clipper, 8, 12, 90, 40, 40, back, r, 60, 10, step);
+  });
+}
+BENCHMARK(BM_ShowStarFill_Grown)->Args({16, 10})->Args({16, 1000000})->Args({16, 0xFFFFFFFF})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ShowStarFill2_Grown(benchmark::State& state) {
+  const auto step = static_cast<DWORD>(state.range(1));
+  run_star_fill(state, [step](IDirectDrawSurface* dst, const RECT* r, IDirectDrawClipper* clipper,
+                              IDirectDrawSurface* back) {
+    vek_ShowStarFill2(dst, r, clipper, 12, 9, 40, 40, back, r, 60, 10, step);
+  });
+}
+BENCHMARK(BM_ShowStarFill2_Grown)->Args({16, 10})->Args({16, 1000000})->Args({16, 0xFFFFFFFF})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
