@@ -308,21 +308,30 @@ TEST(ResidueSearch, FirstResidueInARange) {
     EXPECT_EQ(zoruvu::first_residue_in(c.a, c.b, c.lo, c.hi), c.want)
         << c.a << " x + " << c.b << " in [" << c.lo << ", " << c.hi << "]";
   }
+  // Random cases: wide ranges (found within a few steps), small multipliers with a range a
+  // little way on (found before the first wrap, or just after it), and narrow ranges, where
+  // the answer may lie far out: it is checked to land in the range, and no x below 4096 may.
   std::mt19937 rng(20261222u);
-  for (int i = 0; i < 2000; ++i) {
-    const uint32_t a = rng(), b = rng(), lo = rng();
-    const uint32_t width = (i % 2) ? rng() % 4096 : rng() >> (rng() % 32);
+  for (int i = 0; i < 3000; ++i) {
+    const int kind = i % 3;
+    const uint32_t a = kind == 1 ? 1 + rng() % 1024 : rng(), b = rng();
+    const uint32_t lo = kind == 1 ? b + rng() % 65536 : rng();
+    const uint32_t width = kind == 0 ? rng() >> (rng() % 12) : rng() % 4096;
     const uint32_t hi = lo + width < lo ? 0xFFFFFFFFu : lo + width;
     const uint64_t got = zoruvu::first_residue_in(a, b, lo, hi);
+    SCOPED_TRACE(testing::Message() << a << " x + " << b << " in [" << lo << ", " << hi << "]");
     uint32_t v = b;
     uint64_t x = 0;
-    for (; x < 200000 && !(v >= lo && v <= hi); ++x) v += a;
-    if (x < 200000) {
-      ASSERT_EQ(got, x) << a << " x + " << b << " in [" << lo << ", " << hi << "]";
+    const uint64_t looked = kind == 2 ? 4096 : 1u << 17;
+    for (; x < looked && !(v >= lo && v <= hi); ++x) v += a;
+    if (x < looked) {
+      ASSERT_EQ(got, x);
     } else if (got != zoruvu::kNoResidue) {
-      ASSERT_GE(got, 200000u);
+      ASSERT_GE(got, looked);
       const uint32_t at = static_cast<uint32_t>(a * got + b);
-      ASSERT_TRUE(at >= lo && at <= hi) << a << " x + " << b << " in [" << lo << ", " << hi << "]";
+      ASSERT_TRUE(at >= lo && at <= hi);
+    } else {
+      ASSERT_NE(kind, 0) << "a wide range is always reached";
     }
   }
 }

@@ -1,0 +1,72 @@
+#include "transitions/star_reach.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "transitions/star_bands.h"
+
+namespace zoruvu {
+namespace {
+
+bool cut_every_star = false;
+
+// The smallest rectangle around a star's vertices.
+struct Box {
+  int64_t left, top, right, bottom;
+
+  explicit Box(const POINT* star) : left(star[0].x), top(star[0].y), right(left), bottom(top) {
+    for (int k = 1; k < 5; ++k) {
+      left = std::min<int64_t>(left, star[k].x);
+      right = std::max<int64_t>(right, star[k].x);
+      top = std::min<int64_t>(top, star[k].y);
+      bottom = std::max<int64_t>(bottom, star[k].y);
+    }
+  }
+  // A polygon's pixels lie in [left, right) x [top, bottom): a right or bottom edge counts
+  // out.
+  bool meets(const RECT& r) const {
+    return left < r.right && right > r.left && top < r.bottom && bottom > r.top;
+  }
+  bool within(const RECT& r, int64_t margin) const {
+    return left >= r.left - margin && right <= r.right + margin && top >= r.top - margin &&
+           bottom <= r.bottom + margin;
+  }
+};
+
+}  // namespace
+
+void force_cut_stars(bool cut) { cut_every_star = cut; }
+
+bool blit_reach(IDirectDrawSurface* dest, const RECT& dest_rect, RECT* reach) {
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  if (dest->GetSurfaceDesc(&desc) != DD_OK) return false;
+  const RECT r{std::max<LONG>(dest_rect.left, 0), std::max<LONG>(dest_rect.top, 0),
+               static_cast<LONG>(std::min<int64_t>(dest_rect.right, desc.dwWidth)),
+               static_cast<LONG>(std::min<int64_t>(dest_rect.bottom, desc.dwHeight))};
+  *reach = r.left < r.right && r.top < r.bottom ? r : RECT{0, 0, 0, 0};
+  return true;
+}
+
+bool limit_stars(StarList& stars, const RECT& reach, PolygonList& cut, RegionPolygons* out) {
+  const int64_t margin = cut_every_star ? -1 : kNearMargin;
+  stars.keep_if([&](const POINT* star) { return Box(star).meets(reach); });
+  bool any_large = false;
+  for (int i = 0; i < stars.count() && !any_large; ++i)
+    any_large = !Box(stars.star(i)).within(reach, margin);
+  if (!any_large) {
+    *out = {stars.points(), stars.counts(), stars.count()};
+    return true;
+  }
+  for (int i = 0; i < stars.count(); ++i) {
+    const POINT* star = stars.star(i);
+    const bool kept = Box(star).within(reach, margin) ? cut.add(star, 5)
+                                                      : add_star_inside(star, reach, cut);
+    if (!kept) return false;
+  }
+  *out = {cut.points(), cut.counts(), cut.count()};
+  return true;
+}
+
+}  // namespace zoruvu
