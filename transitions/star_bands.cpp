@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace zoruvu {
 namespace {
@@ -89,41 +90,98 @@ bool add_band(const RowSpans& row, int64_t top, int64_t bottom, PolygonList& out
   return true;
 }
 
-}  // namespace
-
-bool add_star_inside(const POINT* star, const RECT& within, PolygonList& out) {
+// The star's non-horizontal edges, each placed at the first row from `from` on that it
+// crosses. Rows are those the edges cross, first_row <= y < last_row.
+struct StarEdges {
   SteppedEdge edges[kVertices];
-  int edge_count = 0;
-  int64_t first_row = within.bottom, last_row = within.top;  // rows the edges cross
-  for (int k = 0; k < kVertices; ++k) {
-    const POINT& a = star[k];
-    const POINT& b = star[(k + 1) % kVertices];
-    if (a.y == b.y) continue;  // a horizontal edge crosses no row
-    SteppedEdge& e = edges[edge_count++];
-    const bool down = a.y < b.y;
-    const POINT& top = down ? a : b;
-    const POINT& bottom = down ? b : a;
-    e.y_top = top.y;
-    e.y_bottom = bottom.y;
-    e.direction = down ? 1 : -1;
-    const int64_t from = std::max<int64_t>(e.y_top, within.top);
-    if (from < e.y_bottom) e.start(top.x, bottom.x, from);
-    first_row = std::min(first_row, from);
-    last_row = std::max(last_row, e.y_bottom);
-  }
-  last_row = std::min<int64_t>(last_row, within.bottom);
+  int count = 0;
+  int64_t first_row, last_row;
 
-  RowSpans band;
-  int64_t band_top = first_row;
-  for (int64_t y = first_row; y < last_row; ++y) {
-    std::pair<int64_t, int> crossings[kVertices];
+  StarEdges(const POINT* star, int64_t from) : first_row(INT64_MAX), last_row(INT64_MIN) {
+    for (int k = 0; k < kVertices; ++k) {
+      const POINT& a = star[k];
+      const POINT& b = star[(k + 1) % kVertices];
+      if (a.y == b.y) continue;  // a horizontal edge crosses no row
+      SteppedEdge& e = edges[count++];
+      const bool down = a.y < b.y;
+      const POINT& top = down ? a : b;
+      const POINT& bottom = down ? b : a;
+      e.y_top = top.y;
+      e.y_bottom = bottom.y;
+      e.direction = down ? 1 : -1;
+      const int64_t start = std::max<int64_t>(e.y_top, from);
+      if (start < e.y_bottom) e.start(top.x, bottom.x, start);
+      first_row = std::min(first_row, start);
+      last_row = std::max(last_row, e.y_bottom);
+    }
+  }
+
+  // The crossings of row y (rows taken in order from first_row), each edge stepped on.
+  int row(int64_t y, std::pair<int64_t, int>* crossings) {
     int n = 0;
-    for (int i = 0; i < edge_count; ++i) {
+    for (int i = 0; i < count; ++i) {
       SteppedEdge& e = edges[i];
       if (y < e.y_top || y >= e.y_bottom) continue;
       crossings[n++] = {e.x, e.direction};
       e.next_row();
     }
+    return n;
+  }
+};
+
+// Whether the segment a b meets the box [left, right] x [top, bottom] (Liang and
+// Barsky's clipping, in doubles: exact to far below a pixel for 32-bit coordinates).
+bool segment_meets(const POINT& a, const POINT& b, double left, double top, double right,
+                   double bottom) {
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  double lo = 0.0, hi = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) lo = std::max(lo, t);
+    else hi = std::min(hi, t);
+    if (lo > hi) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool star_edges_near(const POINT* star, const RECT& r) {
+  // A pixel's winding number is the star's about a point just right of and below the
+  // pixel's corner, inside [left, right) x [top, bottom); a margin of two pixels keeps
+  // the test on the safe side of any rounding.
+  for (int k = 0; k < kVertices; ++k) {
+    if (segment_meets(star[k], star[(k + 1) % kVertices], r.left - 2.0, r.top - 2.0,
+                      r.right + 2.0, r.bottom + 2.0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int star_winding_at(const POINT* star, LONG x, LONG y) {
+  StarEdges edges(star, y);
+  std::pair<int64_t, int> crossings[kVertices];
+  const int n = edges.row(y, crossings);
+  int winding = 0;
+  for (int i = 0; i < n; ++i) winding += crossings[i].first <= x ? crossings[i].second : 0;
+  return winding;
+}
+
+bool add_star_inside(const POINT* star, const RECT& within, PolygonList& out) {
+  StarEdges edges(star, within.top);
+  const int64_t last_row = std::min<int64_t>(edges.last_row, within.bottom);
+  RowSpans band;
+  int64_t band_top = edges.first_row;
+  for (int64_t y = edges.first_row; y < last_row; ++y) {
+    std::pair<int64_t, int> crossings[kVertices];
+    const int n = edges.row(y, crossings);
     const RowSpans row = spans_of_row(crossings, n, within.left, within.right);
     if (!(row == band)) {
       if (!add_band(band, band_top, y, out)) return false;

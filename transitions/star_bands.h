@@ -20,4 +20,9 @@ namespace zoruvu {
 // the heap has no room.
 bool add_star_inside(const POINT* star, const RECT& within, PolygonList& out);
 
+// False when no edge of the star comes near `r`: then the star gives every pixel of r the
+// same winding number, star_winding_at of any of them.
+bool star_edges_near(const POINT* star, const RECT& r);
+int star_winding_at(const POINT* star, LONG x, LONG y);
+
 }  // namespace zoruvu

@@ -49,20 +49,40 @@ bool blit_reach(IDirectDrawSurface* dest, const RECT& dest_rect, RECT* reach) {
   return true;
 }
 
+// A large star whose edges all pass by the reach gives its every pixel one winding
+// number, and such stars together add their numbers up. When that sum is larger than all
+// other stars could take away (each gives a pixel at most 2 either way, as a closed path of
+// five edges winds at most twice), every pixel of the reach is in the region.
 bool limit_stars(StarList& stars, const RECT& reach, PolygonList& cut, RegionPolygons* out) {
   const int64_t margin = cut_every_star ? -1 : kNearMargin;
   stars.keep_if([&](const POINT* star) { return Box(star).meets(reach); });
+  int64_t whole = 0;  // the winding number the stars passing by give every pixel
+  int64_t others = 0;
   bool any_large = false;
-  for (int i = 0; i < stars.count() && !any_large; ++i)
-    any_large = !Box(stars.star(i)).within(reach, margin);
+  for (int i = 0; i < stars.count(); ++i) {
+    const POINT* star = stars.star(i);
+    if (Box(star).within(reach, margin)) {
+      ++others;
+    } else {
+      any_large = true;
+      if (star_edges_near(star, reach)) ++others;
+      else whole += star_winding_at(star, reach.left, reach.top);
+    }
+  }
   if (!any_large) {
     *out = {stars.points(), stars.counts(), stars.count()};
     return true;
   }
-  for (int i = 0; i < stars.count(); ++i) {
+  const bool covered = (whole < 0 ? -whole : whole) > 2 * others;
+  if (covered || whole != 0) {
+    const int times = covered ? (whole < 0 ? -1 : 1) : static_cast<int>(whole);
+    if (!cut.add_rect(reach.left, reach.top, reach.right, reach.bottom, times)) return false;
+  }
+  for (int i = 0; i < stars.count() && !covered; ++i) {
     const POINT* star = stars.star(i);
-    const bool kept = Box(star).within(reach, margin) ? cut.add(star, 5)
-                                                      : add_star_inside(star, reach, cut);
+    bool kept = true;
+    if (Box(star).within(reach, margin)) kept = cut.add(star, 5);
+    else if (star_edges_near(star, reach)) kept = add_star_inside(star, reach, cut);
     if (!kept) return false;
   }
   *out = {cut.points(), cut.counts(), cut.count()};

@@ -182,6 +182,45 @@ TEST(StarInside, CancelsTheStarTracedBackwards) {
   }
 }
 
+// A star whose edges all pass by a rectangle gives all its pixels one winding number:
+// then, and only then far enough away, edges are not "near". Five-sided paths with one
+// side running down (or across, or aslant) at every offset from a 10 x 10 rectangle.
+TEST(StarInside, EdgesNearARectangle) {
+  const RECT r{0, 0, 10, 10};
+  std::vector<std::vector<POINT>> paths;
+  for (LONG k = -6; k <= 16; ++k) {
+    paths.push_back({{k, -100}, {k, 100}, {k + 50, 100}, {k + 50, -100}, {k + 25, -100}});
+    paths.push_back({{k - 50, -100}, {k - 50, 100}, {k, 100}, {k, -100}, {k - 25, -100}});
+    paths.push_back({{-100, k}, {100, k}, {100, k + 50}, {-100, k + 50}, {-100, k + 25}});
+    paths.push_back({{-100, k - 50}, {100, k - 50}, {100, k}, {-100, k}, {-100, k - 25}});
+    paths.push_back({{k - 100, -100}, {k + 100, 100}, {k + 200, 0}, {k + 100, -200}, {k, -300}});
+  }
+  for (const auto& path : paths) {
+    const int corner = zoruvu::star_winding_at(path.data(), r.left, r.top);
+    bool one_winding = true;
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x)
+        one_winding &= zoruvu::star_winding_at(path.data(), x, y) == corner;
+    const bool near = zoruvu::star_edges_near(path.data(), r);
+    SCOPED_TRACE(testing::Message() << "path from " << path[0].x << "," << path[0].y << " to "
+                                    << path[1].x << "," << path[1].y);
+    if (!one_winding) EXPECT_TRUE(near);
+    // Three pixels or more from every side counts as passing by.
+    bool far = true;
+    for (size_t k = 0; k < path.size(); ++k) {
+      const POINT& a = path[k];
+      const POINT& b = path[(k + 1) % path.size()];
+      const bool vertical = a.x == b.x, horizontal = a.y == b.y;
+      if (vertical && a.x > r.left - 3 && a.x < r.right + 3 &&
+          std::max(a.y, b.y) > r.top - 3 && std::min(a.y, b.y) < r.bottom + 3) far = false;
+      if (horizontal && a.y > r.top - 3 && a.y < r.bottom + 3 &&
+          std::max(a.x, b.x) > r.left - 3 && std::min(a.x, b.x) < r.right + 3) far = false;
+      if (!vertical && !horizontal) far = false;  // aslant: not judged here
+    }
+    if (far) EXPECT_FALSE(near);
+  }
+}
+
 // The clipper keeps the star clip list the blit went through: only rectangles inside the
 // destination rectangle and the surface.
 TEST_F(StarLimits, TheClipListLiesWhereTheBlitDraws) {
