@@ -6,24 +6,10 @@
 // cells that can put a pixel on the destination are blitted (reticulate_cells.h), so a
 // grid of billions of cells costs what the surfaces hold.
 #include <cstdint>
-#include <cstring>
 
+#include "core/surface_size.h"
 #include "transitions/reticulate_cells.h"
 #include "zoruvu/transitions.h"
-
-namespace {
-
-bool surface_size(IDirectDrawSurface* surface, uint32_t* width, uint32_t* height) {
-  DDSURFACEDESC desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
-  *width = desc.dwWidth;
-  *height = desc.dwHeight;
-  return true;
-}
-
-}  // namespace
 
 extern "C" ZORUVU_API void VEKAPI vek_ShowReticulate(IDirectDrawSurface* dest_surface,
                                                      int dest_x, int dest_y,
@@ -37,7 +23,7 @@ extern "C" ZORUVU_API void VEKAPI vek_ShowReticulate(IDirectDrawSurface* dest_su
     return;
   }
   // A blit takes its source inside the source surface and draws inside the destination.
-  uint32_t src_w, src_h, dest_w, dest_h;
+  LONG src_w, src_h, dest_w, dest_h;
   if (!surface_size(src_surface, &src_w, &src_h) || !surface_size(dest_surface, &dest_w, &dest_h))
     return;
   const RECT r = *src_rect;
@@ -46,9 +32,9 @@ extern "C" ZORUVU_API void VEKAPI vek_ShowReticulate(IDirectDrawSurface* dest_su
   const uint32_t m_w = w * step / total_steps;
   const uint32_t m_h = h * step / total_steps;
   const ReticulateCells across(ReticulateAxis::make(r.left, w, columns, dest_x, m_w, m_h),
-                               src_w, dest_w);
-  const ReticulateCells down(ReticulateAxis::make(r.top, h, rows, dest_y, m_h, m_w), src_h,
-                             dest_h);
+                               static_cast<uint32_t>(src_w), static_cast<uint32_t>(dest_w));
+  const ReticulateCells down(ReticulateAxis::make(r.top, h, rows, dest_y, m_h, m_w),
+                             static_cast<uint32_t>(src_h), static_cast<uint32_t>(dest_h));
   if (!across.ok() || !down.ok()) return;
   const DWORD flags = DDBLT_WAIT | (use_color_key ? DDBLT_KEYSRC : 0u);
   // Row by row from the top, and in each row column by column from the left.

@@ -1,8 +1,8 @@
 #include "transitions/star_reach.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "core/surface_size.h"
 #include "transitions/star_bands.h"
 
 namespace zoruvu {
@@ -38,13 +38,10 @@ struct Box {
 void force_cut_stars(bool cut) { cut_every_star = cut; }
 
 bool blit_reach(IDirectDrawSurface* dest, const RECT& dest_rect, RECT* reach) {
-  DDSURFACEDESC desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  if (dest->GetSurfaceDesc(&desc) != DD_OK) return false;
+  LONG width, height;
+  if (!surface_size(dest, &width, &height)) return false;
   const RECT r{std::max<LONG>(dest_rect.left, 0), std::max<LONG>(dest_rect.top, 0),
-               static_cast<LONG>(std::min<int64_t>(dest_rect.right, desc.dwWidth)),
-               static_cast<LONG>(std::min<int64_t>(dest_rect.bottom, desc.dwHeight))};
+               std::min(dest_rect.right, width), std::min(dest_rect.bottom, height)};
   *reach = r.left < r.right && r.top < r.bottom ? r : RECT{0, 0, 0, 0};
   return true;
 }

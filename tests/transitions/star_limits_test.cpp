@@ -117,35 +117,27 @@ const Placement kPlacements[] = {
 // Large stars are cut to the destination before their region is made, small ones are made
 // as they are; with every star cut (forced), and at stars far larger than the destination,
 // the destination shows exactly what the stars' full region gives.
-TEST_F(StarLimits, RingsRevealWhatTheirFullRegionGives) {
-  for (const bool cut_all : {false, true}) {
-    zoruvu::force_cut_stars(cut_all);
-    for (const Placement& p : kPlacements) {
-      SCOPED_TRACE(testing::Message() << "rings " << p.a << " x " << p.b << " step " << p.step
-                                      << (cut_all ? " (every star cut)" : ""));
-      IDirectDrawSurface* dst = destination_surface(kSize, kSize, kRgb565, kBackground);
-      vek_ShowStarFill(dst, &p.dest, clipper_, p.a, p.b, p.twist, p.rx, p.ry, src_, &p.src,
-                       p.steps, p.grow_steps, p.step);
-      expect_region_of(ring_stars(p.dest, p.a, p.b, p.twist, p.rx, p.ry, p.steps, p.grow_steps,
-                                  p.step),
-                       dst, p.dest, p.src);
-      if (HasFailure()) return;
-    }
-  }
-}
-
-TEST_F(StarLimits, GridsRevealWhatTheirFullRegionGives) {
-  for (const bool cut_all : {false, true}) {
-    zoruvu::force_cut_stars(cut_all);
-    for (const Placement& p : kPlacements) {
-      SCOPED_TRACE(testing::Message() << "grid " << p.a << " x " << p.b << " step " << p.step
-                                      << (cut_all ? " (every star cut)" : ""));
-      IDirectDrawSurface* dst = destination_surface(kSize, kSize, kRgb565, kBackground);
-      vek_ShowStarFill2(dst, &p.dest, clipper_, p.a, p.b, p.rx, p.ry, src_, &p.src, p.steps,
-                        p.grow_steps, p.step);
-      expect_region_of(grid_stars(p.dest, p.a, p.b, p.rx, p.ry, p.steps, p.grow_steps, p.step),
-                       dst, p.dest, p.src);
-      if (HasFailure()) return;
+TEST_F(StarLimits, StepsRevealWhatTheFullRegionGives) {
+  for (const bool grid : {false, true}) {
+    for (const bool cut_all : {false, true}) {
+      zoruvu::force_cut_stars(cut_all);
+      for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(testing::Message() << (grid ? "grid " : "rings ") << p.a << " x " << p.b
+                                        << " step " << p.step << (cut_all ? " (every star cut)" : ""));
+        IDirectDrawSurface* dst = destination_surface(kSize, kSize, kRgb565, kBackground);
+        std::vector<Star> stars;
+        if (grid) {
+          vek_ShowStarFill2(dst, &p.dest, clipper_, p.a, p.b, p.rx, p.ry, src_, &p.src, p.steps,
+                            p.grow_steps, p.step);
+          stars = grid_stars(p.dest, p.a, p.b, p.rx, p.ry, p.steps, p.grow_steps, p.step);
+        } else {
+          vek_ShowStarFill(dst, &p.dest, clipper_, p.a, p.b, p.twist, p.rx, p.ry, src_, &p.src,
+                           p.steps, p.grow_steps, p.step);
+          stars = ring_stars(p.dest, p.a, p.b, p.twist, p.rx, p.ry, p.steps, p.grow_steps, p.step);
+        }
+        expect_region_of(stars, dst, p.dest, p.src);
+        if (HasFailure()) return;
+      }
     }
   }
 }
