@@ -33,6 +33,18 @@ struct Box {
   }
 };
 
+// How a star that meets the reach goes into the region.
+enum class Part {
+  kWhole,    // as it is: it reaches no further than the margin beyond
+  kCut,      // its part inside, as rectangles
+  kPassing,  // larger, its edges passing by: one winding number for every pixel
+};
+
+Part part_of(const POINT* star, const RECT& reach) {
+  if (Box(star).within(reach, cut_every_star ? -1 : kNearMargin)) return Part::kWhole;
+  return star_edges_near(star, reach) ? Part::kCut : Part::kPassing;
+}
+
 }  // namespace
 
 void force_cut_stars(bool cut) { cut_every_star = cut; }
@@ -46,40 +58,33 @@ bool blit_reach(IDirectDrawSurface* dest, const RECT& dest_rect, RECT* reach) {
   return true;
 }
 
-// A large star whose edges all pass by the reach gives its every pixel one winding
-// number, and such stars together add their numbers up. When that sum is larger than all
-// other stars could take away (each gives a pixel at most 2 either way, as a closed path of
-// five edges winds at most twice), every pixel of the reach is in the region.
+// The stars passing by add their winding numbers up into one for the whole reach. When
+// that is larger than all other stars could take away (each gives a pixel at most 2 either
+// way: a closed path of five edges winds at most twice), every pixel of the reach is in the
+// region, whatever the others are.
 bool limit_stars(StarList& stars, const RECT& reach, PolygonList& cut, RegionPolygons* out) {
-  const int64_t margin = cut_every_star ? -1 : kNearMargin;
   stars.keep_if([&](const POINT* star) { return Box(star).meets(reach); });
-  int64_t whole = 0;  // the winding number the stars passing by give every pixel
-  int64_t others = 0;
-  bool any_large = false;
+  int64_t whole = 0, others = 0;
+  bool all_whole = true;
   for (int i = 0; i < stars.count(); ++i) {
-    const POINT* star = stars.star(i);
-    if (Box(star).within(reach, margin)) {
-      ++others;
-    } else {
-      any_large = true;
-      if (star_edges_near(star, reach)) ++others;
-      else whole += star_winding_at(star, reach.left, reach.top);
-    }
+    const Part part = part_of(stars.star(i), reach);
+    all_whole &= part == Part::kWhole;
+    if (part == Part::kPassing) whole += star_winding_at(stars.star(i), reach.left, reach.top);
+    else ++others;
   }
-  if (!any_large) {
+  if (all_whole) {
     *out = {stars.points(), stars.counts(), stars.count()};
     return true;
   }
   const bool covered = (whole < 0 ? -whole : whole) > 2 * others;
-  if (covered || whole != 0) {
-    const int times = covered ? (whole < 0 ? -1 : 1) : static_cast<int>(whole);
-    if (!cut.add_rect(reach.left, reach.top, reach.right, reach.bottom, times)) return false;
-  }
+  const int times = covered ? (whole < 0 ? -1 : 1) : static_cast<int>(whole);
+  if (!cut.add_rect(reach.left, reach.top, reach.right, reach.bottom, times)) return false;
   for (int i = 0; i < stars.count() && !covered; ++i) {
     const POINT* star = stars.star(i);
-    bool kept = true;
-    if (Box(star).within(reach, margin)) kept = cut.add(star, 5);
-    else if (star_edges_near(star, reach)) kept = add_star_inside(star, reach, cut);
+    const Part part = part_of(star, reach);
+    const bool kept = part == Part::kWhole ? cut.add(star, 5)
+                      : part == Part::kCut ? add_star_inside(star, reach, cut)
+                                           : true;
     if (!kept) return false;
   }
   *out = {cut.points(), cut.counts(), cut.count()};

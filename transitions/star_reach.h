@@ -27,8 +27,10 @@ struct RegionPolygons {
 
 // Limits the stars to `reach` without changing the region's pixels inside it: a star that
 // covers no pixel of it is dropped; one that reaches no further than kNearMargin beyond it
-// is kept; of a larger one, the part inside `reach` is kept as rectangles (star_bands.h).
-// The polygons are `stars` (when no star was cut) or `cut`. False when the heap has no room.
+// is kept; of a larger one, the part inside `reach` is kept as rectangles (star_bands.h),
+// and when its edges all pass by, one winding number stands for it over all of `reach`.
+// The polygons are `stars` (when every star was kept as it is) or `cut`. False when the
+// heap has no room.
 bool limit_stars(StarList& stars, const RECT& reach, PolygonList& cut, RegionPolygons* out);
 
 // Tests: cut every star that meets the reach, however small.
