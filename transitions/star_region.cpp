@@ -58,7 +58,8 @@ RGNDATA* region_data(const RegionPolygons& polygons, const RECT& reach, HeapBloc
                                                           polygons.count, WINDING)
                                    : CreateRectRgn(0, 0, 0, 0);
   if (!region) return nullptr;
-  // Stars kept whole reach past it; the clip list holds only what the blit can draw.
+  // Stars kept as they are may reach past `reach`; the clip list holds only what the blit
+  // can draw.
   HRGN box = CreateRectRgn(reach.left, reach.top, reach.right, reach.bottom);
   const bool limited = box && CombineRgn(region, region, box, RGN_AND) != ERROR;
   if (box) DeleteObject(box);

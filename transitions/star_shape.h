@@ -81,7 +81,7 @@ class StarList {
 
 // The region of the stars (WINDING), installed as the clip list of `clipper` on the
 // destination for one Blt of src_rect onto dest_rect with DDBLT_WAIT. The lists are
-// released as soon as the region is made.
+// released once the region's data is read.
 //
 // The region is made only where the blit can draw, inside dest_rect and the destination
 // surface (star_reach.h): it has the stars' pixels there, and the clipper keeps that part
