@@ -132,10 +132,10 @@ void ReticulateCells::list_cells_from(uint64_t q, uint32_t* stored) {
   const int32_t a = word32::add(axis_.first, static_cast<int32_t>(q));
   for (uint64_t p = lo; p < hi;) {
     const uint64_t next = (p + e) % kWord;  // the product of the following edge
-    const uint64_t far = next / n;
-    const uint64_t until = std::min(hi, p + (std::min((far + 1) * n, kWord) - next));
+    const uint64_t far_edge = next / n;
+    const uint64_t until = std::min(hi, p + (std::min((far_edge + 1) * n, kWord) - next));
     ReticulateCell cell;
-    if (drawing(a, word32::add(axis_.first, static_cast<int32_t>(far)), &cell)) {
+    if (drawing(a, word32::add(axis_.first, static_cast<int32_t>(far_edge)), &cell)) {
       const uint64_t index = last_multiple_in(static_cast<uint32_t>(e), static_cast<uint32_t>(n),
                                               static_cast<uint32_t>(p),
                                               static_cast<uint32_t>(until - 1));

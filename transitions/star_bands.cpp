@@ -61,7 +61,10 @@ struct RowSpans {
 
 // The runs of nonzero winding number on one row, from its crossings, cut to [left, right).
 RowSpans spans_of_row(std::pair<int64_t, int>* crossings, int n, int64_t left, int64_t right) {
-  std::sort(crossings, crossings + n);
+  for (int i = 1; i < n; ++i) {  // at most five: an insertion sort
+    for (int j = i; j > 0 && crossings[j].first < crossings[j - 1].first; --j)
+      std::swap(crossings[j], crossings[j - 1]);
+  }
   RowSpans row;
   int winding = 0;
   for (int i = 0; i + 1 < n; ++i) {

@@ -193,23 +193,23 @@ TEST(StarInside, EdgesNearARectangle) {
     for (LONG y = r.top; y < r.bottom; ++y)
       for (LONG x = r.left; x < r.right; ++x)
         one_winding &= zoruvu::star_winding_at(path.data(), x, y) == corner;
-    const bool near = zoruvu::star_edges_near(path.data(), r);
+    const bool edges_near = zoruvu::star_edges_near(path.data(), r);
     SCOPED_TRACE(testing::Message() << "path from " << path[0].x << "," << path[0].y << " to "
                                     << path[1].x << "," << path[1].y);
-    if (!one_winding) EXPECT_TRUE(near);
+    if (!one_winding) EXPECT_TRUE(edges_near);
     // Three pixels or more from every side counts as passing by.
-    bool far = true;
+    bool passing_by = true;
     for (size_t k = 0; k < path.size(); ++k) {
       const POINT& a = path[k];
       const POINT& b = path[(k + 1) % path.size()];
       const bool vertical = a.x == b.x, horizontal = a.y == b.y;
       if (vertical && a.x > r.left - 3 && a.x < r.right + 3 &&
-          std::max(a.y, b.y) > r.top - 3 && std::min(a.y, b.y) < r.bottom + 3) far = false;
+          std::max(a.y, b.y) > r.top - 3 && std::min(a.y, b.y) < r.bottom + 3) passing_by = false;
       if (horizontal && a.y > r.top - 3 && a.y < r.bottom + 3 &&
-          std::max(a.x, b.x) > r.left - 3 && std::min(a.x, b.x) < r.right + 3) far = false;
-      if (!vertical && !horizontal) far = false;  // aslant: not judged here
+          std::max(a.x, b.x) > r.left - 3 && std::min(a.x, b.x) < r.right + 3) passing_by = false;
+      if (!vertical && !horizontal) passing_by = false;  // aslant: not judged here
     }
-    if (far) EXPECT_FALSE(near);
+    if (passing_by) EXPECT_FALSE(edges_near);
   }
 }
 
