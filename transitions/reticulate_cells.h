@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "transitions/word32.h"
 #include "zoruvu/win32.h"
 
 namespace zoruvu {
@@ -87,29 +88,33 @@ class ReticulateCells {
   };
 
   bool drawing(int32_t a, int32_t b, ReticulateCell* cell) const;
-  uint64_t quotient(uint64_t k) const { return k * axis_.extent / axis_.cells; }
   void list_wrapping_cells();
   void list_cells_from(uint64_t q, uint32_t* stored);
 
+  // Growing edges: (k E) / n never passes 2^32 here, so one 32-bit quotient per cell.
   template <class Fn>
   void walk_growing(const Window& w, Fn& fn) const {
     const uint64_t n = axis_.cells, e = axis_.extent;
     uint64_t k = (w.lo * n + e - 1) / e;  // the first cell whose first edge is at lo or beyond
-    while (k < n) {
-      const uint64_t q0 = quotient(k);
-      if (q0 >= w.hi) break;
-      const uint64_t q1 = quotient(k + 1);
+    uint32_t q0 = edge_quotient(k);
+    while (k < n && q0 < w.hi) {
+      const uint32_t q1 = edge_quotient(k + 1);
       if (q1 == q0) {
-        k = ((q0 + 1) * n + e - 1) / e - 1;  // the cell whose far edge first passes q0
+        k = ((q0 + uint64_t{1}) * n + e - 1) / e - 1;  // the cell whose far edge first passes q0
+        q0 = edge_quotient(k);
         continue;
       }
       ReticulateCell cell;
-      if (drawing(axis_.edge(static_cast<uint32_t>(k)), axis_.edge(static_cast<uint32_t>(k + 1)),
-                  &cell)) {
+      if (drawing(word32::add(axis_.first, static_cast<int32_t>(q0)),
+                  word32::add(axis_.first, static_cast<int32_t>(q1)), &cell)) {
         fn(cell);
       }
       ++k;
+      q0 = q1;
     }
+  }
+  uint32_t edge_quotient(uint64_t k) const {
+    return static_cast<uint32_t>(k) * axis_.extent / axis_.cells;
   }
 
   ReticulateAxis axis_;

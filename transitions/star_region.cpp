@@ -51,27 +51,22 @@ void StarList::add(const StarShape& shape, int32_t x, int32_t y, double rx, doub
 
 namespace {
 
-// The star region inside `reach`, its data in a block of the library heap, or null.
-RGNDATA* region_data(const RegionPolygons& polygons, const RECT& reach, HeapBlock& data) {
-  // With no polygon left the region is empty, and the clipper gets an empty list.
-  HRGN region = polygons.count > 0 ? CreatePolyPolygonRgn(polygons.points, polygons.counts,
-                                                          polygons.count, WINDING)
-                                   : CreateRectRgn(0, 0, 0, 0);
-  if (!region) return nullptr;
-  // Stars kept as they are may reach past `reach`; the clip list holds only what the blit
-  // can draw.
-  HRGN box = CreateRectRgn(reach.left, reach.top, reach.right, reach.bottom);
-  const bool limited = box && CombineRgn(region, region, box, RGN_AND) != ERROR;
-  if (box) DeleteObject(box);
-  if (!limited) {
-    DeleteObject(region);
-    return nullptr;
-  }
+// The region of the polygons; with none left it is empty, and the clipper gets an empty
+// list.
+HRGN polygon_region(const RegionPolygons& polygons) {
+  return polygons.count > 0
+             ? CreatePolyPolygonRgn(polygons.points, polygons.counts, polygons.count, WINDING)
+             : CreateRectRgn(0, 0, 0, 0);
+}
+
+// The region's data in a block of the library heap, or null; the region is deleted.
+RGNDATA* region_data(HRGN region, HeapBlock& data) {
   const DWORD size = GetRegionData(region, 0, nullptr);
   data.block = size != 0 ? library_alloc(size) : nullptr;
-  const bool read = data.block && GetRegionData(region, size, static_cast<RGNDATA*>(data.block)) == size;
+  auto* list = static_cast<RGNDATA*>(data.block);
+  const bool read = list && GetRegionData(region, size, list) == size;
   DeleteObject(region);
-  return read ? static_cast<RGNDATA*>(data.block) : nullptr;
+  return read ? list : nullptr;
 }
 
 // One Blt through `clipper` holding `list`. The host's own clipper on this surface, if it
@@ -100,13 +95,15 @@ void reveal_through_stars(StarList& stars, IDirectDrawSurface* dest, const RECT*
   RECT reach;
   PolygonList cut;
   RegionPolygons polygons;
-  HeapBlock data;
-  RGNDATA* list = nullptr;
+  HRGN region = nullptr;
   if (blit_reach(dest, *dest_rect, &reach) && limit_stars(stars, reach, cut, &polygons))
-    list = region_data(polygons, reach, data);
+    region = polygon_region(polygons);
   stars.release();
   cut.release();
-  if (list) blit_through(dest, dest_rect, clipper, list, src, src_rect);
+  if (!region) return;
+  HeapBlock data;
+  if (RGNDATA* list = region_data(region, data))
+    blit_through(dest, dest_rect, clipper, list, src, src_rect);
 }
 
 }  // namespace zoruvu

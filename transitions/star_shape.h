@@ -81,14 +81,14 @@ class StarList {
 
 // The region of the stars (WINDING), installed as the clip list of `clipper` on the
 // destination for one Blt of src_rect onto dest_rect with DDBLT_WAIT. The lists are
-// released once the region's data is read.
+// released as soon as the region is made.
 //
-// The region is made only where the blit can draw, inside dest_rect and the destination
-// surface (star_reach.h): it has the stars' pixels there, and the clipper keeps that part
-// of the star clip list. Afterwards the destination has the clipper it had before the call
-// attached again (none in the usual case), or none when that cannot be put back. Draws
-// nothing when the region or its data cannot be had, or when the clipper cannot be
-// attached or take the list.
+// Stars larger than a few screens are cut to where the blit can draw, inside dest_rect
+// and the destination surface (star_reach.h), before the region is made: it has the
+// stars' pixels there, and the clipper keeps that star clip list. Afterwards the
+// destination has the clipper it had before the call attached again (none in the usual
+// case), or none when that cannot be put back. Draws nothing when the region or its data
+// cannot be had, or when the clipper cannot be attached or take the list.
 void reveal_through_stars(StarList& stars, IDirectDrawSurface* dest, const RECT* dest_rect,
                           IDirectDrawClipper* clipper, IDirectDrawSurface* src,
                           const RECT* src_rect);

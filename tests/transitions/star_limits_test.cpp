@@ -213,11 +213,11 @@ TEST(StarInside, EdgesNearARectangle) {
   }
 }
 
-// The clipper keeps the star clip list the blit went through: only rectangles inside the
-// destination rectangle and the surface.
-TEST_F(StarLimits, TheClipListLiesWhereTheBlitDraws) {
+// The clipper keeps the star clip list the blit went through: of stars thousands of
+// pixels across, only rectangles inside the destination rectangle and the surface.
+TEST_F(StarLimits, TheClipListOfLargeStarsLiesWhereTheBlitDraws) {
   const RECT d{-10, 8, 50, 200};
-  vek_ShowStarFill(src_, &d, clipper_, 3, 6, 0, 900, 900, src_, &d, 4, 4, 4);
+  vek_ShowStarFill(src_, &d, clipper_, 3, 6, 0, 9000, 9000, src_, &d, 4, 4, 4);
   const std::vector<RECT> rects = clip_list(clipper_);
   ASSERT_FALSE(rects.empty());
   for (const RECT& r : rects) {
