@@ -83,9 +83,10 @@ class StarList {
 // destination for one Blt of src_rect onto dest_rect with DDBLT_WAIT. The lists are
 // released as soon as the region is made.
 //
-// Stars larger than a few screens are cut to where the blit can draw, inside dest_rect
-// and the destination surface (star_reach.h), before the region is made: it has the
-// stars' pixels there, and the clipper keeps that star clip list. Afterwards the
+// Before the region is made, stars that cover no pixel the blit can draw (inside
+// dest_rect and the destination surface) are left out, and stars larger than a few screens
+// are cut to those pixels (star_reach.h): the region has the stars' pixels there, and the
+// clipper keeps that star clip list. Afterwards the
 // destination has the clipper it had before the call attached again (none in the usual
 // case), or none when that cannot be put back. Draws nothing when the region or its data
 // cannot be had, or when the clipper cannot be attached or take the list.
