@@ -9,6 +9,8 @@
 #include <new>
 
 #include "ddraw/clipper.h"
+#include "ddraw/span_copy.h"
+#include "ddraw/span_fill.h"
 #include "ddraw/surface.h"
 #include "kernel/faults.h"
 #include "window/host_window.h"
@@ -100,9 +102,9 @@ void stretch_rows(const PixelView& dst, const RECT& dest, const RECT& clip,
 }
 
 void fill_rect(const PixelView& dst, const RECT& r, DWORD colour) {
-  dispatch_pixel_bytes(dst.bytes_per_pixel, [&]<int Bytes>() {
-    for (LONG y = r.top; y < r.bottom; ++y) fill_row<Bytes>(dst.at(r.left, y), inside_width(r), colour);
-  });
+  if (dst.bytes_per_pixel < 1 || dst.bytes_per_pixel > 4) return;
+  const FillRow fill = chosen_fill_row(dst.bytes_per_pixel);
+  for (LONG y = r.top; y < r.bottom; ++y) fill(dst.at(r.left, y), inside_width(r), colour);
 }
 
 }  // namespace
@@ -188,12 +190,42 @@ HRESULT Surface::stretch_rect(const PixelView& dst, const RECT& dest,
   return DD_OK;
 }
 
+// The call a game makes most, in one pass: a keyed copy of a whole source whose run table
+// is up to date, to a place where it fits, on a surface that is not locked, lost, clipped or
+// shown. Every condition is one that BltFast checks or one under which its general path
+// copies through the same run table (another surface as the source, the run policy kAuto),
+// so the result is the general path's. Anything else returns false before writing a pixel,
+// and the general path runs: it reports the errors and builds the table.
+bool Surface::keyed_blt_fast(DWORD x, DWORD y, Surface* source, DWORD flags) {
+  constexpr DWORD kKeyedFlags = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT | kBltFastDoNotWait;
+  if ((flags & ~kKeyedFlags) != 0 || !(flags & DDBLTFAST_SRCCOLORKEY)) return false;
+  if (!source || source == this || clipper_ || busy() || lost() || is_front_buffer())
+    return false;
+  if (source->busy() || source->lost() || !source->has_key_ || !(source->format_ == format_))
+    return false;
+  const LONG w = source->width_, h = source->height_;
+  if (x > static_cast<DWORD>(width_ - w) || y > static_cast<DWORD>(height_ - h) || w > width_ ||
+      h > height_ || w <= 0 || h <= 0)
+    return false;
+  const RunPolicy policy = run_policy();
+  if (policy != RunPolicy::kAuto) return false;
+  const KeyTest key = source->key_test(source->key_);
+  std::lock_guard<RunTableLock> lock(source->runs_lock_);
+  if (!source->runs_.matches(source->generation_.load(std::memory_order_relaxed), key, policy))
+    return false;
+  PixelWrite write(*this);
+  keyed_copy_with_runs(write.view(), static_cast<LONG>(x), static_cast<LONG>(y),
+                       source->read_view(), source->runs_, 0, 0, w, h, key);
+  return true;
+}
+
 // Copies the source rectangle (null: the whole source) to (x, y) unscaled. The rectangle
 // must fit at (x, y), else DDERR_INVALIDRECT and nothing is copied. BltFast does not clip:
 // a destination with a clipper refuses it (DDERR_UNSUPPORTED), as it does on Windows.
 HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE source_surface,
                          LPRECT source_rect, DWORD flags) {
   if (should_fail(ZP_OP_BLT_FAST)) return DDERR_GENERIC;
+  if (!source_rect && keyed_blt_fast(x, y, surface_from(source_surface), flags)) return DD_OK;
   constexpr DWORD kKnown =
       DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT | kBltFastDoNotWait;
   if (flags & ~kKnown) return DDERR_INVALIDPARAMS;

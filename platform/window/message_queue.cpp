@@ -11,6 +11,7 @@
 #include "kernel/wait_sources.h"
 #include "window/input_state.h"
 #include "window/sdl_window.h"
+#include "window/window_text.h"
 #include "window/window_table.h"
 
 namespace zp {
@@ -277,8 +278,8 @@ ZP_API void WINAPI PostQuitMessage(int exit_code) {
 }
 
 ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  (void)wparam;
-  (void)lparam;
+  LRESULT result = 0;
+  if (zp::default_text_message(window, message, wparam, lparam, &result)) return result;
   if (message == WM_CLOSE) DestroyWindow(window);
   return 0;
 }

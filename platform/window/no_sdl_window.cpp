@@ -8,6 +8,7 @@ bool sdl_backend_built_in() { return false; }
 HostWindow* open_host_window(const WindowRecord&) { return nullptr; }
 void close_host_window(HostWindow*) {}
 void update_host_window(HostWindow*, const WindowRecord&) {}
+void set_host_window_title(HostWindow*, const std::string&) {}
 void set_host_window_exclusive(HostWindow*, const WindowRecord&, bool, bool) {}
 void present_host_window(HostWindow*, const PixelMemory&, const RECT&, const RECT&) {}
 bool any_host_window_open() { return false; }

@@ -3,6 +3,7 @@
 #include "window/sdl_window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "window/input_state.h"
 #include "window/sdl_host.h"
@@ -20,7 +21,18 @@ bool start_video() {
   // otherwise put behind a GPU texture of its own (a second copy per frame). A setting in
   // the environment still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL2 falls back to a driver that shows nothing to anyone. Unless the
+  // program or its environment chose that driver (SDL_VIDEODRIVER), there is no display, and
+  // the windows stay headless.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool shows_nothing =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (shows_nothing && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
 }
 
 void stop_video_when_unused() {
@@ -110,6 +122,10 @@ void update_host_window(HostWindow* host, const WindowRecord& record) {
   if (!host->exclusive) size_window_for_client(*host, client_extent(record));
   if (record.visible || host->exclusive) SDL_ShowWindow(host->window);
   else SDL_HideWindow(host->window);
+}
+
+void set_host_window_title(HostWindow* host, const std::string& title) {
+  if (host) SDL_SetWindowTitle(host->window, title.c_str());
 }
 
 void set_host_window_exclusive(HostWindow* host, const WindowRecord& record, bool exclusive,

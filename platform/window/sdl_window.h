@@ -3,6 +3,7 @@
 // headless (no_sdl_window.cpp). All of them are called with window_mutex held.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gdi/surface_dc.h"
@@ -15,6 +16,7 @@ bool sdl_backend_built_in();
 HostWindow* open_host_window(const WindowRecord& record);
 void close_host_window(HostWindow* host);
 void update_host_window(HostWindow* host, const WindowRecord& record);  // size, visibility
+void set_host_window_title(HostWindow* host, const std::string& title);
 // Full screen while the window's program holds exclusive mode, a window again after.
 // `minimise_when_left`: switching away from it minimises it. Back in a window, the window
 // shows the record's client area at its scale again.

@@ -6,6 +6,7 @@
 #include "window/window_backend.h"
 #include "window/window_classes.h"
 #include "window/window_table.h"
+#include "kernel/trace.h"
 
 namespace zp {
 namespace {
@@ -71,6 +72,9 @@ extern "C" {
 ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name,
                                    DWORD style, int x, int y, int width, int height,
                                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  ZP_TRACE_CALL("CreateWindowExA", "0x%x, %s, %s, 0x%x, %d, %d, %d, %d, %p, %p, %p, %p", ex_style,
+      zp::quoted(class_name).c_str(), zp::quoted(window_name).c_str(), style, x, y, width, height,
+      static_cast<void*>(parent), static_cast<void*>(menu), static_cast<void*>(instance), param);
   zp::WindowRecord record;
   if (!zp::resolve_window_class(class_name, &record.class_name, &record.proc)) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -113,6 +117,7 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
 }
 
 ZP_API BOOL WINAPI DestroyWindow(HWND window) {
+  ZP_TRACE_CALL("DestroyWindow", "%p", static_cast<void*>(window));
   if (!IsWindow(window)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -318,7 +323,11 @@ ZP_API int WINAPI GetSystemMetrics(int index) {
   const ZpDisplayConfig config = zp::machine_config();
   if (index == SM_CXSCREEN) return static_cast<int>(config.desktop_width);
   if (index == SM_CYSCREEN) return static_cast<int>(config.desktop_height);
-  return 0;
+  switch (index) {
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    default: return 0;
+  }
 }
 
 }  // extern "C"

@@ -187,18 +187,6 @@ TEST_F(DdrawBlit, ColourFill) {
   }
 }
 
-RGNDATA* make_region(std::vector<uint8_t>& storage, std::initializer_list<RECT> rects) {
-  storage.assign(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT), 0);
-  RGNDATAHEADER header{};
-  header.dwSize = sizeof(RGNDATAHEADER);
-  header.iType = RDH_RECTANGLES;
-  header.nCount = static_cast<DWORD>(rects.size());
-  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-  std::memcpy(storage.data(), &header, sizeof(header));
-  std::memcpy(storage.data() + sizeof(header), rects.begin(), rects.size() * sizeof(RECT));
-  return reinterpret_cast<RGNDATA*>(storage.data());
-}
-
 TEST_F(DdrawBlit, ClipListLimitsBlits) {
   IDirectDrawSurface* dst = offscreen(10, 10, DDSCAPS_SYSTEMMEMORY, &kXrgb8888);
   IDirectDrawClipper* clipper = nullptr;

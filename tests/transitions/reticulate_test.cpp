@@ -48,6 +48,7 @@ class Reticulate : public SurfaceTest {
 };
 
 TEST_F(Reticulate, StepZeroDrawsNothing) {
+  zp_count_calls(1);
   IDirectDrawSurface* src = cell_source(40, 40, 4, 4);
   IDirectDrawSurface* d = destination_surface(40, 40, kRgb565, kBackground);
   const RECT r{0, 0, 40, 40};

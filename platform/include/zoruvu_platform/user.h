@@ -14,6 +14,10 @@
 // GetMessageA take from it.
 #pragma once
 
+#ifndef RC_INVOKED
+#include <stdarg.h>
+#endif
+
 #include "wintypes.h"
 #include "kernel.h"
 
@@ -67,6 +71,9 @@ extern "C" {
 // caption shows as "Error". An owner that is not a window fails with 0 and
 // ERROR_INVALID_WINDOW_HANDLE.
 ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+#ifndef UNICODE
+#define MessageBox MessageBoxA
+#endif
 
 // ---- Messages ----------------------------------------------------------------------------
 
@@ -78,6 +85,9 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
@@ -263,17 +273,38 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 // without a window. first = last = 0 takes every message.
 ZP_API BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last,
                                 UINT remove);
+#ifndef UNICODE
+#define PeekMessage PeekMessageA
+#endif
 // Waits for a message; 0 for WM_QUIT, -1 when `window` is not a window.
 ZP_API BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last);
+#ifndef UNICODE
+#define GetMessage GetMessageA
+#endif
 // Posts WM_CHAR after WM_KEYDOWN of a key that types a character; TRUE for key messages.
 ZP_API BOOL WINAPI TranslateMessage(const MSG* message);
 // Calls the window procedure of the message's window; 0 for a message without a window.
 ZP_API LRESULT WINAPI DispatchMessageA(const MSG* message);
+#ifndef UNICODE
+#define DispatchMessage DispatchMessageA
+#endif
 ZP_API BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#ifndef UNICODE
+#define PostMessage PostMessageA
+#endif
 ZP_API LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#ifndef UNICODE
+#define SendMessage SendMessageA
+#endif
 ZP_API void WINAPI PostQuitMessage(int exit_code);
-// WM_CLOSE destroys the window; every other message gives 0.
+// WM_CLOSE destroys the window. WM_SETTEXT (lparam: the new text, NULL for none) sets the
+// window's text and gives TRUE; WM_GETTEXT copies at most wparam - 1 characters of it and
+// a NUL into the buffer at lparam and gives the number copied; WM_GETTEXTLENGTH gives its
+// length. Every other message gives 0.
 ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#ifndef UNICODE
+#define DefWindowProc DefWindowProcA
+#endif
 
 // ---- Keyboard and mouse state ------------------------------------------------------------
 //
@@ -354,6 +385,11 @@ typedef struct tagWNDCLASSA {
   LPCSTR lpszMenuName;
   LPCSTR lpszClassName;
 } WNDCLASSA, *PWNDCLASSA, *LPWNDCLASSA;
+#ifndef UNICODE
+typedef WNDCLASSA WNDCLASS;
+typedef PWNDCLASSA PWNDCLASS;
+typedef LPWNDCLASSA LPWNDCLASS;
+#endif
 
 typedef struct tagWNDCLASSEXA {
   UINT cbSize;
@@ -369,23 +405,69 @@ typedef struct tagWNDCLASSEXA {
   LPCSTR lpszClassName;
   HICON hIconSm;
 } WNDCLASSEXA, *PWNDCLASSEXA, *LPWNDCLASSEXA;
+#ifndef UNICODE
+typedef WNDCLASSEXA WNDCLASSEX;
+typedef PWNDCLASSEXA PWNDCLASSEX;
+typedef LPWNDCLASSEXA LPWNDCLASSEX;
+#endif
 
 #define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#ifndef UNICODE
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
+#endif
+// Whether a resource name or type is a number made by MAKEINTRESOURCE rather than a string.
+#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)
 #define IDC_WAIT MAKEINTRESOURCEA(32514)
 #define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDI_HAND MAKEINTRESOURCEA(32513)
+#define IDI_QUESTION MAKEINTRESOURCEA(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEA(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEA(32516)
+#define IDI_WINLOGO MAKEINTRESOURCEA(32517)
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_ERROR IDI_HAND
+#define IDI_INFORMATION IDI_ASTERISK
 
 // Class names compare without regard to case. A class name that was never registered is
 // accepted by CreateWindowExA too; such a window uses DefWindowProcA.
 ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class);
+#ifndef UNICODE
+#define RegisterClass RegisterClassA
+#endif
 ZP_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class);
+#ifndef UNICODE
+#define RegisterClassEx RegisterClassExA
+#endif
 ZP_API BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance);
-// Shared placeholder handles: the headless host shows no cursor or icon.
+#ifndef UNICODE
+#define UnregisterClass UnregisterClassA
+#endif
+// With a NULL instance, the system's cursors and icons (IDC_*, IDI_*): shared placeholder
+// handles, since the headless host shows none; other names fail with
+// ERROR_RESOURCE_NAME_NOT_FOUND. With a module, its RT_GROUP_CURSOR or RT_GROUP_ICON
+// resource at the standard size (SM_CXCURSOR, SM_CXICON), as LoadImageA with
+// LR_DEFAULTSIZE | LR_SHARED loads it.
 ZP_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+#ifndef UNICODE
+#define LoadCursor LoadCursorA
+#endif
 ZP_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
+#ifndef UNICODE
+#define LoadIcon LoadIconA
+#endif
 ZP_API HCURSOR WINAPI SetCursor(HCURSOR cursor);
 /// Raises (show TRUE) or lowers the cursor's display count; the pointer is shown over host
 /// windows while the count is 0 or more.
@@ -441,6 +523,10 @@ typedef struct tagCREATESTRUCTA {
   LPCSTR lpszClass;
   DWORD dwExStyle;
 } CREATESTRUCTA, *LPCREATESTRUCTA;
+#ifndef UNICODE
+typedef CREATESTRUCTA CREATESTRUCT;
+typedef LPCREATESTRUCTA LPCREATESTRUCT;
+#endif
 
 // The window procedure gets WM_CREATE (lparam: CREATESTRUCTA*; -1 refuses the window) and,
 // from DestroyWindow, WM_DESTROY. x, y are screen coordinates, or relative to the parent's
@@ -450,10 +536,16 @@ typedef struct tagCREATESTRUCTA {
 ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name,
                                    DWORD style, int x, int y, int width, int height,
                                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+#ifndef UNICODE
+#define CreateWindowEx CreateWindowExA
+#endif
 #define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu, \
                       instance, param)                                                 \
   CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu, \
                   instance, param)
+#ifndef UNICODE
+#define CreateWindow CreateWindowA
+#endif
 // Destroys the window and its children; forgets it as the active, focus or foreground
 // window and drops its queued messages.
 ZP_API BOOL WINAPI DestroyWindow(HWND window);
@@ -466,6 +558,17 @@ ZP_API BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
 ZP_API BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 ZP_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
 ZP_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+
+// The window's text (a top-level window's title) goes through its procedure, as on
+// Windows: SetWindowTextA sends WM_SETTEXT, GetWindowTextA WM_GETTEXT and
+// GetWindowTextLengthA WM_GETTEXTLENGTH, which DefWindowProcA answers. A window shown
+// through the SDL2 backend shows the text as its title. A handle that is not a window
+// fails with ERROR_INVALID_WINDOW_HANDLE (FALSE or 0).
+ZP_API BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
+// Copies at most max_count - 1 characters and a NUL; returns the number copied (0 and an
+// untouched buffer for max_count 0).
+ZP_API int WINAPI GetWindowTextA(HWND window, LPSTR text, int max_count);
+ZP_API int WINAPI GetWindowTextLengthA(HWND window);
 
 #define HWND_TOP ((HWND)0)
 #define HWND_BOTTOM ((HWND)1)
@@ -511,9 +614,21 @@ ZP_API BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 #define GWLP_HINSTANCE (-6)
 #define GWLP_USERDATA (-21)
 ZP_API LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
+#ifndef UNICODE
+#define GetWindowLongPtr GetWindowLongPtrA
+#endif
 ZP_API LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+#ifndef UNICODE
+#define SetWindowLongPtr SetWindowLongPtrA
+#endif
 ZP_API LONG WINAPI GetWindowLongA(HWND window, int index);
+#ifndef UNICODE
+#define GetWindowLong GetWindowLongA
+#endif
 ZP_API LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
+#ifndef UNICODE
+#define SetWindowLong SetWindowLongA
+#endif
 
 // ---- Activation and focus ----------------------------------------------------------------
 
@@ -533,9 +648,121 @@ ZP_API HWND WINAPI GetFocus(void);
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXCURSOR 13
+#define SM_CYCURSOR 14
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
 // SM_CXSCREEN and SM_CYSCREEN give the desktop size of the simulated machine (control.h);
-// every other metric is 0.
+// icons and cursors are 32 x 32, small icons 16 x 16; every other metric is 0.
 ZP_API int WINAPI GetSystemMetrics(int index);
+
+// ---- Resources: types, strings, bitmaps, icons and cursors -------------------------------
+
+#define RT_CURSOR MAKEINTRESOURCEA(1)
+#define RT_BITMAP MAKEINTRESOURCEA(2)
+#define RT_ICON MAKEINTRESOURCEA(3)
+#define RT_MENU MAKEINTRESOURCEA(4)
+#define RT_DIALOG MAKEINTRESOURCEA(5)
+#define RT_STRING MAKEINTRESOURCEA(6)
+#define RT_FONTDIR MAKEINTRESOURCEA(7)
+#define RT_FONT MAKEINTRESOURCEA(8)
+#define RT_ACCELERATOR MAKEINTRESOURCEA(9)
+#define RT_RCDATA MAKEINTRESOURCEA(10)
+#define RT_MESSAGETABLE MAKEINTRESOURCEA(11)
+#define RT_GROUP_CURSOR MAKEINTRESOURCEA(12)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
+#define RT_VERSION MAKEINTRESOURCEA(16)
+#define RT_ANICURSOR MAKEINTRESOURCEA(21)
+#define RT_ANIICON MAKEINTRESOURCEA(22)
+#define RT_HTML MAKEINTRESOURCEA(23)
+#define RT_MANIFEST MAKEINTRESOURCEA(24)
+
+// String `id` of the module's string table, converted to the ANSI code page, copied into
+// `buffer` and terminated: at most `buffer_size` - 1 characters, a longer string being cut.
+// Returns the characters copied, not counting the terminator; 0 when there is no such
+// string (ERROR_RESOURCE_NAME_NOT_FOUND) or for a null buffer or a size below 1
+// (ERROR_INVALID_PARAMETER; the buffer is then left as it is).
+ZP_API int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int buffer_size);
+#ifndef UNICODE
+#define LoadString LoadStringA
+#endif
+
+// The module's RT_BITMAP resource as a bitmap compatible with the display (the desktop's
+// depth, or the exclusive mode's while one is set). NULL for a NULL instance (the system's
+// bitmaps are not provided) and when the resource is missing or not a bitmap.
+ZP_API HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
+#ifndef UNICODE
+#define LoadBitmap LoadBitmapA
+#endif
+
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+
+#define LR_DEFAULTCOLOR 0x00000000u
+#define LR_MONOCHROME 0x00000001u
+#define LR_COLOR 0x00000002u
+#define LR_LOADFROMFILE 0x00000010u
+#define LR_LOADTRANSPARENT 0x00000020u
+#define LR_DEFAULTSIZE 0x00000040u
+#define LR_VGACOLOR 0x00000080u
+#define LR_LOADMAP3DCOLORS 0x00001000u
+#define LR_CREATEDIBSECTION 0x00002000u
+#define LR_SHARED 0x00008000u
+
+// A bitmap, icon or cursor from the module's resources, or with LR_LOADFROMFILE from the
+// file `name` (a .bmp, .ico or .cur file; the instance is not used). Sizes: cx and cy give
+// the size to load at, the image being stretched with nearest sampling when it has
+// another; 0 takes the image's own size, or with LR_DEFAULTSIZE the system's icon or
+// cursor size (SM_CXICON, SM_CXCURSOR; bitmaps keep their own). Icons and cursors take the
+// image of their group nearest that size, the deepest of those.
+//   IMAGE_BITMAP   a bitmap compatible with the display, or with LR_CREATEDIBSECTION a DIB
+//                  section of the image's own depth and colour table (bitfield images are
+//                  kept as 16 or 32-bit DIB sections); LR_MONOCHROME gives a 1-bit bitmap.
+//   IMAGE_ICON, IMAGE_CURSOR   an HICON or HCURSOR (DestroyIcon, DestroyCursor).
+// LR_SHARED hands out one handle per resource and size, never destroyed (loading from a
+// file is never shared). LR_LOADTRANSPARENT, LR_LOADMAP3DCOLORS and LR_VGACOLOR are
+// accepted and change nothing. Failures: NULL with ERROR_RESOURCE_*_NOT_FOUND, the file
+// calls' errors (ERROR_FILE_NOT_FOUND, ...), ERROR_INVALID_DATA for a file or resource that
+// is not a readable image of the kind, ERROR_INVALID_PARAMETER for another type, and
+// ERROR_NOT_ENOUGH_MEMORY.
+ZP_API HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy,
+                                UINT flags);
+#ifndef UNICODE
+#define LoadImage LoadImageA
+#endif
+
+// Frees an icon or cursor from LoadImageA; shared ones (LR_SHARED, LoadIconA, LoadCursorA)
+// stay and the call still succeeds.
+ZP_API BOOL WINAPI DestroyIcon(HICON icon);
+ZP_API BOOL WINAPI DestroyCursor(HCURSOR cursor);
+
+// ---- Filling -------------------------------------------------------------------------------
+
+// Fills the rectangle (its right and bottom edges left out) with the brush, without the
+// DC's pen; a NULL_BRUSH fills nothing. FALSE for a DC or brush that is not one.
+ZP_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// ---- Formatted text ----------------------------------------------------------------------
+
+// Win32's own small printf: %[-][#][0][width][.precision]type with the types c, C, d, i, u,
+// x, X, s, S and p, the prefixes h (hd, hu, hc, hs: narrow), l (ld, li, lu, lx, lX, lc, ls:
+// long, or wide text converted to the ANSI code page) and I (Ix, IX: pointer-sized hex).
+// '#' puts 0x or 0X before hexadecimal numbers; '-' justifies left, padding with blanks
+// (whatever '0' asks); a number's precision is its least count of
+// digits, a string's its largest count of characters; a NULL string prints "(null)" and a
+// character argument of 0 prints nothing. There is no floating point: a type the function
+// does not know (%f, %e, ...) prints its letter and takes no argument. The output is
+// bounded as Win32 bounds it, at 1024 bytes: at most 1023 characters and the NUL; the
+// result is the count of characters stored, without the NUL.
+ZP_API int WINAPI wvsprintfA(LPSTR output, LPCSTR format, va_list arguments);
+ZP_API int WINAPIV wsprintfA(LPSTR output, LPCSTR format, ...);
+#ifndef UNICODE
+#define wsprintf wsprintfA
+#define wvsprintf wvsprintfA
+#endif
 
 #ifdef __cplusplus
 }
