@@ -61,8 +61,12 @@ constexpr std::array<int8_t, 32> channel_order(LaneOrder order, int c) {
 template <LaneOrder Order, int C>
 inline __m256i split_channel(__m256i a, __m256i b, __m256i c) {
   alignas(32) static constexpr std::array<int8_t, 32> kOrder = channel_order(Order, C);
-  const __m256i ab = _mm256_blend_epi16(a, b, channel_lanes(Order, C, 1));
-  const __m256i abc = _mm256_blend_epi16(ab, c, channel_lanes(Order, C, 2));
+  // Held as constants: an intrinsic's immediate must be a constant expression, and an
+  // unoptimised build does not evaluate a constexpr call in an argument at compile time.
+  constexpr int kFromB = channel_lanes(Order, C, 1);
+  constexpr int kFromC = channel_lanes(Order, C, 2);
+  const __m256i ab = _mm256_blend_epi16(a, b, kFromB);
+  const __m256i abc = _mm256_blend_epi16(ab, c, kFromC);
   return _mm256_shuffle_epi8(abc, _mm256_load_si256(reinterpret_cast<const __m256i*>(kOrder.data())));
 }
 

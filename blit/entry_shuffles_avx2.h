@@ -66,8 +66,11 @@ inline Channels16x2 load_entry_halves(const PixelRGB16* low, const PixelRGB16* h
   const __m256i b1 = pair(1);
   const __m256i b2 = pair(2);
   auto channel = [&]<int C>() {
-    const __m256i gathered = _mm256_blend_epi16(_mm256_blend_epi16(b0, b1, entry_blend_mask(C, 1)), b2,
-                                                entry_blend_mask(C, 2));
+    // Constants, not calls: an unoptimised build does not fold a constexpr call in an
+    // intrinsic's argument, and the blend's mask must be an immediate.
+    constexpr int kFromB1 = entry_blend_mask(C, 1);
+    constexpr int kFromB2 = entry_blend_mask(C, 2);
+    const __m256i gathered = _mm256_blend_epi16(_mm256_blend_epi16(b0, b1, kFromB1), b2, kFromB2);
     return _mm256_shuffle_epi8(gathered, _mm256_load_si256(reinterpret_cast<const __m256i*>(kOrder[C].data())));
   };
   return Channels16x2{channel.template operator()<0>(), channel.template operator()<1>(),

@@ -3,6 +3,7 @@
 find_package(Doxygen QUIET)
 if(DOXYGEN_FOUND)
   set(ZORUVU_DOCS_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/docs)
+  set(ZORUVU_DOCS_XML NO)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/docs/Doxyfile.in ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile @ONLY)
   add_custom_target(docs
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORUVU_DOCS_OUTPUT}

@@ -4,7 +4,7 @@
 #include "zoruvu/globals.h"
 
 extern "C" ZORUVU_API HRESULT VEKAPI vek_CreateSurface(IDirectDrawSurface** surface, int width,
-                                                       int height, uint32_t caps) {
+                                                       int height, DWORD caps) {
   if (!surface) return DDERR_INVALIDPARAMS;
   if (!DxDraw) {
     *surface = nullptr;

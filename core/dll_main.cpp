@@ -2,6 +2,7 @@
 // attach to process detach; a thread's decoder block goes when the thread ends.
 #include "core/dll_main.h"
 
+#include "blit/span_plan.h"
 #include "core/library_state.h"
 #include "zoruvu/display.h"
 
@@ -35,6 +36,7 @@ void detach_process() {
   if (DecoderTlsIndex != TLS_OUT_OF_INDEXES) TlsFree(DecoderTlsIndex);
   DecoderTlsIndex = TLS_OUT_OF_INDEXES;
   vek_DxDrawCleanup();
+  zoruvu::free_span_plans();
   // Destroying the heap frees every table still in it, the unloading thread's decoder
   // block included.
   if (LibraryHeap) HeapDestroy(LibraryHeap);

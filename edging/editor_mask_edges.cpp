@@ -53,7 +53,7 @@ MaskWindow clip(const RECT& r, const DecodedMask& m, const LockedSurface& s) {
 struct ListWriter {
   POINT* points;
   unsigned char* coverage;
-  uint32_t& count;
+  DWORD& count;  // the editor picture's ImportCount
   void add(int32_t x, int32_t y, uint32_t a) {
     points[count] = POINT{x, y};
     coverage[count] = static_cast<unsigned char>(a);

@@ -22,9 +22,11 @@ const std::string& mask_path() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static IDirectDraw* const displays[2] = {fuzz_support::make_display(16), fuzz_support::make_display(32)};
+  static const fuzz_support::FuzzDisplay displays[2] = {fuzz_support::make_display(16),
+                                                        fuzz_support::make_display(32)};
   if (size == 0) return 0;
-  DxDraw = displays[data[0] & 1];
+  const fuzz_support::FuzzDisplay& display = displays[data[0] & 1];
+  fuzz_support::use_display(display);
   const int operation = (data[0] >> 1) & 3;
   std::vector<uint8_t> bytes(data + 1, data + size);
   const DWORD n = static_cast<DWORD>(bytes.size());
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(bytes.data() + 4, 1, bytes.size() - 4, file);
     std::fclose(file);
     picture = new tag_vek_Picture_Editor();
-    fuzz_support::give_fuzz_surface(DxDraw, *picture);
+    fuzz_support::give_fuzz_surface(display, *picture);
     if (picture->Surface) {
       std::string path = mask_path();
       picture->EdgingAlpha_Editor(&path[0], &rect);
@@ -51,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       picture->UnEdgingScan();
     }
   }
+  if (picture) fuzz_support::check_depth(picture->Surface, display);
   vek_FreePicture_Editor(&picture);
   return 0;
 }

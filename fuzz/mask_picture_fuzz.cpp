@@ -9,13 +9,16 @@
 #include "fuzz_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static IDirectDraw* const displays[2] = {fuzz_support::make_display(16), fuzz_support::make_display(32)};
+  static const fuzz_support::FuzzDisplay displays[2] = {fuzz_support::make_display(16),
+                                                        fuzz_support::make_display(32)};
   if (size == 0) return 0;
   const int builder = (data[0] >> 2) & 3;
   std::vector<uint8_t> gif(data + 1, data + size);
-  DxDraw = displays[(data[0] >> 1) & 1];
+  const fuzz_support::FuzzDisplay& mask_display = displays[(data[0] >> 1) & 1];
+  fuzz_support::use_display(mask_display);
   tag_vek_Picture* mask = GifDataToPicture(gif.empty() ? nullptr : gif.data(), static_cast<DWORD>(gif.size()), 0);
   if (!mask) return 0;
+  fuzz_support::check_depth(mask->Surface, mask_display);
   tag_vek_Picture* picture = new tag_vek_Picture();
   fuzz_support::give_fuzz_surface(displays[data[0] & 1], *picture);
   switch (builder) {

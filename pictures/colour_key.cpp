@@ -46,7 +46,7 @@ uint32_t palette_index_of(IDirectDrawSurface* surface, DWORD colour) {
 
 }  // namespace
 
-extern "C" ZORUVU_API uint32_t VEKAPI vek_GetColor(IDirectDrawSurface* surface, DWORD colour) {
+extern "C" ZORUVU_API DWORD VEKAPI vek_GetColor(IDirectDrawSurface* surface, DWORD colour) {
   if (!surface) return 0xFFFFFFFFu;
   DDPIXELFORMAT format;
   std::memset(&format, 0, sizeof format);

@@ -6,7 +6,8 @@
 # it got. The check fails when
 #   - two configures gave one build directory different options (a later script would
 #     reuse a build made for another purpose, as a test run over a showcase build did);
-#   - a test suite's directory is not configured with its tests;
+#   - a test suite's directory is not configured with its tests, or the unoptimised
+#     library build (build/debug) is not a Debug build without them;
 #   - running the tests of a directory that has none passes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +46,9 @@ for dir in build/release build/sanitize; do
   grep -q "^$dir .*ZORUVU_BUILD_TESTS:BOOL=ON" "$log" || fail "$dir is not configured with its tests"
 done
 grep -q "^build/sanitize .*ZORUVU_SANITIZE:BOOL=ON" "$log" || fail "build/sanitize has no sanitizers"
+# The unoptimised build is a Debug build of the library alone.
+grep -q "^build/debug CMAKE_BUILD_TYPE:STRING=Debug .*ZORUVU_BUILD_TESTS:BOOL=OFF" "$log" ||
+  fail "build/debug is not a Debug build of the library alone"
 
 # The test step refuses a directory without tests: the showcase's has none.
 if (cd "$clone" && zoruvu_run_tests build/showcase >/dev/null 2>&1); then

@@ -97,11 +97,14 @@ def parameter_type(parameter):
 
 
 class HeaderReader:
-    """Walks a header's statements, keeping track of the class being declared."""
+    """Walks a header's statements, keeping track of the class being declared. `found` lists
+    the exports (declared with `api`), `records` every class and struct the header defines."""
 
-    def __init__(self, text):
+    def __init__(self, text, api=API):
         self.text = strip_comments(text)
+        self.api = api
         self.found = []
+        self.records = []
 
     def read(self):
         self._block(0, owner=None, exported=False)
@@ -121,8 +124,11 @@ class HeaderReader:
             elif c == "{":
                 head = " ".join("".join(statement).split())
                 statement = []
-                cls = re.match(r"(?:class|struct)\s+(?:(%s)\s+)?([A-Za-z_]\w*)\b" % API, head)
+                cls = re.match(r"(?:typedef\s+)?(?:class|struct)\s+(?:(%s)\s+)?([A-Za-z_]\w*)\b"
+                               % self.api, head)
                 if cls and "(" not in head:
+                    if owner is None:
+                        self.records.append(Declaration("record", cls.group(2), head))
                     pos = self._block(pos + 1, owner=cls.group(2), exported=bool(cls.group(1)))
                     continue
                 if head.startswith("extern \"C\"") or head.startswith("namespace"):
@@ -160,10 +166,10 @@ class HeaderReader:
         if re.search(r"=\s*(?:delete|default|0)\s*$", s):
             return
         if owner is None:
-            if API not in s.split():
+            if self.api not in s.split():
                 return
             name, paren = name_before_parameters(s)
-            if "(" in s and name and not s.split(API, 1)[1].lstrip().startswith("extern"):
+            if "(" in s and name and not s.split(self.api, 1)[1].lstrip().startswith("extern"):
                 self.found.append(Declaration("function", name, s))
             else:
                 m = re.search(r"([A-Za-z_]\w*)\s*(?:\[[^\]]*\])*\s*$", s.split("=")[0])

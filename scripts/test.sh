@@ -19,6 +19,13 @@ run_suite() {
   zoruvu_run_tests "$build"
 }
 
+# The library and its platform, unoptimised: an intrinsic whose immediate only becomes a
+# constant once the optimiser folds it compiles at every level but -O0, and a Debug build
+# is the first one a developer makes.
+echo "== debug: the library at -O0"
+zoruvu_configure build/debug -DCMAKE_BUILD_TYPE=Debug -DZORUVU_BUILD_TESTS=OFF -DZORUVU_BUILD_EXAMPLES=OFF
+zoruvu_build build/debug --target zoruvu
+
 run_suite release -DCMAKE_BUILD_TYPE=Release
 # The sanitizer suite is optimised lightly, with line tables only: it compiles in about half
 # the time of -O2 -g, and its reports still name files and lines.

@@ -1,16 +1,17 @@
-// Frame animation: the extended object kavAnimateEx (frames of several layers, timing with
-// loop, stop and end frames, entry events, a bounding rectangle and a dirty-rectangle repaint
-// cycle, hit tests) and the simple object kavAnimate (single-picture frames drawn through the
-// parameter block).
-//
-// Both are plain classes whose members the host reads (and, where stated, writes). Frames
-// are blocks of the library's heap owned by their animation; pictures belong to the host
-// and are shared, never freed by an animation. Times are in whatever unit the host counts
-// in; an animation only compares and subtracts them.
-//
-// Callbacks run synchronously inside the calls named beside them and may call any method of
-// the animation they are given. They must not delete that animation: the call that runs
-// them still reads its members when the callback returns.
+/// @file
+/// Frame animation: the extended object kavAnimateEx (frames of several layers, timing with
+/// loop, stop and end frames, entry events, a bounding rectangle and a dirty-rectangle repaint
+/// cycle, hit tests) and the simple object kavAnimate (single-picture frames drawn through the
+/// parameter block).
+///
+/// Both are plain classes whose members the host reads (and, where stated, writes). Frames
+/// are blocks of the library's heap owned by their animation; pictures belong to the host
+/// and are shared, never freed by an animation. Times are in whatever unit the host counts
+/// in; an animation only compares and subtracts them.
+///
+/// Callbacks run synchronously inside the calls named beside them and may call any method of
+/// the animation they are given. They must not delete that animation: the call that runs
+/// them still reads its members when the callback returns.
 #pragma once
 
 #include <stddef.h>
@@ -40,16 +41,16 @@ struct FrameLayer {
   tag_vek_Picture* MainPicture;   ///< drawn by Refresh; may be null
   tag_vek_Picture* AlphaPicture;  ///< drawn by DrawAlpha; may be null
   vek_DrawRoutine DrawRoutine;    ///< null in a layer nobody has set
-  uint32_t DrawParam;             ///< put into Param1 when the layer is drawn
+  DWORD DrawParam;                ///< put into Param1 when the layer is drawn
 };
 
 /// A frame: one block of the library heap holding this header and then LayerCount layers,
 /// zero-filled when made.
 struct FrameNode {
-  uint32_t LayerCount;          ///< at least 1
+  DWORD LayerCount;             ///< at least 1
   int32_t Duration;             ///< time the frame stays current
   kavAnimateExEvent OnEnter;    ///< optional, run when the frame becomes current
-  uint32_t Number;              ///< 1 for the first frame added, then one more each
+  DWORD Number;                 ///< 1 for the first frame added, then one more each
   FrameNode* Prev;              ///< the previous frame, null before the first
   FrameNode* Next;              ///< the next frame, null after the last
 
@@ -59,9 +60,9 @@ struct FrameNode {
   const FrameLayer* Layers() const { return reinterpret_cast<const FrameLayer*>(this + 1); }
 };
 
-// Bits of kavAnimateEx::StateFlags; the other bits belong to the host.
-constexpr uint32_t kAnimateRedraw = 1u << 0;   ///< StateFlags: look changed since the last Refresh
-constexpr uint32_t kAnimateStopped = 1u << 1;  ///< StateFlags: holding on the stop frame
+/// Bits of kavAnimateEx::StateFlags; the other bits belong to the host.
+constexpr DWORD kAnimateRedraw = 1u << 0;      ///< StateFlags: look changed since the last Refresh
+constexpr DWORD kAnimateStopped = 1u << 1;     ///< StateFlags: holding on the stop frame
 
 /// The extended animation. Create it with `new`, add frames with AddFrame (and their
 /// further layers with SetFramePicture), optionally set loop, stop and end frames and entry
@@ -83,14 +84,14 @@ class ZORUVU_API kavAnimateEx {
   int PosY;                       ///< vertical position on the surface
   IDirectDrawSurface* TargetSurface;  ///< where Refresh draws
   FrameNode* CurrentFrame;        ///< null while there are no frames
-  uint32_t FrameNumber;           ///< Number of the current frame
-  uint32_t LoopStartNumber;       ///< start number last given to SetLoopFrame; 0 until then
-  uint32_t LoopEndNumber;         ///< end number last given to SetLoopFrame; 0 until then
-  uint32_t StopNumber;            ///< number last given to SetStopFrame; 0 until then
-  uint32_t EndNumber;             ///< number last given to SetEndFrame; 0 until then
-  uint32_t* UpdateFlag;           ///< optional host word; 1 is ORed into it when the look changes
+  DWORD FrameNumber;              ///< Number of the current frame
+  DWORD LoopStartNumber;          ///< start number last given to SetLoopFrame; 0 until then
+  DWORD LoopEndNumber;            ///< end number last given to SetLoopFrame; 0 until then
+  DWORD StopNumber;               ///< number last given to SetStopFrame; 0 until then
+  DWORD EndNumber;                ///< number last given to SetEndFrame; 0 until then
+  DWORD* UpdateFlag;              ///< optional host word; 1 is ORed into it when the look changes
   kavAnimateExEvent OnStop;       ///< optional; run when the stop frame's time runs out
-  uint32_t StateFlags;            ///< kAnimateRedraw, kAnimateStopped; other bits untouched
+  DWORD StateFlags;               ///< kAnimateRedraw, kAnimateStopped; other bits untouched
   RECT Bounds;                    ///< what the current frame covers, or the empty rectangle
   RECT DrawnRect;                 ///< where Refresh last drew, or the empty rectangle
   int TimeLeft;                   ///< time left on the current frame
@@ -220,9 +221,9 @@ struct SimpleFrame {
   tag_vek_Picture* FramePicture;  ///< may be null: the frame draws nothing
   int32_t Duration;               ///< time the frame stays current
   vek_DrawRoutine DrawRoutine;    ///< chosen by the type and the source rectangle
-  uint32_t DrawParam;             ///< put into Param1
+  DWORD DrawParam;                ///< put into Param1
   RECT SourceRect;                ///< the source rectangle given to AddFrame, else zero
-  uint32_t Number;                ///< 1 for the first frame, then one more each
+  DWORD Number;                   ///< 1 for the first frame, then one more each
   kavAnimateEvent OnEnter;        ///< optional entry event
   SimpleFrame* Prev;              ///< the previous frame, null before the first
   SimpleFrame* Next;              ///< the next frame, null after the last
@@ -238,11 +239,11 @@ class ZORUVU_API kavAnimate {
   int PosY;                  ///< vertical position
   RECT ClipRect;             ///< Param2 of Render: the destination clip of vek_BltFastEx frames
   SimpleFrame* CurrentFrame; ///< null while there are no frames
-  uint32_t FrameNumber;      ///< Number of the current frame
-  uint32_t LoopStartNumber;  ///< start number last given to SetLoopFrame; 0 until then
-  uint32_t LoopEndNumber;    ///< end number last given to SetLoopFrame; 0 until then
-  uint32_t StopNumber;       ///< number last given to SetStopFrame; 0 until then
-  uint32_t EndNumber;        ///< number last given to SetEndFrame; 0 until then
+  DWORD FrameNumber;         ///< Number of the current frame
+  DWORD LoopStartNumber;     ///< start number last given to SetLoopFrame; 0 until then
+  DWORD LoopEndNumber;       ///< end number last given to SetLoopFrame; 0 until then
+  DWORD StopNumber;          ///< number last given to SetStopFrame; 0 until then
+  DWORD EndNumber;           ///< number last given to SetEndFrame; 0 until then
   int TimeLeft;              ///< time left on the current frame; may be negative
   SimpleFrame* FirstFrame;   ///< the first frame of the list, null while empty
   SimpleFrame* LastFrame;    ///< the frame added last

@@ -1,7 +1,8 @@
-// Editor pictures: pictures that also keep the bytes of the file they were made from and the
-// edge coverage imported into them, so that an editing tool can save or rework both. An
-// editor picture begins with a whole tag_vek_Picture and can be given wherever a picture is
-// expected; the library never reads the kept bytes after loading.
+/// @file
+/// Editor pictures: pictures that also keep the bytes of the file they were made from and the
+/// edge coverage imported into them, so that an editing tool can save or rework both. An
+/// editor picture begins with a whole tag_vek_Picture and can be given wherever a picture is
+/// expected; the library never reads the kept bytes after loading.
 #pragma once
 
 #include <stdint.h>
@@ -15,9 +16,9 @@
 /// editor picture with vek_FreePicture_Editor; vek_FreePicture frees it whole as well.
 class ZORUVU_API tag_vek_Picture_Editor : public tag_vek_Picture {
  public:
-  uint32_t SourceSize;         ///< bytes in SourceData
+  DWORD SourceSize;            ///< bytes in SourceData
   unsigned char* SourceData;   ///< copy of the file bytes the picture was made from
-  uint32_t ImportCount;        ///< entries of ImportPoints and ImportAlpha in use
+  DWORD ImportCount;           ///< entries of ImportPoints and ImportAlpha in use
   POINT* ImportPoints;         ///< imported edge positions, in picture coordinates
   unsigned char* ImportAlpha;  ///< one coverage byte per position (255 opaque)
 

@@ -1,12 +1,13 @@
-// Numbers drawn with a digit picture: a picture of equal cells side by side, cell 0
-// showing the digit 0 up to cell 9 showing 9, and for vek_NumberEx optional further cells
-// (a minus sign in cell 10, a plus sign in cell 11, fillers of the caller's choice).
-//
-// Each cell of the number is drawn by one blit of the cell's rectangle of the picture.
-// Both functions fill the parameter block (globals.h) themselves before each blit:
-// DescSurface, DX, DY, Param1, Param2 (the kinds that read it), Param3 and Picture. On
-// return the block holds the words of the last cell drawn; Param3 then points at a
-// rectangle that no longer exists.
+/// @file
+/// Numbers drawn with a digit picture: a picture of equal cells side by side, cell 0
+/// showing the digit 0 up to cell 9 showing 9, and for vek_NumberEx optional further cells
+/// (a minus sign in cell 10, a plus sign in cell 11, fillers of the caller's choice).
+///
+/// Each cell of the number is drawn by one blit of the cell's rectangle of the picture.
+/// Both functions fill the parameter block (globals.h) themselves before each blit:
+/// DescSurface, DX, DY, Param1, Param2 (the kinds that read it), Param3 and Picture. On
+/// return the block holds the words of the last cell drawn; Param3 then points at a
+/// rectangle that no longer exists.
 #pragma once
 
 #include "zoruvu/export.h"

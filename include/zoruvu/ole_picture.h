@@ -1,13 +1,14 @@
-// Pictures from any image file the platform's OLE picture loader reads, optionally behind
-// the 3-byte prefix "QEX", which is dropped before decoding. The image is drawn upright
-// into a new surface in the display's format at the screen's resolution: its HIMETRIC size
-// turned into pixels at the screen's logical pixels per inch. Like every loaded picture,
-// its colour key is its top-left pixel as drawn, whatever transparency the image format
-// carries.
-//
-// The formats are the platform's: on Windows those of the system's OleLoadPicture (BMP,
-// GIF, JPEG, icons, metafiles); elsewhere BMP, GIF (first image), JPEG and also PNG, which
-// the Windows loader does not read.
+/// @file
+/// Pictures from any image file the platform's OLE picture loader reads, optionally behind
+/// the 3-byte prefix "QEX", which is dropped before decoding. The image is drawn upright
+/// into a new surface in the display's format at the screen's resolution: its HIMETRIC size
+/// turned into pixels at the screen's logical pixels per inch. Like every loaded picture,
+/// its colour key is its top-left pixel as drawn, whatever transparency the image format
+/// carries.
+///
+/// The formats are the platform's: on Windows those of the system's OleLoadPicture (BMP,
+/// GIF, JPEG, icons, metafiles); elsewhere BMP, GIF (first image), JPEG and also PNG, which
+/// the Windows loader does not read.
 #pragma once
 
 #include "zoruvu/export.h"

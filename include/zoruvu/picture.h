@@ -1,5 +1,6 @@
-// The picture record: a surface in the display's format, the rectangle blits copy from,
-// and the run, colour, weight and edge tables derived from its pixels.
+/// @file
+/// The picture record: a surface in the display's format, the rectangle blits copy from,
+/// and the run, colour, weight and edge tables derived from its pixels.
 #pragma once
 
 #include <stdint.h>
@@ -219,6 +220,6 @@ ZORUVU_API void VEKAPI vek_FreePicture(tag_vek_Picture** holder);
 /// (component * mask) / 255 AND mask, truncated. At 8 bits per pixel GDI picks the palette
 /// entry (pixel (0, 0) is painted and read back, then restored).
 /// @return the pixel value; 0xFFFFFFFF at 8 bits per pixel when the surface will not lock.
-ZORUVU_API uint32_t VEKAPI vek_GetColor(IDirectDrawSurface* surface, DWORD colour);
+ZORUVU_API DWORD VEKAPI vek_GetColor(IDirectDrawSurface* surface, DWORD colour);
 
 }  // extern "C"

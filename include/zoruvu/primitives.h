@@ -1,8 +1,9 @@
-// Rectangle primitives and picture regions.
-//
-// All of these are parameter-block operations: the caller stores their inputs in the
-// parameter block (globals.h) and calls them without arguments. None of them writes
-// anything back into the block.
+/// @file
+/// Rectangle primitives and picture regions.
+///
+/// All of these are parameter-block operations: the caller stores their inputs in the
+/// parameter block (globals.h) and calls them without arguments. None of them writes
+/// anything back into the block.
 #pragma once
 
 #include "zoruvu/export.h"

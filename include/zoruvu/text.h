@@ -1,10 +1,11 @@
-// Fonts and outlined text.
-//
-// Parameter-block operations (globals.h). The text functions draw on a device context the
-// caller prepared (typically a surface's, from IDirectDrawSurface::GetDC): they select no
-// font and set neither the background mode nor the text alignment, so a transparent
-// background mode is needed for the outline to show as an outline. They set the text
-// colour and leave it at the text colour.
+/// @file
+/// Fonts and outlined text.
+///
+/// Parameter-block operations (globals.h). The text functions draw on a device context the
+/// caller prepared (typically a surface's, from IDirectDrawSurface::GetDC): they select no
+/// font and set neither the background mode nor the text alignment, so a transparent
+/// background mode is needed for the outline to show as an outline. They set the text
+/// colour and leave it at the text colour.
 #pragma once
 
 #include "zoruvu/export.h"

@@ -1,6 +1,7 @@
-// Screen transitions: stateless effects drawn one step per call. Unlike most drawing calls
-// they take ordinary arguments and do not read the parameter block; the host plays a
-// transition by calling it for successive steps (or amounts) and presenting in between.
+/// @file
+/// Screen transitions: stateless effects drawn one step per call. Unlike most drawing calls
+/// they take ordinary arguments and do not read the parameter block; the host plays a
+/// transition by calling it for successive steps (or amounts) and presenting in between.
 #pragma once
 
 #include "zoruvu/export.h"

@@ -1,5 +1,6 @@
-// The Win32 declarations the library is written against: the Windows SDK on Windows,
-// the project's own software platform everywhere else.
+/// @file
+/// The Win32 declarations the library is written against: the Windows SDK on Windows,
+/// the project's own software platform everywhere else.
 #pragma once
 
 #if defined(_WIN32)

@@ -1,5 +1,6 @@
-// zoruvu: 2D graphics for games. One include brings in the whole interface and, on
-// non-Windows hosts, the platform's Win32 declarations.
+/// @file
+/// zoruvu: 2D graphics for games. One include brings in the whole interface and, on
+/// non-Windows hosts, the platform's Win32 declarations.
 #pragma once
 
 #include "zoruvu/export.h"

@@ -5,6 +5,7 @@
 
 #include "ddraw/clipper.h"
 #include "ddraw/palette.h"
+#include "ddraw/traced_objects.h"
 #include "kernel/faults.h"
 #include "kernel/machine.h"
 #include "window/window_screen.h"
@@ -63,7 +64,7 @@ Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec&
       static_cast<size_t>(pitch_for(layout.width, layout.format)) * static_cast<size_t>(layout.height);
   auto buffer = PixelBuffer::allocate(bytes, (layout.caps & DDSCAPS_VIDEOMEMORY) != 0, result);
   if (!buffer) return nullptr;
-  auto* surface = new (std::nothrow) Surface(std::move(device), layout, std::move(buffer));
+  Surface* surface = new_surface(std::move(device), layout, std::move(buffer));
   if (!surface) {
     *result = DDERR_OUTOFMEMORY;
     return nullptr;
@@ -156,19 +157,16 @@ Surface* Surface::attached_surface() const {
 
 // ---- Descriptions -------------------------------------------------------------------------
 
-PixelView Surface::read_view() const {
-  return PixelView{buffer_->bits(), pitch_, width_, height_, format_.bytes_per_pixel()};
-}
-
-PixelView Surface::begin_write() {
-  bump_generation();
-  return read_view();
-}
-
+// An 8-bit surface without a palette of its own draws GDI's colours as the screen shows its
+// indices: through the primary surface's palette, as Windows does; without either, the
+// default palette.
 const DWORD* Surface::dc_palette() {
   if (!format_.palettised()) return nullptr;
-  if (palette_) {
-    for (int i = 0; i < 256; ++i) dc_palette_[static_cast<size_t>(i)] = palette_->rgb(i);
+  std::lock_guard<std::recursive_mutex> lock(display_mutex());
+  const Palette* palette = palette_;
+  if (!palette && device_->primary && device_->primary != this) palette = device_->primary->palette_;
+  for (int i = 0; i < 256; ++i) {
+    dc_palette_[static_cast<size_t>(i)] = palette ? palette->rgb(i) : default_palette_rgb(i);
   }
   return dc_palette_.data();
 }

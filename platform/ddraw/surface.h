@@ -71,7 +71,8 @@ struct SurfaceSpec {
   SurfaceFormat format;
 };
 
-class Surface final : public IDirectDrawSurface {
+// Not final: while the trace is on, surfaces are made as TracedSurface (traced_objects.h).
+class Surface : public IDirectDrawSurface {
  public:
   // The largest side this DirectDraw makes at all, whatever the display allows.
   static constexpr LONG kMaxSize = 16384;
@@ -145,13 +146,18 @@ class Surface final : public IDirectDrawSurface {
   const SurfaceFormat& format() const { return format_; }
 
   // The pixels, for reading.
-  PixelView read_view() const;
+  PixelView read_view() const {
+    return PixelView{buffer_->bits(), pitch_, width_, height_, format_.bytes_per_pixel()};
+  }
   // Write access. Every path that may change the pixels (Lock, GetDC, a Blt or BltFast into
   // the surface) takes them with begin_write and gives them back with end_write, or holds a
   // PixelWrite for one call. Both ends bump the content generation, so the opaque-run
   // table, which keeps copies of the pixels, is rebuilt by the next keyed copy from this
   // surface, also when the write was a keyed copy of the surface onto itself.
-  PixelView begin_write();
+  PixelView begin_write() {
+    bump_generation();
+    return read_view();
+  }
   void end_write() { bump_generation(); }
   // Flips a chain until the front shows the buffer it had at creation, which is the one
   // GDI draws on (IDirectDraw::FlipToGDISurface). Call with display_mutex held.
@@ -174,10 +180,14 @@ class Surface final : public IDirectDrawSurface {
   void note_outside_write() { bump_generation(); }
   const DeviceState& device() const { return *device_; }
 
- private:
+ protected:
+  friend Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+                              std::unique_ptr<PixelBuffer> buffer);
   Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
           std::unique_ptr<PixelBuffer> buffer);
-  ~Surface();
+  virtual ~Surface();
+
+ private:
 
   enum class Access { kFree, kLocked, kDc };
 
@@ -204,6 +214,7 @@ class Surface final : public IDirectDrawSurface {
                        Surface& source, const RECT& from, const KeyTest* key);
   void keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& from,
                      const KeyTest& key);
+  bool keyed_blt_fast(DWORD x, DWORD y, Surface* source, DWORD flags);
   KeyTest key_test(const DDCOLORKEY& key) const;
   void rotate_chain();
 

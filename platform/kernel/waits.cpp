@@ -8,6 +8,7 @@
 #include "kernel/sync_objects.h"
 #include "kernel/wait_sources.h"
 #include "zoruvu_platform/user.h"
+#include "kernel/trace.h"
 
 namespace zp {
 namespace {
@@ -111,11 +112,14 @@ void wait_for_message(const MessageFilter& filter) {
 extern "C" {
 
 ZP_API DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds) {
+  ZP_TRACE_CALL("WaitForSingleObject", "%p, %u", object, milliseconds);
   return WaitForMultipleObjects(1, &object, FALSE, milliseconds);
 }
 
 ZP_API DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
                                            DWORD milliseconds) {
+  ZP_TRACE_CALL("WaitForMultipleObjects", "%u, %p, %d, %u", count,
+      static_cast<const void*>(handles), wait_all, milliseconds);
   zp::WaitRequest request;
   request.wait_all = wait_all != FALSE;
   if (count == 0) {

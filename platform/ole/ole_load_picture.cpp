@@ -6,6 +6,7 @@
 
 #include "kernel/faults.h"
 #include "kernel/machine.h"
+#include "kernel/trace.h"
 #include "ole/decoders.h"
 #include "ole/picture_object.h"
 
@@ -68,17 +69,12 @@ HRESULT decode(const StreamBytes& bytes, Image& image) {
     case PictureFormat::kPng: return decode_png(data, bytes.size, image);
     case PictureFormat::kUnknown: break;
   }
+  zp::note_refusal(CTL_E_INVALIDPICTURE,
+                   "the data starts with the signature of none of BMP, GIF, JPEG and PNG");
   return CTL_E_INVALIDPICTURE;
 }
 
-}  // namespace
-}  // namespace zp::ole
-
-extern "C" {
-
-ZP_API HRESULT WINAPI OleLoadPicture(LPSTREAM stream, LONG size, BOOL run_mode, REFIID riid,
-                                     LPVOID* object) {
-  using namespace zp::ole;
+HRESULT load_picture(LPSTREAM stream, LONG size, BOOL run_mode, REFIID riid, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   if (!stream) return E_POINTER;
@@ -98,4 +94,15 @@ ZP_API HRESULT WINAPI OleLoadPicture(LPSTREAM stream, LONG size, BOOL run_mode, 
   return S_OK;
 }
 
-}  // extern "C"
+}  // namespace
+}  // namespace zp::ole
+
+extern "C" ZP_API HRESULT WINAPI OleLoadPicture(LPSTREAM stream, LONG size, BOOL run_mode,
+                                                REFIID riid, LPVOID* object) {
+  const uint64_t refusals_before = zp::refusal_serial();
+  const HRESULT result = zp::ole::load_picture(stream, size, run_mode, riid, object);
+  return zp::traced_hresult("OleLoadPicture", result, refusals_before, [&] {
+                              return zp::trace_format("%p, %d, %d, %p", static_cast<void*>(stream),
+                                                      size, run_mode, static_cast<void*>(object));
+                            });
+}

@@ -29,6 +29,38 @@ void read_png_bytes(png_structp png, png_bytep out, png_size_t wanted) {
 [[noreturn]] void stop_decoding(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void drop_warning(png_structp, png_const_charp) {}
 
+// What a damaged file may make libpng take. libpng takes a block of the length a chunk's
+// header claims, and clears it, before it reads the chunk, and a length beyond its chunk
+// limit only earns a warning; so a 154-byte file whose text chunk claims 1.6 GB had 1.6 GB
+// resident. The decoder uses no ancillary chunk but tRNS (the colours are taken as stored),
+// so libpng skips all the others unread, in small pieces; what is left to allocate is the
+// rows, sized by the header, which the largest surface bounds. The chunk limit (at the
+// largest row, and never below the megabyte that ordinary files' chunks fit in) and the
+// size limits are set to the same bound, in case a chunk is ever read again.
+constexpr png_alloc_size_t kChunkLimitFloor = png_alloc_size_t{1} << 20;
+
+void limit_memory(png_structp png) {
+  const SIZE largest = largest_picture();
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_user_limits(png, static_cast<png_uint_32>(largest.cx), static_cast<png_uint_32>(largest.cy));
+  // A row of 16-bit RGBA pixels is the widest libpng keeps.
+  const png_alloc_size_t widest_row = static_cast<png_alloc_size_t>(largest.cx) * 8 + 64;
+  png_set_chunk_malloc_max(png, std::max(kChunkLimitFloor, widest_row));
+}
+
+// The size the header chunk claims, read from the bytes (bounded by `size`) before libpng
+// refuses a claim beyond the limits above: E_OUTOFMEMORY for a picture larger than the
+// largest surface, as every format gives; S_OK otherwise, libpng then judging the header.
+HRESULT check_claimed_size(const BYTE* data, size_t size) {
+  if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return S_OK;
+  auto be32 = [&](size_t at) {
+    return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
+  };
+  const uint32_t width = be32(16), height = be32(20);
+  if (width == 0 || height == 0 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) return S_OK;
+  return check_picture_size(width, height);
+}
+
 // Transformations to B, G, R, A bytes from any colour type and depth.
 void ask_for_bgra(png_structp png, png_infop info) {
   const int colour = png_get_color_type(png, info);
@@ -70,6 +102,7 @@ HRESULT decode_into(png_structp png, png_infop info, Image& image) {
 }  // namespace
 
 HRESULT decode_png(const BYTE* data, size_t size, Image& image) {
+  if (const HRESULT claimed = check_claimed_size(data, size); claimed != S_OK) return claimed;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stop_decoding, drop_warning);
   if (!png) return E_OUTOFMEMORY;
@@ -80,6 +113,7 @@ HRESULT decode_png(const BYTE* data, size_t size, Image& image) {
   }
   PngSource source{data, size, 0};
   png_set_read_fn(png, &source, read_png_bytes);
+  limit_memory(png);
   const HRESULT result = decode_into(png, info, image);
   png_destroy_read_struct(&png, &info, nullptr);
   return result;

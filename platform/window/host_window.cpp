@@ -166,6 +166,12 @@ ZP_API BOOL zp_set_window_backend(ZpWindowBackend backend) {
 
 ZP_API long zp_presented_frames(HWND window) { return zp::presented_frame_count(window); }
 
+ZP_API BOOL zp_window_shown(HWND window) {
+  std::lock_guard<std::mutex> lock(zp::window_mutex());
+  const zp::WindowRecord* record = zp::find_window(window);
+  return record && record->host ? TRUE : FALSE;
+}
+
 ZP_API void zp_get_window_config(ZpWindowConfig* config) {
   if (config) *config = zp::current_window_config();
 }

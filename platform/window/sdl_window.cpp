@@ -3,6 +3,7 @@
 #include "window/sdl_window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "window/input_state.h"
 #include "window/sdl_desktop.h"
@@ -28,7 +29,18 @@ bool start_video() {
   // SIGINT and SIGTERM are the platform's to hand to the program as WM_CLOSE
   // (window/termination.h); SDL2 would take them for an SDL_QUIT event nobody reads.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL2 falls back to a driver that shows nothing to anyone. Unless the
+  // program or its environment chose that driver (SDL_VIDEODRIVER), there is no display, and
+  // the windows stay headless.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool shows_nothing =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (shows_nothing && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
 }
 
 void stop_video_when_unused() {

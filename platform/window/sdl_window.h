@@ -3,6 +3,7 @@
 // headless (no_sdl_window.cpp). All of them are called with window_mutex held.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gdi/surface_dc.h"

@@ -13,6 +13,7 @@
 #include "window/window_dc.h"
 #include "window/window_screen.h"
 #include "window/window_table.h"
+#include "kernel/trace.h"
 
 namespace zp {
 namespace {
@@ -132,6 +133,9 @@ extern "C" {
 ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name,
                                    DWORD style, int x, int y, int width, int height,
                                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  ZP_TRACE_CALL("CreateWindowExA", "0x%x, %s, %s, 0x%x, %d, %d, %d, %d, %p, %p, %p, %p", ex_style,
+      zp::quoted(class_name).c_str(), zp::quoted(window_name).c_str(), style, x, y, width, height,
+      static_cast<void*>(parent), static_cast<void*>(menu), static_cast<void*>(instance), param);
   zp::WindowRecord record;
   zp::ClassTraits traits;
   if (!zp::resolve_window_class(class_name, &traits)) {
@@ -182,6 +186,7 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
 }
 
 ZP_API BOOL WINAPI DestroyWindow(HWND window) {
+  ZP_TRACE_CALL("DestroyWindow", "%p", static_cast<void*>(window));
   if (!IsWindow(window)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -334,8 +339,8 @@ ZP_API BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
-  return TRUE;
+  // The procedure decides: what it refuses (FALSE) is not set, and the call says so.
+  return SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
 }
 
 ZP_API int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int size) {
@@ -412,9 +417,13 @@ ZP_API LONG WINAPI SetWindowLongA(HWND window, int index, LONG value) {
 }
 
 ZP_API int WINAPI GetSystemMetrics(int index) {
-  if (index != SM_CXSCREEN && index != SM_CYSCREEN) return 0;
-  const SIZE screen = zp::current_screen_size();
-  return index == SM_CXSCREEN ? screen.cx : screen.cy;
+  switch (index) {
+    case SM_CXSCREEN: return static_cast<int>(zp::current_screen_size().cx);
+    case SM_CYSCREEN: return static_cast<int>(zp::current_screen_size().cy);
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    default: return 0;
+  }
 }
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 #include "window/window_classes.h"
+#include "kernel/trace.h"
 
 #include <atomic>
 #include <cstdint>
@@ -84,6 +85,7 @@ bool resolve_window_class(LPCSTR class_name, ClassTraits* traits) {
 extern "C" {
 
 ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class) {
+  ZP_TRACE_CALL("RegisterClassA", "%p", static_cast<const void*>(window_class));
   if (!window_class) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -94,6 +96,7 @@ ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class) {
 }
 
 ZP_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class) {
+  ZP_TRACE_CALL("RegisterClassExA", "%p", static_cast<const void*>(window_class));
   if (!window_class || window_class->cbSize != sizeof(WNDCLASSEXA)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -114,20 +117,6 @@ ZP_API BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
   auto& classes = zp::registry().classes;
   classes.erase(classes.begin() + (entry - classes.data()));
   return TRUE;
-}
-
-ZP_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  (void)instance;
-  (void)name;
-  static int cursor;
-  return reinterpret_cast<HCURSOR>(&cursor);
-}
-
-ZP_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-  (void)instance;
-  (void)name;
-  static int icon;
-  return reinterpret_cast<HICON>(&icon);
 }
 
 ZP_API HCURSOR WINAPI SetCursor(HCURSOR cursor) {

@@ -2,6 +2,7 @@
 // and presentation counting.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "window/host_window.h"
@@ -247,6 +248,62 @@ TEST_F(WindowTest, RegisteredClassProcedureGetsTheMessages) {
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(message.wParam, 7u);
   EXPECT_TRUE(UnregisterClassA("ZpRecordingClass", nullptr));
+}
+
+// The window's text goes through its procedure: what the procedure refuses is not set,
+// and DefWindowProcA keeps it for WM_GETTEXT, which cuts it to the buffer.
+LRESULT CALLBACK text_guarding_procedure(HWND window, UINT message, WPARAM wparam,
+                                         LPARAM lparam) {
+  g_seen.push_back({message, wparam, lparam});
+  const char* text = reinterpret_cast<const char*>(lparam);
+  if (message == WM_SETTEXT && text && std::strcmp(text, "refused") == 0) return FALSE;
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(WindowTest, WindowTextGoesThroughTheProcedure) {
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = text_guarding_procedure;
+  window_class.lpszClassName = "ZpTextClass";
+  ASSERT_NE(RegisterClassA(&window_class), 0);
+  HWND window = make_window(WS_POPUP, 0, 0, 40, 30, nullptr, "ZpTextClass");
+  ASSERT_NE(window, nullptr);
+  char text[16];
+  EXPECT_EQ(GetWindowTextA(window, text, sizeof(text)), 5);
+  EXPECT_STREQ(text, "title");  // the name CreateWindowExA was given
+
+  g_seen.clear();
+  EXPECT_TRUE(SetWindowTextA(window, "pixel (3, 4)"));
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_SETTEXT));
+  EXPECT_EQ(GetWindowTextLengthA(window), 12);
+  struct Case {
+    int capacity;
+    int copied;
+    const char* text;
+  };
+  for (const Case& c : {Case{16, 12, "pixel (3, 4)"}, Case{13, 12, "pixel (3, 4)"},
+                        Case{6, 5, "pixel"}, Case{1, 0, ""}}) {
+    std::memset(text, 'x', sizeof(text));
+    EXPECT_EQ(GetWindowTextA(window, text, c.capacity), c.copied) << c.capacity;
+    EXPECT_STREQ(text, c.text) << c.capacity;
+  }
+  std::memset(text, 'x', sizeof(text));
+  EXPECT_EQ(GetWindowTextA(window, text, 0), 0);
+  EXPECT_EQ(text[0], 'x');  // no room, not even for the NUL
+
+  EXPECT_FALSE(SetWindowTextA(window, "refused"));
+  EXPECT_EQ(GetWindowTextLengthA(window), 12);
+  EXPECT_TRUE(SetWindowTextA(window, nullptr));
+  EXPECT_EQ(GetWindowTextLengthA(window), 0);
+
+  EXPECT_FALSE(zp_window_shown(window));  // headless
+  DestroyWindow(window);
+  SetLastError(0);
+  EXPECT_FALSE(SetWindowTextA(window, "gone"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(GetWindowTextA(window, text, sizeof(text)), 0);
+  EXPECT_EQ(GetWindowTextLengthA(window), 0);
+  EXPECT_TRUE(UnregisterClassA("ZpTextClass", nullptr));
 }
 
 TEST_F(WindowTest, QueueFiltersByWindowAndRange) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -54,9 +55,17 @@ inline Pixels pattern(int w, int h, int levels = 0) {
 
 enum class PngLayout { kRgb, kRgba, kPalette, kGrey16, kGreyAlpha };
 
+// A text chunk: tEXt, or zTXt when compressed.
+struct PngText {
+  std::string keyword;
+  std::string text;
+  bool compressed = false;
+};
+
 struct PngOptions {
   PngLayout layout = PngLayout::kRgb;
   bool interlaced = false;
+  std::vector<PngText> texts;  // written before the image data
 };
 
 inline void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
@@ -100,6 +109,14 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
   }
+  std::vector<png_text> texts(options.texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    texts[i].compression = options.texts[i].compressed ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+    texts[i].key = const_cast<char*>(options.texts[i].keyword.c_str());
+    texts[i].text = const_cast<char*>(options.texts[i].text.data());
+    texts[i].text_length = options.texts[i].text.size();
+  }
+  if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
   png_write_info(png, info);
   std::vector<png_byte> rows(static_cast<size_t>(p.width) * p.height * channels);
   for (int y = 0; y < p.height; ++y) {
@@ -124,6 +141,29 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+// The CRC of a PNG chunk (bit-reversed polynomial 0xEDB88320) over its type and data.
+inline uint32_t png_crc(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// One PNG chunk: length, type, data and CRC.
+inline Bytes png_chunk(const char* type, const Bytes& data) {
+  Bytes c(4 + 4 + data.size() + 4);
+  auto put_be32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) c[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  };
+  put_be32(0, static_cast<uint32_t>(data.size()));
+  std::memcpy(&c[4], type, 4);
+  if (!data.empty()) std::memcpy(&c[8], data.data(), data.size());
+  put_be32(8 + data.size(), png_crc(&c[4], 4 + data.size()));
+  return c;
 }
 
 enum class JpegLayout { kColour, kGrey, kCmyk };

@@ -37,7 +37,7 @@ WIN_GROUP(undecorated_exports) {
 
 #if defined(__i386__)
 
-static_assert(std::is_same_v<decltype(&vek_GetColor), uint32_t(__stdcall*)(IDirectDrawSurface*, DWORD)>);
+static_assert(std::is_same_v<decltype(&vek_GetColor), DWORD(__stdcall*)(IDirectDrawSurface*, DWORD)>);
 static_assert(std::is_same_v<decltype(&vek_BltFast), void(__stdcall*)()>);
 static_assert(std::is_same_v<decltype(&tag_vek_Picture::GetRGB),
                              DWORD (__stdcall tag_vek_Picture::*)(int, int)>);

@@ -21,6 +21,10 @@
 // procedure, before the call returns.
 #pragma once
 
+#ifndef RC_INVOKED
+#include <stdarg.h>
+#endif
+
 #include "wintypes.h"
 #include "kernel.h"
 
@@ -74,6 +78,9 @@ extern "C" {
 // caption shows as "Error". An owner that is not a window fails with 0 and
 // ERROR_INVALID_WINDOW_HANDLE.
 ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+#ifndef UNICODE
+#define MessageBox MessageBoxA
+#endif
 
 // ---- Messages ----------------------------------------------------------------------------
 
@@ -291,8 +298,14 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 // and a taken WM_TIMER starts its timer's next period.
 ZP_API BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last,
                                 UINT remove);
+#ifndef UNICODE
+#define PeekMessage PeekMessageA
+#endif
 // Waits for a message; 0 for WM_QUIT, -1 when `window` is not a window.
 ZP_API BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last);
+#ifndef UNICODE
+#define GetMessage GetMessageA
+#endif
 // Waits until a message is waiting (of any kind, a due timer and a needed paint included);
 // messages already waiting end it at once. TRUE.
 ZP_API BOOL WINAPI WaitMessage(void);
@@ -305,8 +318,17 @@ ZP_API BOOL WINAPI TranslateMessage(const MSG* message);
 // any other procedure is dropped, so a posted message cannot make the program call an
 // address of its choosing.
 ZP_API LRESULT WINAPI DispatchMessageA(const MSG* message);
+#ifndef UNICODE
+#define DispatchMessage DispatchMessageA
+#endif
 ZP_API BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#ifndef UNICODE
+#define PostMessage PostMessageA
+#endif
 ZP_API LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#ifndef UNICODE
+#define SendMessage SendMessageA
+#endif
 // Sets the queue's quit flag: WM_QUIT (wparam `exit_code`) is taken once no posted message
 // or input is waiting before it.
 ZP_API void WINAPI PostQuitMessage(int exit_code);
@@ -327,6 +349,9 @@ ZP_API void WINAPI PostQuitMessage(int exit_code);
 //   WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH   the window's title
 // Every other message gives 0.
 ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#ifndef UNICODE
+#define DefWindowProc DefWindowProcA
+#endif
 
 // ---- Timers ------------------------------------------------------------------------------
 
@@ -456,6 +481,11 @@ typedef struct tagWNDCLASSA {
   LPCSTR lpszMenuName;
   LPCSTR lpszClassName;
 } WNDCLASSA, *PWNDCLASSA, *LPWNDCLASSA;
+#ifndef UNICODE
+typedef WNDCLASSA WNDCLASS;
+typedef PWNDCLASSA PWNDCLASS;
+typedef LPWNDCLASSA LPWNDCLASS;
+#endif
 
 typedef struct tagWNDCLASSEXA {
   UINT cbSize;
@@ -471,23 +501,69 @@ typedef struct tagWNDCLASSEXA {
   LPCSTR lpszClassName;
   HICON hIconSm;
 } WNDCLASSEXA, *PWNDCLASSEXA, *LPWNDCLASSEXA;
+#ifndef UNICODE
+typedef WNDCLASSEXA WNDCLASSEX;
+typedef PWNDCLASSEXA PWNDCLASSEX;
+typedef LPWNDCLASSEXA LPWNDCLASSEX;
+#endif
 
 #define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#ifndef UNICODE
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
+#endif
+// Whether a resource name or type is a number made by MAKEINTRESOURCE rather than a string.
+#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)
 #define IDC_WAIT MAKEINTRESOURCEA(32514)
 #define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDI_HAND MAKEINTRESOURCEA(32513)
+#define IDI_QUESTION MAKEINTRESOURCEA(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEA(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEA(32516)
+#define IDI_WINLOGO MAKEINTRESOURCEA(32517)
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_ERROR IDI_HAND
+#define IDI_INFORMATION IDI_ASTERISK
 
 // Class names compare without regard to case. A class name that was never registered is
 // accepted by CreateWindowExA too; such a window uses DefWindowProcA.
 ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class);
+#ifndef UNICODE
+#define RegisterClass RegisterClassA
+#endif
 ZP_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class);
+#ifndef UNICODE
+#define RegisterClassEx RegisterClassExA
+#endif
 ZP_API BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance);
-// Shared placeholder handles: the headless host shows no cursor or icon.
+#ifndef UNICODE
+#define UnregisterClass UnregisterClassA
+#endif
+// With a NULL instance, the system's cursors and icons (IDC_*, IDI_*): shared placeholder
+// handles, since the headless host shows none; other names fail with
+// ERROR_RESOURCE_NAME_NOT_FOUND. With a module, its RT_GROUP_CURSOR or RT_GROUP_ICON
+// resource at the standard size (SM_CXCURSOR, SM_CXICON), as LoadImageA with
+// LR_DEFAULTSIZE | LR_SHARED loads it.
 ZP_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+#ifndef UNICODE
+#define LoadCursor LoadCursorA
+#endif
 ZP_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
+#ifndef UNICODE
+#define LoadIcon LoadIconA
+#endif
 ZP_API HCURSOR WINAPI SetCursor(HCURSOR cursor);
 /// Raises (show TRUE) or lowers the cursor's display count; the pointer is shown over host
 /// windows while the count is 0 or more.
@@ -543,6 +619,10 @@ typedef struct tagCREATESTRUCTA {
   LPCSTR lpszClass;
   DWORD dwExStyle;
 } CREATESTRUCTA, *LPCREATESTRUCTA;
+#ifndef UNICODE
+typedef CREATESTRUCTA CREATESTRUCT;
+typedef LPCREATESTRUCTA LPCREATESTRUCT;
+#endif
 
 // The window procedure gets WM_CREATE (lparam: CREATESTRUCTA*; -1 refuses the window); a
 // window with WS_VISIBLE is then shown as ShowWindow(SW_SHOW) shows it (WM_SHOWWINDOW and,
@@ -552,10 +632,16 @@ typedef struct tagCREATESTRUCTA {
 ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name,
                                    DWORD style, int x, int y, int width, int height,
                                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+#ifndef UNICODE
+#define CreateWindowEx CreateWindowExA
+#endif
 #define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu, \
                       instance, param)                                                 \
   CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu, \
                   instance, param)
+#ifndef UNICODE
+#define CreateWindow CreateWindowA
+#endif
 // Destroys the window and its children: an active window first hands activation on (as
 // hiding it would), gives up the mouse capture, then gets WM_DESTROY before its children
 // do; its timers stop, its DCs are released and its queued messages dropped.
@@ -619,7 +705,8 @@ ZP_API BOOL WINAPI IsIconic(HWND window);
 
 /// Sets the window's title (WM_SETTEXT); an SDL2 window shows it as its caption.
 /// @param text NUL-terminated ANSI text; NULL sets an empty title.
-/// @return TRUE; FALSE with ERROR_INVALID_WINDOW_HANDLE.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
 ZP_API BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 /// Copies the title (WM_GETTEXT) into `buffer`, cut to `size` - 1 characters and always
 /// NUL-terminated.
@@ -688,12 +775,14 @@ ZP_API BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 /// Adds `rect` (client coordinates; NULL: the whole client area) to the update region, to
 /// be erased first when `erase` is TRUE. A NULL window invalidates every window (and sends
 /// WM_ERASEBKGND to them before returning).
-/// @return TRUE; FALSE with ERROR_INVALID_WINDOW_HANDLE.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
 ZP_API BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 /// As InvalidateRect, with a region (client coordinates; NULL: the whole client area).
 ZP_API BOOL WINAPI InvalidateRgn(HWND window, HRGN region, BOOL erase);
 /// Takes `rect` (NULL: everything) out of the update region.
-/// @return TRUE; FALSE with ERROR_INVALID_WINDOW_HANDLE.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
 ZP_API BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
 /// As ValidateRect, with a region.
 ZP_API BOOL WINAPI ValidateRgn(HWND window, HRGN region);
@@ -708,7 +797,8 @@ ZP_API BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 ZP_API int WINAPI GetUpdateRgn(HWND window, HRGN region, BOOL erase);
 /// Sends WM_PAINT to the window procedure at once when the update region is not empty (or
 /// an internal paint was asked for); nothing otherwise.
-/// @return TRUE; FALSE with ERROR_INVALID_WINDOW_HANDLE.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
 ZP_API BOOL WINAPI UpdateWindow(HWND window);
 /// Invalidates or validates a rectangle or region (`region` wins over `rect`; neither: the
 /// whole client area) by the RDW_* flags: RDW_INVALIDATE (with RDW_ERASE to erase),
@@ -717,7 +807,8 @@ ZP_API BOOL WINAPI UpdateWindow(HWND window);
 /// and WM_PAINT now). Child windows take part with RDW_ALLCHILDREN, never with
 /// RDW_NOCHILDREN. A NULL window stands for every top-level window. RDW_FRAME and
 /// RDW_NOFRAME change nothing: the desktop draws no frames.
-/// @return TRUE; FALSE with ERROR_INVALID_WINDOW_HANDLE.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
 ZP_API BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 /// A DC that draws on the window's client area (see above); NULL window: the whole screen.
 /// @return the DC, released by ReleaseDC; NULL for a window that is not one.
@@ -777,9 +868,21 @@ ZP_API HBRUSH WINAPI GetSysColorBrush(int index);
 #define GWLP_HINSTANCE (-6)
 #define GWLP_USERDATA (-21)
 ZP_API LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
+#ifndef UNICODE
+#define GetWindowLongPtr GetWindowLongPtrA
+#endif
 ZP_API LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+#ifndef UNICODE
+#define SetWindowLongPtr SetWindowLongPtrA
+#endif
 ZP_API LONG WINAPI GetWindowLongA(HWND window, int index);
+#ifndef UNICODE
+#define GetWindowLong GetWindowLongA
+#endif
 ZP_API LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
+#ifndef UNICODE
+#define SetWindowLong SetWindowLongA
+#endif
 
 // ---- Activation and focus ----------------------------------------------------------------
 
@@ -824,10 +927,123 @@ ZP_API HWND WINAPI GetFocus(void);
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXCURSOR 13
+#define SM_CYCURSOR 14
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
 // SM_CXSCREEN and SM_CYSCREEN give the screen's size: the display mode an exclusive-mode
-// program set, else the desktop of the simulated machine (control.h); every other metric is
-// 0.
+// program set, else the desktop of the simulated machine (control.h); icons and cursors are
+// 32 x 32, small icons 16 x 16; every other metric is 0.
 ZP_API int WINAPI GetSystemMetrics(int index);
+
+// ---- Resources: types, strings, bitmaps, icons and cursors -------------------------------
+
+#define RT_CURSOR MAKEINTRESOURCEA(1)
+#define RT_BITMAP MAKEINTRESOURCEA(2)
+#define RT_ICON MAKEINTRESOURCEA(3)
+#define RT_MENU MAKEINTRESOURCEA(4)
+#define RT_DIALOG MAKEINTRESOURCEA(5)
+#define RT_STRING MAKEINTRESOURCEA(6)
+#define RT_FONTDIR MAKEINTRESOURCEA(7)
+#define RT_FONT MAKEINTRESOURCEA(8)
+#define RT_ACCELERATOR MAKEINTRESOURCEA(9)
+#define RT_RCDATA MAKEINTRESOURCEA(10)
+#define RT_MESSAGETABLE MAKEINTRESOURCEA(11)
+#define RT_GROUP_CURSOR MAKEINTRESOURCEA(12)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
+#define RT_VERSION MAKEINTRESOURCEA(16)
+#define RT_ANICURSOR MAKEINTRESOURCEA(21)
+#define RT_ANIICON MAKEINTRESOURCEA(22)
+#define RT_HTML MAKEINTRESOURCEA(23)
+#define RT_MANIFEST MAKEINTRESOURCEA(24)
+
+// String `id` of the module's string table, converted to the ANSI code page, copied into
+// `buffer` and terminated: at most `buffer_size` - 1 characters, a longer string being cut.
+// Returns the characters copied, not counting the terminator; 0 when there is no such
+// string (ERROR_RESOURCE_NAME_NOT_FOUND) or for a null buffer or a size below 1
+// (ERROR_INVALID_PARAMETER; the buffer is then left as it is).
+ZP_API int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int buffer_size);
+#ifndef UNICODE
+#define LoadString LoadStringA
+#endif
+
+// The module's RT_BITMAP resource as a bitmap compatible with the display (the desktop's
+// depth, or the exclusive mode's while one is set). NULL for a NULL instance (the system's
+// bitmaps are not provided) and when the resource is missing or not a bitmap.
+ZP_API HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
+#ifndef UNICODE
+#define LoadBitmap LoadBitmapA
+#endif
+
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+
+#define LR_DEFAULTCOLOR 0x00000000u
+#define LR_MONOCHROME 0x00000001u
+#define LR_COLOR 0x00000002u
+#define LR_LOADFROMFILE 0x00000010u
+#define LR_LOADTRANSPARENT 0x00000020u
+#define LR_DEFAULTSIZE 0x00000040u
+#define LR_VGACOLOR 0x00000080u
+#define LR_LOADMAP3DCOLORS 0x00001000u
+#define LR_CREATEDIBSECTION 0x00002000u
+#define LR_SHARED 0x00008000u
+
+// A bitmap, icon or cursor from the module's resources, or with LR_LOADFROMFILE from the
+// file `name` (a .bmp, .ico or .cur file; the instance is not used). Sizes: cx and cy give
+// the size to load at, the image being stretched with nearest sampling when it has
+// another; 0 takes the image's own size, or with LR_DEFAULTSIZE the system's icon or
+// cursor size (SM_CXICON, SM_CXCURSOR; bitmaps keep their own). Icons and cursors take the
+// image of their group nearest that size, the deepest of those.
+//   IMAGE_BITMAP   a bitmap compatible with the display, or with LR_CREATEDIBSECTION a DIB
+//                  section of the image's own depth and colour table (bitfield images are
+//                  kept as 16 or 32-bit DIB sections); LR_MONOCHROME gives a 1-bit bitmap.
+//   IMAGE_ICON, IMAGE_CURSOR   an HICON or HCURSOR (DestroyIcon, DestroyCursor).
+// LR_SHARED hands out one handle per resource and size, never destroyed (loading from a
+// file is never shared). LR_LOADTRANSPARENT, LR_LOADMAP3DCOLORS and LR_VGACOLOR are
+// accepted and change nothing. Failures: NULL with ERROR_RESOURCE_*_NOT_FOUND, the file
+// calls' errors (ERROR_FILE_NOT_FOUND, ...), ERROR_INVALID_DATA for a file or resource that
+// is not a readable image of the kind, ERROR_INVALID_PARAMETER for another type, and
+// ERROR_NOT_ENOUGH_MEMORY.
+ZP_API HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy,
+                                UINT flags);
+#ifndef UNICODE
+#define LoadImage LoadImageA
+#endif
+
+// Frees an icon or cursor from LoadImageA; shared ones (LR_SHARED, LoadIconA, LoadCursorA)
+// stay and the call still succeeds.
+ZP_API BOOL WINAPI DestroyIcon(HICON icon);
+ZP_API BOOL WINAPI DestroyCursor(HCURSOR cursor);
+
+// ---- Filling -------------------------------------------------------------------------------
+
+// Fills the rectangle (its right and bottom edges left out) with the brush, without the
+// DC's pen; a NULL_BRUSH fills nothing. The brush may be a system colour's COLOR_* index + 1
+// ((HBRUSH)(COLOR_WINDOW + 1)), as Win32 allows. FALSE for a DC or brush that is not one.
+ZP_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// ---- Formatted text ----------------------------------------------------------------------
+
+// Win32's own small printf: %[-][#][0][width][.precision]type with the types c, C, d, i, u,
+// x, X, s, S and p, the prefixes h (hd, hu, hc, hs: narrow), l (ld, li, lu, lx, lX, lc, ls:
+// long, or wide text converted to the ANSI code page) and I (Ix, IX: pointer-sized hex).
+// '#' puts 0x or 0X before hexadecimal numbers; '-' justifies left, padding with blanks
+// (whatever '0' asks); a number's precision is its least count of
+// digits, a string's its largest count of characters; a NULL string prints "(null)" and a
+// character argument of 0 prints nothing. There is no floating point: a type the function
+// does not know (%f, %e, ...) prints its letter and takes no argument. The output is
+// bounded as Win32 bounds it, at 1024 bytes: at most 1023 characters and the NUL; the
+// result is the count of characters stored, without the NUL.
+ZP_API int WINAPI wvsprintfA(LPSTR output, LPCSTR format, va_list arguments);
+ZP_API int WINAPIV wsprintfA(LPSTR output, LPCSTR format, ...);
+#ifndef UNICODE
+#define wsprintf wsprintfA
+#define wvsprintf wvsprintfA
+#endif
 
 #ifdef __cplusplus
 }
