@@ -89,6 +89,35 @@ bool deactivates(int command) {
          command == SW_SHOWMINNOACTIVE;
 }
 
+// WM_SIZE with the window's client size, or SIZE_MINIMIZED and no size while it is
+// minimised, as Windows sends it after the size or the minimised state changed.
+void send_size(HWND window) {
+  struct Size {
+    bool found = false;
+    bool minimised = false;
+    LONG width = 0, height = 0;
+  };
+  const Size size = with_window(window, [](const WindowRecord& record) {
+    return Size{true, (record.style & WS_MINIMIZE) != 0, record.width, record.height};
+  });
+  if (!size.found) return;
+  if (size.minimised) SendMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
+  else SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.width, size.height));
+}
+
+// WM_MOVE with the client area's top-left corner: on the screen for a top-level window, in
+// the parent's client area for a child.
+void send_move(HWND window) {
+  struct Place {
+    bool found = false;
+    POINT origin{0, 0};
+  };
+  const Place place = with_window(window, [](const WindowRecord& record) {
+    return Place{true, record.parent ? POINT{record.x, record.y} : client_origin(record)};
+  });
+  if (place.found) SendMessageA(window, WM_MOVE, 0, MAKELPARAM(place.origin.x, place.origin.y));
+}
+
 struct Shown {
   bool found = false;
   bool was_visible = false;
@@ -115,6 +144,7 @@ BOOL show_window(HWND window, int command, ActivationCause cause) {
   });
   if (visible != before.was_visible || (before.was_minimised && !minimised))
     note_window_shown(window, visible);
+  if (minimised != before.was_minimised) send_size(window);
   if (before.top_level) {
     if (deactivates(command)) window_leaving(window);
     else if (activates(command)) activate_window(window, cause);
@@ -179,6 +209,8 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
     zp::destroy_tree(window);
     return nullptr;
   }
+  zp::send_size(window);
+  zp::send_move(window);
   if (style & WS_VISIBLE)
     zp::show_window(window, (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW,
                     zp::ActivationCause::kProgram);
@@ -281,6 +313,7 @@ ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, in
   struct Moved {
     BOOL found = FALSE;
     SIZE before{0, 0}, after{0, 0};
+    POINT from{0, 0}, to{0, 0};
     UINT class_style = 0;
     bool was_visible = false, visible = false, top_level = false;
   };
@@ -291,6 +324,7 @@ ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, in
     change.class_style = record.class_style;
     change.was_visible = record.visible;
     change.top_level = record.parent == nullptr;
+    change.from = POINT{record.x, record.y};
     if (!(flags & SWP_NOMOVE)) {
       record.x = x;
       record.y = y;
@@ -303,14 +337,17 @@ ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, in
     if (flags & SWP_HIDEWINDOW) record.visible = false;
     record.style = (record.style & ~WS_VISIBLE) | (record.visible ? WS_VISIBLE : 0);
     change.after = SIZE{record.width, record.height};
+    change.to = POINT{record.x, record.y};
     change.visible = record.visible;
     if (record.host) zp::update_host_window(record.host, record);
     return change;
   });
   if (!moved.found) return FALSE;
+  const bool resized = moved.before.cx != moved.after.cx || moved.before.cy != moved.after.cy;
   if (moved.visible != moved.was_visible) zp::note_window_shown(window, moved.visible);
-  else if (moved.before.cx != moved.after.cx || moved.before.cy != moved.after.cy)
-    zp::note_window_resized(window, moved.before, moved.after, moved.class_style);
+  else if (resized) zp::note_window_resized(window, moved.before, moved.after, moved.class_style);
+  if (moved.from.x != moved.to.x || moved.from.y != moved.to.y) zp::send_move(window);
+  if (resized) zp::send_size(window);
   if (moved.top_level) {
     if (!moved.visible && moved.was_visible) zp::window_leaving(window);
     else if (moved.visible && !(flags & SWP_NOACTIVATE))

@@ -87,8 +87,17 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+// WM_MOVE's lparam: MAKELPARAM(x, y) of the client area's top-left corner, in screen
+// coordinates (a child window's in its parent's client coordinates).
 #define WM_MOVE 0x0003
+// WM_SIZE's wparam is one of the SIZE_ values, its lparam MAKELPARAM(width, height) of the
+// client area (0, 0 while minimised).
 #define WM_SIZE 0x0005
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+#define SIZE_MAXSHOW 3
+#define SIZE_MAXHIDE 4
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
@@ -134,6 +143,43 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
+// Messages the platform never sends (it has no frames, menus, palettes of GDI, sessions or
+// power events): defined so that window procedures written for Windows, and windowsx.h's
+// crackers for them, compile as they stand.
+#define WM_ENABLE 0x000A
+#define WM_QUERYENDSESSION 0x0011
+#define WM_ENDSESSION 0x0016
+#define WM_GETMINMAXINFO 0x0024
+#define WM_WINDOWPOSCHANGING 0x0046
+#define WM_WINDOWPOSCHANGED 0x0047
+#define WM_CONTEXTMENU 0x007B
+#define WM_DISPLAYCHANGE 0x007E
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define WM_NCPAINT 0x0085
+#define WM_COMMAND 0x0111
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
+#define WM_MENUCHAR 0x0120
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
+#define WM_POWERBROADCAST 0x0218
+#define WM_ENTERSIZEMOVE 0x0231
+#define WM_EXITSIZEMOVE 0x0232
+#define WM_QUERYNEWPALETTE 0x030F
+#define WM_PALETTECHANGED 0x0311
+
+// WM_GETMINMAXINFO's record.
+typedef struct tagMINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+} MINMAXINFO, *PMINMAXINFO, *LPMINMAXINFO;
+
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT 0x0004
@@ -148,6 +194,7 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
 #define GET_X_LPARAM(lp) ((int)(SHORT)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(SHORT)HIWORD(lp))
 #define GET_KEYSTATE_WPARAM(wp) (LOWORD(wp))
@@ -624,7 +671,8 @@ typedef CREATESTRUCTA CREATESTRUCT;
 typedef LPCREATESTRUCTA LPCREATESTRUCT;
 #endif
 
-// The window procedure gets WM_CREATE (lparam: CREATESTRUCTA*; -1 refuses the window); a
+// The window procedure gets WM_CREATE (lparam: CREATESTRUCTA*; -1 refuses the window), then
+// WM_SIZE (SIZE_RESTORED, the client size) and WM_MOVE (the client area's position); a
 // window with WS_VISIBLE is then shown as ShowWindow(SW_SHOW) shows it (WM_SHOWWINDOW and,
 // for a top-level window, activation). x, y are screen coordinates, or relative to the
 // parent's client area for WS_CHILD. CW_USEDEFAULT places the window at 0, 0 and sizes it
@@ -670,7 +718,8 @@ ZP_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, 
 #define SWP_HIDEWINDOW 0x0080
 // Moves, sizes, shows or hides the window; without SWP_NOACTIVATE a shown top-level window
 // is also activated. A new size invalidates the client area by the class style (see
-// Painting).
+// Painting). A window that moved gets WM_MOVE, one that changed size WM_SIZE, as Windows
+// sends them after the change.
 ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int width,
                                 int height, UINT flags);
 
@@ -696,7 +745,8 @@ ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, in
 // deactivate the window when it was active, activating the next shown top-level window of
 // the program or, with none, leaving the program inactive. SW_RESTORE, SW_SHOWNORMAL,
 // SW_SHOWNOACTIVATE, SW_SHOWDEFAULT and SW_SHOWMAXIMIZED restore a minimised window; SW_SHOW
-// and SW_SHOWNA keep it as it is. A window shown gets its whole client area invalidated
+// and SW_SHOWNA keep it as it is. Minimising sends WM_SIZE with SIZE_MINIMIZED, restoring
+// WM_SIZE with SIZE_RESTORED and the client size. A window shown gets its whole client area invalidated
 // (to be erased): WM_PAINT follows.
 ZP_API BOOL WINAPI ShowWindow(HWND window, int command);
 // Whether the window is minimised (ShowWindow with SW_MINIMIZE, SW_SHOWMINIMIZED or
