@@ -8,6 +8,7 @@
 #include "ddraw/traced_objects.h"
 #include "kernel/faults.h"
 #include "kernel/machine.h"
+#include "window/window_screen.h"
 
 namespace zp::ddraw {
 
@@ -36,6 +37,7 @@ std::unique_ptr<PixelBuffer> PixelBuffer::allocate(size_t bytes, bool video, HRE
 }
 
 PixelBuffer::~PixelBuffer() {
+  screen_pixels_going(this);  // a window DC may be drawing on these pixels
   ::operator delete(bits_, kBufferAlignment);
   if (video_) release_video_memory(bytes_);
 }

@@ -26,4 +26,11 @@ struct PixelMemory {
 HDC create_surface_dc(const PixelMemory& memory);
 void release_surface_dc(HDC dc);
 
+// A DC over a part of the screen (window DCs, window/window_dc.cpp): as a surface DC, but
+// `memory` may be empty (no bits), and the DC then draws nothing. Released with
+// release_surface_dc. Null when no DC can be made.
+HDC create_screen_dc(const PixelMemory& memory);
+// Points a DC of create_screen_dc at other memory (or at none).
+void point_screen_dc(HDC dc, const PixelMemory& memory);
+
 }  // namespace zp
