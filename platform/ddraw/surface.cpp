@@ -9,6 +9,7 @@
 #include "kernel/faults.h"
 #include "kernel/large_blocks.h"
 #include "kernel/machine.h"
+#include "window/window_screen.h"
 
 namespace zp::ddraw {
 
@@ -36,6 +37,7 @@ std::unique_ptr<PixelBuffer> PixelBuffer::allocate(size_t bytes, bool video, HRE
 }
 
 PixelBuffer::~PixelBuffer() {
+  screen_pixels_going(this);  // a window DC may be drawing on these pixels
   give_large_block(bits_, bytes_);
   if (video_) release_video_memory(bytes_);
 }

@@ -181,6 +181,16 @@ class Surface : public IDirectDrawSurface, public SurfaceMemory {
     return is_front_buffer() && palette_ == palette && !lost();
   }
 
+  // ---- The screen window DCs draw on (window_screen.cpp). Call with display_mutex held.
+  // For a front buffer: the member of its chain whose buffer GDI draws on (the buffer the
+  // front had at creation, wherever flips moved it), or the surface itself without a chain.
+  Surface* gdi_surface();
+  const void* buffer_identity() const { return buffer_.get(); }
+  PixelMemory screen_pixels() { return pixel_memory(); }
+  // GDI wrote the pixels from outside the surface's own calls.
+  void note_outside_write() { bump_generation(); }
+  const DeviceState& device() const { return *device_; }
+
  protected:
   friend Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
                               std::unique_ptr<PixelBuffer> buffer);

@@ -47,5 +47,11 @@ void release_surface_dc(HDC dc);
 // block the surface had comes back. Null, and nothing changed, when `dc` is no surface DC,
 // its memory is laid out otherwise, or the surface keeps its memory.
 BYTE* exchange_surface_dc_memory(HDC dc, const PixelMemory& layout, BYTE* bits);
+// A DC over a part of the screen (window DCs, window/window_dc.cpp): as a surface DC, but
+// `memory` may be empty (no bits), and the DC then draws nothing. Released with
+// release_surface_dc. Null when no DC can be made.
+HDC create_screen_dc(const PixelMemory& memory);
+// Points a DC of create_screen_dc at other memory (or at none).
+void point_screen_dc(HDC dc, const PixelMemory& memory);
 
 }  // namespace zp
