@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "blit/narrow_rows.h"
 #include "pictures/weight_tables.h"
 #include "zoruvu/picture.h"
 
@@ -97,19 +98,37 @@ constexpr std::array<int8_t, 16> rgb888_pixel_mask(int k) {
   return m;
 }
 
+// 16-byte blocks k and 3 + k of the 96 bytes of eight PixelRGB32 entries, in one register.
+inline __m256i rgb888_blocks(const PixelRGB32* e, int k) {
+  const __m128i* p = reinterpret_cast<const __m128i*>(e);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p + k)),
+                                 _mm_loadu_si128(p + 3 + k), 1);
+}
+
 // Eight PixelRGB32 entries of an 8-8-8 picture as the eight pixels R | G | B.
 inline __m256i load_rgb888_pixels(const PixelRGB32* e) {
   static constexpr std::array<int8_t, 16> kMasks[3] = {rgb888_pixel_mask(0), rgb888_pixel_mask(1),
                                                        rgb888_pixel_mask(2)};
-  const __m128i* p = reinterpret_cast<const __m128i*>(e);
-  auto pair = [&](int k) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p + k)),
-                                   _mm_loadu_si128(p + 3 + k), 1);
-  };
   auto mask = [&](int k) { return _mm256_broadcastsi128_si256(mask_register(kMasks[k])); };
-  return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(pair(0), mask(0)),
-                                         _mm256_shuffle_epi8(pair(1), mask(1))),
-                         _mm256_shuffle_epi8(pair(2), mask(2)));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(rgb888_blocks(e, 0), mask(0)),
+                                         _mm256_shuffle_epi8(rgb888_blocks(e, 1), mask(1))),
+                         _mm256_shuffle_epi8(rgb888_blocks(e, 2), mask(2)));
+}
+
+// True when one of eight PixelRGB32 entries of an 8-8-8 picture has a bit outside its
+// channel's byte, which load_rgb888_pixels drops. Word j of 16-byte block k is channel
+// (4k + j) mod 3, and blocks k and 3 + k hold the same channels in the same words.
+inline bool rgb888_outside_masks(const PixelRGB32* e) {
+  const __m256i r = _mm256_set1_epi32(static_cast<int>(0xFF00FFFFu));  // ~red mask
+  const __m256i g = _mm256_set1_epi32(static_cast<int>(0xFFFF00FFu));
+  const __m256i b = _mm256_set1_epi32(static_cast<int>(0xFFFFFF00u));
+  const __m256i outside0 = _mm256_blend_epi32(_mm256_blend_epi32(r, g, 0x22), b, 0x44);  // r g b r
+  const __m256i outside1 = _mm256_blend_epi32(_mm256_blend_epi32(g, b, 0x22), r, 0x44);  // g b r g
+  const __m256i outside2 = _mm256_blend_epi32(_mm256_blend_epi32(b, r, 0x22), g, 0x44);  // b r g b
+  const __m256i v = _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(rgb888_blocks(e, 0), outside0), _mm256_and_si256(rgb888_blocks(e, 1), outside1)),
+      _mm256_and_si256(rgb888_blocks(e, 2), outside2));
+  return !_mm256_testz_si256(v, v);
 }
 
 struct Channels32 {
@@ -137,6 +156,26 @@ inline Channels32 load_triples(const uint32_t* e) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + 16));
   return Channels32{triple_channel<0>(a, b, c), triple_channel<1>(a, b, c),
                     triple_channel<2>(a, b, c)};
+}
+
+// Entries the narrow arithmetic cannot take (narrow_rows.h): `outside` holds each channel's
+// complemented mask in every lane, and a lane of c with a bit there makes the block the
+// reference's. Lanes of no entry must be 0 or hold one of the block's entries.
+template <class Channels>
+inline bool outside_masks(const Channels& c, const Channels& outside) {
+  const __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(c.r, outside.r), _mm256_and_si256(c.g, outside.g)),
+                                    _mm256_and_si256(c.b, outside.b));
+  return !_mm256_testz_si256(v, v);
+}
+
+inline Channels16x2 outside16x2(const NarrowLayout& L) {
+  auto lanes = [](uint32_t mask) { return _mm256_set1_epi16(static_cast<short>(~mask & 0xFFFF)); };
+  return {lanes(L.r.mask), lanes(L.g.mask), lanes(L.b.mask)};
+}
+
+inline Channels32 outside32(const NarrowLayout& L) {
+  auto lanes = [](uint32_t mask) { return _mm256_set1_epi32(static_cast<int>(~mask)); };
+  return {lanes(L.r.mask), lanes(L.g.mask), lanes(L.b.mask)};
 }
 
 }  // namespace zoruvu::avx2

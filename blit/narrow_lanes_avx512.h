@@ -89,7 +89,10 @@ class Translucent32 {
         shift_b_(_mm_cvtsi32_si128(static_cast<int>(L.b.shift))),
         max_r_(_mm512_set1_epi32(static_cast<int>(L.r.max))),
         max_g_(_mm512_set1_epi32(static_cast<int>(L.g.max))),
-        max_b_(_mm512_set1_epi32(static_cast<int>(L.b.max))) {}
+        max_b_(_mm512_set1_epi32(static_cast<int>(L.b.max))),
+        outside_r_(_mm512_set1_epi32(static_cast<int>(~L.r.mask))),
+        outside_g_(_mm512_set1_epi32(static_cast<int>(~L.g.mask))),
+        outside_b_(_mm512_set1_epi32(static_cast<int>(~L.b.mask))) {}
 
   // The entries of `count` (0 to 16) pixels from e, split into channels, lane k holding
   // entry k; masked loads read no word past the count.
@@ -106,6 +109,14 @@ class Translucent32 {
                                            q.from_third, c);
     };
     return {channel(picks_[0]), channel(picks_[1]), channel(picks_[2])};
+  }
+
+  // True when a component of e has a bit outside its channel's mask: the narrow arithmetic
+  // does not hold for it (narrow_rows.h), and the block takes the reference's blend. The
+  // lanes past the count are 0.
+  bool outside_masks(const Entries32& e) const {
+    return (_mm512_test_epi32_mask(e.r, outside_r_) | _mm512_test_epi32_mask(e.g, outside_g_) |
+            _mm512_test_epi32_mask(e.b, outside_b_)) != 0;
   }
 
   // Lane k of d blended with entry k.
@@ -137,6 +148,7 @@ class Translucent32 {
   __m512i t16_, p16_, t_, p_;
   __m128i shift_r_, shift_g_, shift_b_;
   __m512i max_r_, max_g_, max_b_;
+  __m512i outside_r_, outside_g_, outside_b_;  // each channel's complemented mask
 };
 
 }  // namespace zoruvu::avx512

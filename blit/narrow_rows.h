@@ -8,7 +8,12 @@
 //  - Translucent, where every table component lies within its mask, e = e' << s: with
 //    S = d * T + e' * P (T + P = 256), ((d << s) * T + (e' << s) * P) >> 8 AND M keeps the
 //    bits 8 ... 8 + w - 1 of S, and S < 2^(w + 8), so the channel is (S >> 8) << s. Every
-//    intermediate is below 2^16 (d, e' <= 255 with T + P = 256).
+//    intermediate is below 2^16 (d, e' <= 255 with T + P = 256). A host may write a
+//    component with other bits, which the reference multiplies as they stand (bits below
+//    the mask carry into it, bits above land in it or beyond): every translucent kernel
+//    tests each block of entries against the masks and hands a block holding such a
+//    component to the reference (translucent_row_reference), so the check costs a few
+//    instructions a block and tables as the library writes them keep the narrow speed.
 //  - Crystal, black-scale and multiply, for any weight word and any component: see
 //    kept_narrow below.
 //
@@ -27,7 +32,8 @@ namespace zoruvu {
 
 struct ChannelLayout {
   uint32_t shift = 0;
-  uint32_t max = 0;  // 2^width - 1
+  uint32_t max = 0;   // 2^width - 1
+  uint32_t mask = 0;  // max << shift, the channel's mask
 };
 
 struct NarrowLayout {
@@ -41,7 +47,7 @@ constexpr bool narrow_channel(uint32_t mask, ChannelLayout* out) {
   while (!((mask >> shift) & 1u)) ++shift;
   const uint32_t max = mask >> shift;
   if ((max & (max + 1)) != 0 || max > 0xFF) return false;
-  *out = ChannelLayout{shift, max};
+  *out = ChannelLayout{shift, max, mask};
   return true;
 }
 
@@ -55,10 +61,30 @@ constexpr bool narrow_rows_apply(uint32_t dr, uint32_t dg, uint32_t db, uint32_t
          narrow_channel(db, &layout->b);
 }
 
+// The reference's translucent blend (translucent_row) with the layout's masks, for entries
+// the narrow arithmetic cannot take: n pixels from dst, or the pixels of the lanes set in
+// `lanes` of a block at dst, in order, with entries 0, 1, ... Compiled once, in a portable
+// file (narrow_rows_reference.cpp), and called from the kernels of every instruction set.
+// Instantiated for 2, 3 and 4 bytes with either entry.
+template <int Bytes, class Entry>
+void translucent_row_reference(std::byte* dst, const Entry* colours, int n, const NarrowLayout& L,
+                               uint32_t t);
+template <int Bytes, class Entry>
+void translucent_lanes_reference(std::byte* dst, const Entry* colours, uint64_t lanes,
+                                 const NarrowLayout& L, uint32_t t);
+
+// A run whose entries all lie within their masks takes the narrow arithmetic; a run holding
+// a component with other bits, the reference's.
 template <class Isa, class Px, class Entry>
 void translucent_row_narrow(std::byte* __restrict dst, const Entry* __restrict colours, int n,
                             const NarrowLayout& layout, uint32_t t) {
   const NarrowLayout L = layout;  // a local copy: the stores cannot alias it
+  uint32_t outside = 0;
+  for (int i = 0; i < n; ++i) {
+    const Entry& e = colours[i];
+    outside |= (e.R & ~L.r.mask) | (e.G & ~L.g.mask) | (e.B & ~L.b.mask);
+  }
+  if (outside != 0) return translucent_row_reference<Px::kBytes>(dst, colours, n, L, t);
   const uint16_t T = static_cast<uint16_t>(t);
   const uint16_t P = static_cast<uint16_t>(256 - t);
   auto mix = [&](uint32_t d, uint32_t e, const ChannelLayout& c) -> uint32_t {

@@ -64,9 +64,11 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   const Layout16 l(L);
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
+  const avx2::Channels16x2 outside = avx2::outside16x2(L);
   if (is_rgb565(L)) {
     return run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
       const avx2::Channels16x2 c = avx2::load_entries16(ei);
+      if (outside_masks(c, outside)) return translucent_row_reference<2>(p, ei, 16, L, t);
       store32(p, mix565_pixels(load32(p), c.r, c.g, c.b, T, P));
     }, e);
   }
@@ -74,8 +76,9 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   const __m256i max_g = _mm256_set1_epi16(static_cast<short>(L.g.max));
   const __m256i max_b = _mm256_set1_epi16(static_cast<short>(L.b.max));
   run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
-    const __m256i d = load32(p);
     const avx2::Channels16x2 c = avx2::load_entries16(ei);
+    if (outside_masks(c, outside)) return translucent_row_reference<2>(p, ei, 16, L, t);
+    const __m256i d = load32(p);
     store32(p, _mm256_or_si256(_mm256_or_si256(mix16x2(d, c.r, l.shift_r, max_r, T, P),
                                                mix16x2(d, c.g, l.shift_g, max_g, T, P)),
                                mix16x2(d, c.b, l.shift_b, max_b, T, P)));
@@ -85,12 +88,13 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
 
 // 8-8-8 channels are whole bytes: each channel is (d * T + e * P) >> 8 on the byte, the
 // fourth byte (outside the masks) becomes 0.
-void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, uint32_t t) {
+void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const NarrowLayout& L, uint32_t t) {
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei) {
+    if (avx2::rgb888_outside_masks(ei)) return translucent_row_reference<4>(p, ei, 8, L, t);
     const __m256i d = load32(p);
     const __m256i s = avx2::load_rgb888_pixels(ei);
     auto mix = [&](__m256i dd, __m256i ss) {
@@ -104,13 +108,15 @@ void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, uint32_t t) 
 
 void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const NarrowLayout& L,
                     uint32_t t) {
-  if (is_rgb888(L)) return translucent_rgb888(dst, e, n, t);
+  if (is_rgb888(L)) return translucent_rgb888(dst, e, n, L, t);
   const Layout32 l(L);
   const __m256i T = _mm256_set1_epi32(static_cast<int>(t));
   const __m256i P = _mm256_set1_epi32(static_cast<int>(256 - t));
+  const Channels32 outside = avx2::outside32(L);
   run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei) {
-    const __m256i d = load32(p);
     const Channels32 c = avx2::load_triples(words(ei));
+    if (outside_masks(c, outside)) return translucent_row_reference<4>(p, ei, 8, L, t);
+    const __m256i d = load32(p);
     store32(p, _mm256_or_si256(_mm256_or_si256(mix32(d, c.r, l.shift_r, l.max_r, T, P),
                                                mix32(d, c.g, l.shift_g, l.max_g, T, P)),
                                mix32(d, c.b, l.shift_b, l.max_b, T, P)));

@@ -70,8 +70,13 @@ void translucent_row32_avx512(std::byte* dst, const PixelRGB32* colours, int n,
     const int count = n - i < avx512::kStep32 ? n - i : avx512::kStep32;
     const __mmask16 lanes = static_cast<__mmask16>(count == avx512::kStep32 ? 0xFFFF : (1u << count) - 1);
     std::byte* const at = dst + 4 * i;
+    const avx512::Entries32 e = mix.entries(colours + i, count);
+    if (mix.outside_masks(e)) {
+      translucent_row_reference<4>(at, colours + i, count, L, t);
+      continue;
+    }
     const __m512i d = _mm512_maskz_loadu_epi32(lanes, at);
-    _mm512_mask_storeu_epi32(at, lanes, mix.blend(d, mix.entries(colours + i, count)));
+    _mm512_mask_storeu_epi32(at, lanes, mix.blend(d, e));
   }
 }
 
@@ -86,12 +91,21 @@ void translucent_row16_avx512(std::byte* dst, const PixelRGB16* colours, int n,
   const __m512i max_r = _mm512_set1_epi16(static_cast<short>(L.r.max));
   const __m512i max_g = _mm512_set1_epi16(static_cast<short>(L.g.max));
   const __m512i max_b = _mm512_set1_epi16(static_cast<short>(L.b.max));
+  auto outside = [](uint32_t mask) { return _mm512_set1_epi16(static_cast<short>(~mask & 0xFFFF)); };
+  const __m512i outside_r = outside(L.r.mask), outside_g = outside(L.g.mask), outside_b = outside(L.b.mask);
   for (int i = 0; i < n; i += kStep) {
     const int count = n - i < kStep ? n - i : kStep;
     const __mmask32 lanes = count == kStep ? ~__mmask32{0} : static_cast<__mmask32>((1u << count) - 1);
     std::byte* const at = dst + 2 * i;
-    const __m512i d = _mm512_maskz_loadu_epi16(lanes, at);
     const Entries e = load_entries(colours + i, count, p);
+    // A component with bits outside its mask (the lanes past the count are 0): the
+    // reference's blend for the block.
+    if ((_mm512_test_epi16_mask(e.r, outside_r) | _mm512_test_epi16_mask(e.g, outside_g) |
+         _mm512_test_epi16_mask(e.b, outside_b)) != 0) {
+      translucent_row_reference<2>(at, colours + i, count, L, t);
+      continue;
+    }
+    const __m512i d = _mm512_maskz_loadu_epi16(lanes, at);
     const __m512i v = _mm512_ternarylogic_epi64(mix(d, e.r, shift_r, max_r, T, P), mix(d, e.g, shift_g, max_g, T, P),
                                                 mix(d, e.b, shift_b, max_b, T, P), 0xFE);
     _mm512_mask_storeu_epi16(at, lanes, v);

@@ -168,17 +168,16 @@ inline Channels16x2 spread_weights(const ChannelWeights* w, uint32_t m) {
 }
 
 // The translucent span of 16-bit pixels, each block's pixel mixed by mix(d, entries).
+// A block holding an entry with bits outside its masks takes the reference's blend.
 template <class Mix>
 void translucent_16_with(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
-                         uint64_t readable, const Mix& mix) {
+                         uint64_t readable, const NarrowLayout& L, uint32_t t, const Mix& mix) {
+  const Channels16x2 outside = outside16x2(L);
   run_masked_blocks<2, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB16* ei) {
+    const Channels16x2 c = spread_entries(ei, m);
+    if (outside_masks(c, outside)) return translucent_lanes_reference<2>(p, ei, m, L, t);
     const __m256i d = load32(p);
-    const __m256i s = spread16(m);
-    const Channels16x2 c = load_entry_halves(ei, ei + low_count(m));
-    store_masked(p, d,
-                 mix(d, Channels16x2{_mm256_shuffle_epi8(c.r, s), _mm256_shuffle_epi8(c.g, s),
-                                     _mm256_shuffle_epi8(c.b, s)}),
-                 lanes16(m));
+    store_masked(p, d, mix(d, c), lanes16(m));
   }, e);
 }
 
@@ -187,13 +186,13 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& 
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   if (is_rgb565(L)) {
-    return translucent_16_with(dst, e, n, mask, readable, [&](__m256i d, const Channels16x2& c) {
+    return translucent_16_with(dst, e, n, mask, readable, L, t, [&](__m256i d, const Channels16x2& c) {
       return mix565_pixels(d, c.r, c.g, c.b, T, P);
     });
   }
   const Layout16 l(L);
   const Masks16x2 mx(L);
-  translucent_16_with(dst, e, n, mask, readable, [&](__m256i d, const Channels16x2& c) {
+  translucent_16_with(dst, e, n, mask, readable, L, t, [&](__m256i d, const Channels16x2& c) {
     return _mm256_or_si256(_mm256_or_si256(mix16x2(d, c.r, l.shift_r, mx.r, T, P),
                                            mix16x2(d, c.g, l.shift_g, mx.g, T, P)),
                            mix16x2(d, c.b, l.shift_b, mx.b, T, P));
@@ -259,12 +258,13 @@ inline Channels32 spread_triples(const void* e, __m256i s) {
 // Blocks of sixteen pixels, as two registers of eight, so that the block step (mask bits,
 // entry count, table check) is paid once for both.
 void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const SpanMask& mask,
-                        uint64_t readable, uint32_t t) {
+                        uint64_t readable, const NarrowLayout& L, uint32_t t) {
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   auto eight = [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
+    if (rgb888_outside_masks(ei)) return translucent_lanes_reference<4>(p, ei, m, L, t);
     const __m256i d = load32(p);
     const __m256i s = _mm256_permutevar8x32_epi32(load_rgb888_pixels(ei), spread32(m));
     auto mix = [&](__m256i dd, __m256i ss) {
@@ -282,13 +282,15 @@ void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const SpanMa
 
 void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const SpanMask& mask,
                     uint64_t readable, const NarrowLayout& L, uint32_t t) {
-  if (is_rgb888(L)) return translucent_rgb888(dst, e, n, mask, readable, t);
+  if (is_rgb888(L)) return translucent_rgb888(dst, e, n, mask, readable, L, t);
   const Layout32 l(L);
   const __m256i T = _mm256_set1_epi32(static_cast<int>(t));
   const __m256i P = _mm256_set1_epi32(static_cast<int>(256 - t));
+  const Channels32 outside = outside32(L);
   run_masked_blocks<4, 8>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
-    const __m256i d = load32(p);
     const Channels32 c = spread_triples(ei, spread32(m));
+    if (outside_masks(c, outside)) return translucent_lanes_reference<4>(p, ei, m, L, t);
+    const __m256i d = load32(p);
     store_masked(p, d,
                  _mm256_or_si256(_mm256_or_si256(mix32(d, c.r, l.shift_r, l.max_r, T, P),
                                                  mix32(d, c.g, l.shift_g, l.max_g, T, P)),

@@ -17,8 +17,13 @@ void translucent_span32_avx512(std::byte* dst, const PixelRGB32* colours, int n,
     const __mmask16 m = static_cast<__mmask16>(bits);
     const int count = __builtin_popcount(bits);
     std::byte* const at = dst + 4 * i;
-    const __m512i d = _mm512_maskz_loadu_epi32(m, at);
-    _mm512_mask_storeu_epi32(at, m, mix.blend_spread(d, mix.entries(e, count), m));
+    const avx512::Entries32 entries = mix.entries(e, count);
+    if (mix.outside_masks(entries)) {
+      translucent_lanes_reference<4>(at, e, m, L, t);
+    } else {
+      const __m512i d = _mm512_maskz_loadu_epi32(m, at);
+      _mm512_mask_storeu_epi32(at, m, mix.blend_spread(d, entries, m));
+    }
     e += count;
   }
 }

@@ -44,8 +44,12 @@ RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f, Table
   RowCase<Fmt, Entry> c;
   using Component = decltype(Entry::R);
   const bool any = values == TableValues::kAnyHost;
+  // A host's components: in half the rows any word, in the others one in 48 with stray
+  // bits among components inside their masks, so that a row holds blocks of both kinds.
+  const uint32_t stray_one_in = any && random() % 2 ? 48 : 1;
   auto component = [&](uint32_t mask) {
-    return static_cast<Component>(any ? random() : random() & mask);
+    const bool stray = any && random() % stray_one_in == 0;
+    return static_cast<Component>(stray ? random() : random() & mask);
   };
   // Host weights: small ones, the edges of 8, 16 and 32 bits, and any word.
   constexpr uint32_t kEdges[] = {0, 1, 255, 256, 257, 0xFFFF, 0x10000, 0x10101, 0xFFFFFFFF};
@@ -98,8 +102,7 @@ const char* variant_name(Variant v) {
   return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : v == Variant::kAvx2 ? "AVX2" : "AVX-512";
 }
 
-// Every kernel with scanned tables; the lighting kernels also with any host table (the
-// narrow translucent kernels rely on components inside their masks, narrow_rows.h).
+// Every kernel with scanned tables or with any host table.
 template <class Fmt, class Entry>
 void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
   using Case = RowCase<Fmt, Entry>;
@@ -117,7 +120,6 @@ void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
   for (Variant v : variants) {
     const std::string name = std::string(format) + " " + variant_name(v);
     for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
-      if (values != TableValues::kScanned) break;
       check_kernel<Fmt, Entry>(
           (name + " translucent").c_str(), f, values,
           [&](std::byte* dst, const Case& c, int n) {

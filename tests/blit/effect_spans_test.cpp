@@ -84,11 +84,15 @@ Tables<Entry> random_tables(std::mt19937& random, const Fmt& f, TableValues valu
   t.crystal.reset(new uint32_t[t.pixels]);
   t.weights.reset(new ChannelWeights[t.pixels]);
   using Component = decltype(Entry::R);
+  const bool any = values == TableValues::kAnyHost;
+  // A host's components: in half the tables any word, in the others one in 48 with stray
+  // bits among components inside their masks, so that a span holds blocks of both kinds.
+  const uint32_t stray_one_in = any && random() % 2 ? 48 : 1;
   for (uint32_t i = 0; i < t.pixels; ++i) {
     const uint32_t p = static_cast<uint32_t>(random());
-    const bool any = values == TableValues::kAnyHost;
     auto component = [&](uint32_t mask) {
-      return static_cast<Component>(any ? random() : p & mask);
+      const bool stray = any && random() % stray_one_in == 0;
+      return static_cast<Component>(stray ? random() : p & mask);
     };
     t.colours[i] = Entry{component(f.red_mask), component(f.green_mask), component(f.blue_mask)};
     auto weight = [&] {
@@ -162,8 +166,6 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues va
     const uint32_t* crystal = t.crystal.get();
     const ChannelWeights* weights = t.weights.get();
     for (Effect effect : {Effect::kTranslucent, Effect::kCrystal, Effect::kBlackScale, Effect::kMultiply}) {
-      // The narrow translucent kernels rely on components inside their masks.
-      if (effect == Effect::kTranslucent && values != TableValues::kScanned) continue;
       // For a consistent table, walk_runs itself.
       walk_runs_within(t.lines.data(), static_cast<uint32_t>(t.lines.size()), at, t.pixels,
                 [&](int64_t x, int64_t y, uint64_t first, int n) {
@@ -246,11 +248,12 @@ TEST(EffectSpans, Avx512SpansMatchTheRunWalkWithReferenceKernels) {
                                             TableValues::kScanned, Host::kInconsistent, SpanIsa::kAvx512);
 }
 
-// The lighting kernels, rows and spans, for tables a host has filled with anything:
+// Every effect's kernels, rows and spans, for tables a host has filled with anything:
 // components outside their masks, weights of any 32 bits.
-TEST(EffectSpans, LightingSpansMatchForAnyHostTable) {
+TEST(EffectSpans, SpansMatchForAnyHostTable) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
   check_span_formats(test_seed(kSeed), TableValues::kAnyHost);
+  if (effect_avx512_enabled()) check_span_formats(test_seed(kSeed), TableValues::kAnyHost, SpanIsa::kAvx512);
 }
 
 // Run tables that ask for more colour entries than there are, or hold runs of length 0 or
