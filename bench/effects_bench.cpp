@@ -1,6 +1,7 @@
-// The effect blits and the scan they walk: translucency at 50 %, the three lighting blends
-// and LineScan, on a 256 x 256 sprite (about 30 % key pixels, solid or fragmented) drawn
-// onto a 640 x 480 surface at 16 and 32 bits per pixel. Items are sprite pixels. Where
+// The effect blits and the scan they walk: translucency at 50 % (and at 100/256 on each
+// kernel, 24 bits per pixel too), the three lighting blends and LineScan, on a 256 x 256
+// sprite (about 30 % key pixels, solid or fragmented) drawn onto a 640 x 480 surface at 16
+// and 32 bits per pixel. Items are sprite pixels. Where
 // SDL2 and Allegro 4 are installed, their nearest operations run on the same sprite in
 // the same program: SDL2's keyed, RLE-accelerated alpha-modulated blit and Allegro's
 // draw_trans_sprite, draw_lit_sprite and draw_lit_rle_sprite (the lit sprite from its
@@ -19,6 +20,8 @@
 
 #include "bench/picture_bench_setup.h"
 #include "blit/marked_spans.h"
+#include "blit/narrow_rows_avx2.h"
+#include "blit/narrow_rows_avx512.h"
 #include "blit/span_plan.h"
 #include "core/table_fingerprint.h"
 #include "zoruvu/effects.h"
@@ -37,20 +40,39 @@ void set_pixels(benchmark::State& state) {
 
 // Arguments: bits per pixel, fragmented (0/1). Tables are built before timing.
 template <void (*Blit)()>
-void BM_Effect(benchmark::State& state) {
+void run_effect(benchmark::State& state, INT_PTR param1) {
   Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);
-  scene.select(kX, kY, 128);
+  scene.select(kX, kY, param1);
   Blit();
   for (auto _ : state) {
-    scene.select(kX, kY, 128);
+    scene.select(kX, kY, param1);
     Blit();
   }
   set_pixels(state);
+}
+
+template <void (*Blit)()>
+void BM_Effect(benchmark::State& state) {
+  run_effect<Blit>(state, 128);
 }
 BENCHMARK(BM_Effect<vek_Transparent>)->Name("BM_Transparent")->ArgsProduct({{16, 32}, {0, 1}});
 BENCHMARK(BM_Effect<vek_Crystal>)->Name("BM_Crystal")->ArgsProduct({{16, 32}, {0, 1}});
 BENCHMARK(BM_Effect<vek_BlackScale>)->Name("BM_BlackScale")->ArgsProduct({{16, 32}, {0, 1}});
 BENCHMARK(BM_Effect<vek_Multiply>)->Name("BM_Multiply")->ArgsProduct({{16, 32}, {0, 1}});
+
+// The translucent blit on each kernel the processor has, at a weight with no shortcut of
+// its own (Arguments: bits per pixel, fragmented, kernels: 0 the fastest, 1 AVX2 at most,
+// 2 portable). Every kernel tests each block of colour entries against the channel masks
+// before the narrow arithmetic; these are the figures that test must leave as they were.
+void BM_TransparentOnKernels(benchmark::State& state) {
+  const int64_t kernels = state.range(2);
+  zoruvu::force_avx2_effect_rows(kernels == 1);
+  zoruvu::force_portable_effect_rows(kernels == 2);
+  run_effect<vek_Transparent>(state, 100);
+  zoruvu::force_avx2_effect_rows(false);
+  zoruvu::force_portable_effect_rows(false);
+}
+BENCHMARK(BM_TransparentOnKernels)->ArgsProduct({{16, 24, 32}, {0, 1}, {0, 1, 2}});
 
 void BM_TransparentWithEdges(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), false, true);

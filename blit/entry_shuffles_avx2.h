@@ -119,15 +119,13 @@ inline __m256i load_rgb888_pixels(const PixelRGB32* e) {
 // channel's byte, which load_rgb888_pixels drops. Word j of 16-byte block k is channel
 // (4k + j) mod 3, and blocks k and 3 + k hold the same channels in the same words.
 inline bool rgb888_outside_masks(const PixelRGB32* e) {
-  const __m256i r = _mm256_set1_epi32(static_cast<int>(0xFF00FFFFu));  // ~red mask
-  const __m256i g = _mm256_set1_epi32(static_cast<int>(0xFFFF00FFu));
-  const __m256i b = _mm256_set1_epi32(static_cast<int>(0xFFFFFF00u));
-  const __m256i outside0 = _mm256_blend_epi32(_mm256_blend_epi32(r, g, 0x22), b, 0x44);  // r g b r
-  const __m256i outside1 = _mm256_blend_epi32(_mm256_blend_epi32(g, b, 0x22), r, 0x44);  // g b r g
-  const __m256i outside2 = _mm256_blend_epi32(_mm256_blend_epi32(b, r, 0x22), g, 0x44);  // b r g b
-  const __m256i v = _mm256_or_si256(
-      _mm256_or_si256(_mm256_and_si256(rgb888_blocks(e, 0), outside0), _mm256_and_si256(rgb888_blocks(e, 1), outside1)),
-      _mm256_and_si256(rgb888_blocks(e, 2), outside2));
+  constexpr uint32_t r = 0xFF00FFFF, g = 0xFFFF00FF, b = 0xFFFFFF00;  // the masks complemented
+  alignas(32) static constexpr uint32_t kOutside[3][8] = {
+      {r, g, b, r, r, g, b, r}, {g, b, r, g, g, b, r, g}, {b, r, g, b, b, r, g, b}};
+  auto outside = [&](int k) {
+    return _mm256_and_si256(rgb888_blocks(e, k), _mm256_load_si256(reinterpret_cast<const __m256i*>(kOutside[k])));
+  };
+  const __m256i v = _mm256_or_si256(_mm256_or_si256(outside(0), outside(1)), outside(2));
   return !_mm256_testz_si256(v, v);
 }
 

@@ -66,7 +66,7 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   const avx2::Channels16x2 outside = avx2::outside16x2(L);
   if (is_rgb565(L)) {
-    return run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
+    return run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) __attribute__((always_inline)) {
       const avx2::Channels16x2 c = avx2::load_entries16(ei);
       if (outside_masks(c, outside)) return translucent_row_reference<2>(p, ei, 16, L, t);
       store32(p, mix565_pixels(load32(p), c.r, c.g, c.b, T, P));
@@ -75,7 +75,7 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   const __m256i max_r = _mm256_set1_epi16(static_cast<short>(L.r.max));
   const __m256i max_g = _mm256_set1_epi16(static_cast<short>(L.g.max));
   const __m256i max_b = _mm256_set1_epi16(static_cast<short>(L.b.max));
-  run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
+  run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) __attribute__((always_inline)) {
     const avx2::Channels16x2 c = avx2::load_entries16(ei);
     if (outside_masks(c, outside)) return translucent_row_reference<2>(p, ei, 16, L, t);
     const __m256i d = load32(p);
@@ -93,7 +93,7 @@ void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const Narrow
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-  run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei) {
+  run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei) __attribute__((always_inline)) {
     if (avx2::rgb888_outside_masks(ei)) return translucent_row_reference<4>(p, ei, 8, L, t);
     const __m256i d = load32(p);
     const __m256i s = avx2::load_rgb888_pixels(ei);
@@ -113,7 +113,7 @@ void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const NarrowLayo
   const __m256i T = _mm256_set1_epi32(static_cast<int>(t));
   const __m256i P = _mm256_set1_epi32(static_cast<int>(256 - t));
   const Channels32 outside = avx2::outside32(L);
-  run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei) {
+  run_eights<4>(dst, n, [&](std::byte* p, const PixelRGB32* ei) __attribute__((always_inline)) {
     const Channels32 c = avx2::load_triples(words(ei));
     if (outside_masks(c, outside)) return translucent_row_reference<4>(p, ei, 8, L, t);
     const __m256i d = load32(p);

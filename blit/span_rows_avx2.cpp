@@ -173,7 +173,7 @@ template <class Mix>
 void translucent_16_with(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
                          uint64_t readable, const NarrowLayout& L, uint32_t t, const Mix& mix) {
   const Channels16x2 outside = outside16x2(L);
-  run_masked_blocks<2, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB16* ei) {
+  run_masked_blocks<2, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB16* ei) __attribute__((always_inline)) {
     const Channels16x2 c = spread_entries(ei, m);
     if (outside_masks(c, outside)) return translucent_lanes_reference<2>(p, ei, m, L, t);
     const __m256i d = load32(p);
@@ -263,7 +263,7 @@ void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const SpanMa
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-  auto eight = [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
+  auto eight = [&](std::byte* p, uint32_t m, const PixelRGB32* ei) __attribute__((always_inline)) {
     if (rgb888_outside_masks(ei)) return translucent_lanes_reference<4>(p, ei, m, L, t);
     const __m256i d = load32(p);
     const __m256i s = _mm256_permutevar8x32_epi32(load_rgb888_pixels(ei), spread32(m));
@@ -274,7 +274,7 @@ void translucent_rgb888(std::byte* dst, const PixelRGB32* e, int n, const SpanMa
     const __m256i hi = mix(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
     store_masked(p, d, _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb), lanes32(m));
   };
-  run_masked_blocks<4, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
+  run_masked_blocks<4, 16>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB32* ei) __attribute__((always_inline)) {
     eight(p, m & 0xFF, ei);
     eight(p + 32, m >> 8, ei + __builtin_popcount(m & 0xFF));
   }, e);
@@ -287,7 +287,7 @@ void translucent_32(std::byte* dst, const PixelRGB32* e, int n, const SpanMask& 
   const __m256i T = _mm256_set1_epi32(static_cast<int>(t));
   const __m256i P = _mm256_set1_epi32(static_cast<int>(256 - t));
   const Channels32 outside = outside32(L);
-  run_masked_blocks<4, 8>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB32* ei) {
+  run_masked_blocks<4, 8>(dst, n, mask, readable, [&](std::byte* p, uint32_t m, const PixelRGB32* ei) __attribute__((always_inline)) {
     const Channels32 c = spread_triples(ei, spread32(m));
     if (outside_masks(c, outside)) return translucent_lanes_reference<4>(p, ei, m, L, t);
     const __m256i d = load32(p);
