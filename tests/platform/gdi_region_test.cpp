@@ -75,11 +75,6 @@ TEST(Regions, RectangleRegionsAndQueries) {
   EXPECT_EQ(rects_of(empty).size(), 0u);
   EXPECT_FALSE(EqualRgn(r, empty));
   for (HRGN h : {r, same_region, empty}) DeleteObject(h);
-
-  RECT rect{0, 0, 2, 2};
-  EXPECT_TRUE(PtInRect(&rect, POINT{1, 1}));
-  EXPECT_FALSE(PtInRect(&rect, POINT{2, 1}));
-  EXPECT_FALSE(PtInRect(nullptr, POINT{0, 0}));
 }
 
 TEST(Regions, GetRegionDataSizeQueryAndShortBuffer) {

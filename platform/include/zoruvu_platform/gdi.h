@@ -492,7 +492,6 @@ ZP_API int WINAPI GetRgnBox(HRGN region, LPRECT rect);
 ZP_API int WINAPI OffsetRgn(HRGN region, int dx, int dy);
 ZP_API BOOL WINAPI EqualRgn(HRGN region1, HRGN region2);
 ZP_API BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
-ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 ZP_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 ZP_API BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
 

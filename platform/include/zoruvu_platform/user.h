@@ -1069,6 +1069,38 @@ ZP_API HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int 
 ZP_API BOOL WINAPI DestroyIcon(HICON icon);
 ZP_API BOOL WINAPI DestroyCursor(HCURSOR cursor);
 
+// ---- Rectangles ----------------------------------------------------------------------------
+//
+// A rectangle holds the points left <= x < right, top <= y < bottom: it is empty when
+// right <= left or bottom <= top. The coordinates are 32-bit and wrap as Win32's do. Every
+// call answers FALSE for a NULL rectangle and changes nothing then; none sets the last error.
+
+ZP_API BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
+// All four coordinates 0.
+ZP_API BOOL WINAPI SetRectEmpty(LPRECT rect);
+ZP_API BOOL WINAPI CopyRect(LPRECT destination, const RECT* source);
+// Moves the rectangle by dx across and dy down.
+ZP_API BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
+// Widens it by dx on the left and on the right, by dy at the top and at the bottom
+// (negative values narrow it).
+ZP_API BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy);
+// The rectangle both cover. When they share no point (an empty one shares none), the
+// destination is made empty (all 0) and the result is FALSE.
+ZP_API BOOL WINAPI IntersectRect(LPRECT destination, const RECT* first, const RECT* second);
+// The smallest rectangle that holds both; an empty one adds nothing. Both empty: the
+// destination is made empty (all 0) and the result is FALSE.
+ZP_API BOOL WINAPI UnionRect(LPRECT destination, const RECT* first, const RECT* second);
+// The bounding rectangle of `first` without `second`: `first` itself, except where
+// `second` covers the whole of its width (or height) from one edge, which cuts that part
+// away. FALSE when nothing is left, the destination then all 0: (10, 10, 100, 100) less
+// (50, 10, 150, 150) is (10, 10, 50, 100), less (50, 50, 150, 150) stays whole.
+ZP_API BOOL WINAPI SubtractRect(LPRECT destination, const RECT* first, const RECT* second);
+// Whether all four coordinates are the same (FALSE when either is NULL).
+ZP_API BOOL WINAPI EqualRect(const RECT* first, const RECT* second);
+// TRUE for an empty rectangle, and for NULL.
+ZP_API BOOL WINAPI IsRectEmpty(const RECT* rect);
+ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
+
 // ---- Filling -------------------------------------------------------------------------------
 
 // Fills the rectangle (its right and bottom edges left out) with the brush, without the
