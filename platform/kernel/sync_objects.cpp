@@ -72,6 +72,10 @@ void wait_for_change(std::unique_lock<std::mutex>& lock,
   sync().changed.wait_until(lock, deadline);
 }
 
+bool waitable(const KernelObject& object) {
+  return object.kind() == ObjectKind::kEvent || object.kind() == ObjectKind::kMutex;
+}
+
 bool can_take(const KernelObject& object, DWORD thread_id) {
   if (object.kind() == ObjectKind::kEvent) {
     return static_cast<const EventObject&>(object).signalled;

@@ -37,6 +37,9 @@ void wake_waiters_after_change();
 void wait_for_change(std::unique_lock<std::mutex>& lock,
                      std::chrono::steady_clock::time_point deadline);
 
+// Whether waits can wait on the object (events and mutexes; files and searches cannot).
+bool waitable(const KernelObject& object);
+
 // With sync_mutex held: whether the calling thread could take `object` now, and taking it.
 // take() returns WAIT_OBJECT_0 or WAIT_ABANDONED (added to the index by the caller).
 bool can_take(const KernelObject& object, DWORD thread_id);

@@ -28,6 +28,16 @@ TEST(PlainNames, EachFunctionIsItsAnsiForm) {
       SAME_FUNCTION(CreateMutex, CreateMutexA),
       SAME_FUNCTION(GetModuleHandle, GetModuleHandleA),
       SAME_FUNCTION(GetCommandLine, GetCommandLineA),
+      SAME_FUNCTION(GetModuleFileName, GetModuleFileNameA),
+      SAME_FUNCTION(GetCurrentDirectory, GetCurrentDirectoryA),
+      SAME_FUNCTION(SetCurrentDirectory, SetCurrentDirectoryA),
+      SAME_FUNCTION(GetTempPath, GetTempPathA),
+      SAME_FUNCTION(GetFileAttributes, GetFileAttributesA),
+      SAME_FUNCTION(CreateDirectory, CreateDirectoryA),
+      SAME_FUNCTION(RemoveDirectory, RemoveDirectoryA),
+      SAME_FUNCTION(FindFirstFile, FindFirstFileA),
+      SAME_FUNCTION(FindNextFile, FindNextFileA),
+      SAME_FUNCTION(GetVersionEx, GetVersionExA),
       SAME_FUNCTION(FindResource, FindResourceA),
       SAME_FUNCTION(FindResourceEx, FindResourceExA),
       SAME_FUNCTION(MessageBox, MessageBoxA),
@@ -73,6 +83,10 @@ TEST(PlainNames, EachRecordIsItsAnsiForm) {
   static_assert(std::is_same_v<LOGFONT, LOGFONTA>);
   static_assert(std::is_same_v<LPLOGFONT, LPLOGFONTA>);
   static_assert(std::is_same_v<TEXTMETRIC, TEXTMETRICA>);
+  static_assert(std::is_same_v<WIN32_FIND_DATA, WIN32_FIND_DATAA>);
+  static_assert(std::is_same_v<LPWIN32_FIND_DATA, LPWIN32_FIND_DATAA>);
+  static_assert(std::is_same_v<OSVERSIONINFO, OSVERSIONINFOA>);
+  static_assert(std::is_same_v<OSVERSIONINFOEX, OSVERSIONINFOEXA>);
   static_assert(std::is_same_v<TCHAR, char>);
   static_assert(std::is_same_v<LPTSTR, char*>);
   static_assert(std::is_same_v<LPCTSTR, const char*>);
@@ -209,6 +223,11 @@ TEST(Win32Constants, HaveWin32Values) {
       WIN32_VALUE(MAX_PATH, 260),
       WIN32_VALUE(ERROR_MOD_NOT_FOUND, 126),
       WIN32_VALUE(ERROR_DISCARDED, 157),
+      WIN32_VALUE(ERROR_NO_MORE_FILES, 18),
+      WIN32_VALUE(ERROR_DIR_NOT_EMPTY, 145),
+      WIN32_VALUE(ERROR_DIRECTORY, 267),
+      WIN32_VALUE(INVALID_FILE_ATTRIBUTES, 0xFFFFFFFF),
+      WIN32_VALUE(VER_PLATFORM_WIN32_NT, 2),
       WIN32_VALUE(ERROR_RESOURCE_NAME_NOT_FOUND, 1814),
       WIN32_VALUE(SIZE_RESTORED, 0),
       WIN32_VALUE(SIZE_MINIMIZED, 1),

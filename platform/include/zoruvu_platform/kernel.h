@@ -37,6 +37,7 @@ extern "C" {
 #define ERROR_BAD_FORMAT 11L
 #define ERROR_INVALID_DATA 13L
 #define ERROR_OUTOFMEMORY 14L
+#define ERROR_NO_MORE_FILES 18L
 #define ERROR_NOT_READY 21L
 #define ERROR_WRITE_FAULT 29L
 #define ERROR_READ_FAULT 30L
@@ -51,12 +52,14 @@ extern "C" {
 #define ERROR_INVALID_NAME 123L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_DISCARDED 157L
 #define ERROR_NOT_LOCKED 158L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_DIRECTORY 267L
 #define ERROR_NOT_OWNER 288L
 #define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_ARITHMETIC_OVERFLOW 534L
@@ -231,6 +234,91 @@ ZP_API BOOL WINAPI DeleteFileA(LPCSTR name);
 #define DeleteFile DeleteFileA
 #endif
 
+// ---- Directories and attributes ------------------------------------------------------------
+//
+// Paths the platform gives out (GetCurrentDirectoryA, GetTempPathA, GetModuleFileNameA) are
+// the host's, with '/' between folders; every call here takes '/' and '\\' alike. Code that
+// looks for the last separator to cut a file name off looks for both.
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+
+// A directory is FILE_ATTRIBUTE_DIRECTORY, any other file FILE_ATTRIBUTE_ARCHIVE (as a file
+// written on Windows is), with FILE_ATTRIBUTE_READONLY for a file this process may not
+// write and FILE_ATTRIBUTE_HIDDEN for a name starting with '.', as the host hides them.
+// INVALID_FILE_ATTRIBUTES with ERROR_FILE_NOT_FOUND (or ERROR_PATH_NOT_FOUND when a folder
+// on the way is missing) when there is no such file.
+ZP_API DWORD WINAPI GetFileAttributesA(LPCSTR name);
+// FALSE with ERROR_ALREADY_EXISTS when the name is taken, ERROR_PATH_NOT_FOUND when a
+// folder on the way is missing. The security attributes are not used.
+ZP_API BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
+// Removes an empty directory: FALSE with ERROR_DIR_NOT_EMPTY when it holds anything,
+// ERROR_DIRECTORY when the name is a file's.
+ZP_API BOOL WINAPI RemoveDirectoryA(LPCSTR name);
+// The working directory (the folder relative names are resolved in), without a separator
+// at its end. Returns its length without the NUL; when it does not fit in `size` bytes
+// (or `buffer` is NULL), the size it needs with the NUL, and the buffer is left as it is.
+ZP_API DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+// FALSE with ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND for a missing folder,
+// ERROR_DIRECTORY for a file.
+ZP_API BOOL WINAPI SetCurrentDirectoryA(LPCSTR name);
+// The folder for temporary files, ending with '/': TMPDIR when it is set, else /tmp/ (a
+// relative TMPDIR taken from the working directory). The size rule is
+// GetCurrentDirectoryA's. The folder is not checked, as in Win32.
+ZP_API DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer);
+#ifndef UNICODE
+#define GetFileAttributes GetFileAttributesA
+#define CreateDirectory CreateDirectoryA
+#define RemoveDirectory RemoveDirectoryA
+#define GetCurrentDirectory GetCurrentDirectoryA
+#define SetCurrentDirectory SetCurrentDirectoryA
+#define GetTempPath GetTempPathA
+#endif
+
+// ---- Finding files -------------------------------------------------------------------------
+
+typedef struct _WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+} WIN32_FIND_DATAA, *PWIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+#ifndef UNICODE
+typedef WIN32_FIND_DATAA WIN32_FIND_DATA;
+typedef PWIN32_FIND_DATAA PWIN32_FIND_DATA;
+typedef LPWIN32_FIND_DATAA LPWIN32_FIND_DATA;
+#endif
+
+// The files and folders of one folder whose names match the last part of `pattern`, which
+// may hold wildcards, compared without regard to case as Win32 compares them: '*' stands
+// for any run of characters; '?' for one character, or for none where the name has a '.'
+// or ends; a '*' just before a '.' does not run past the name's last '.'; and a '.' that
+// ends the pattern, or that only wildcards follow, also stands for the end of a name
+// without one. So "*.*" finds every name, "*." the names without an extension, and
+// "lev??.dat" finds "lev1.dat" and "lev12.dat". The folder's own "." and ".." match as
+// they do in Win32 (a pattern of "*" gives them first). Names come in the order of their
+// upper-case forms. The folder part takes no wildcards (ERROR_INVALID_NAME).
+// The record holds the attributes (as GetFileAttributesA gives them), the size, the times
+// (the creation time where the host's file system keeps one, else the last write) and the
+// name; cAlternateFileName is empty (there are no short names). INVALID_HANDLE_VALUE with
+// ERROR_FILE_NOT_FOUND when nothing matches, ERROR_PATH_NOT_FOUND when there is no such
+// folder.
+ZP_API HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found);
+// The next match; FALSE with ERROR_NO_MORE_FILES after the last.
+ZP_API BOOL WINAPI FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA found);
+// Ends a search of FindFirstFileA (not CloseHandle); FALSE with ERROR_INVALID_HANDLE for
+// anything else.
+ZP_API BOOL WINAPI FindClose(HANDLE search);
+#ifndef UNICODE
+#define FindFirstFile FindFirstFileA
+#define FindNextFile FindNextFileA
+#endif
+
 // ---- Global memory -----------------------------------------------------------------------
 
 #define GMEM_FIXED 0x0000
@@ -274,6 +362,79 @@ ZP_API BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
 ZP_API BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 // The ANSI code page of the simulated machine (control.h, ZpDisplayConfig::ansi_code_page).
 ZP_API UINT WINAPI GetACP(void);
+
+// ---- The system: its version and its memory ---------------------------------------------
+//
+// The platform reports a fixed version, that of Windows XP Professional with Service Pack 3
+// (5.1, build 2600, the NT platform), which programs of the era accept: those that want
+// Windows 95 or later, NT 4 or later, or DirectX-era NT, all take it.
+
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
+#define VER_NT_WORKSTATION 0x0000001
+#define VER_SUITE_SINGLEUSERTS 0x00000100
+
+typedef struct _OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+} OSVERSIONINFOA, *POSVERSIONINFOA, *LPOSVERSIONINFOA;
+
+typedef struct _OSVERSIONINFOEXA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+  WORD wServicePackMajor;
+  WORD wServicePackMinor;
+  WORD wSuiteMask;
+  BYTE wProductType;
+  BYTE wReserved;
+} OSVERSIONINFOEXA, *POSVERSIONINFOEXA, *LPOSVERSIONINFOEXA;
+#ifndef UNICODE
+typedef OSVERSIONINFOA OSVERSIONINFO;
+typedef POSVERSIONINFOA POSVERSIONINFO;
+typedef LPOSVERSIONINFOA LPOSVERSIONINFO;
+typedef OSVERSIONINFOEXA OSVERSIONINFOEX;
+typedef POSVERSIONINFOEXA POSVERSIONINFOEX;
+typedef LPOSVERSIONINFOEXA LPOSVERSIONINFOEX;
+#endif
+
+// The version packed as Win32 packs it: the major version in the low byte, the minor in the
+// next, the build in the high word (its top bit clear: the NT platform), 0x0A280105.
+ZP_API DWORD WINAPI GetVersion(void);
+// Fills an OSVERSIONINFOA or OSVERSIONINFOEXA by its dwOSVersionInfoSize ("Service Pack 3",
+// service pack 3.0, VER_SUITE_SINGLEUSERTS, VER_NT_WORKSTATION); FALSE with
+// ERROR_INSUFFICIENT_BUFFER for another size.
+ZP_API BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
+#ifndef UNICODE
+#define GetVersionEx GetVersionExA
+#endif
+
+typedef struct _MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  SIZE_T dwTotalPhys;
+  SIZE_T dwAvailPhys;
+  SIZE_T dwTotalPageFile;
+  SIZE_T dwAvailPageFile;
+  SIZE_T dwTotalVirtual;
+  SIZE_T dwAvailVirtual;
+} MEMORYSTATUS, *LPMEMORYSTATUS;
+
+// The host's memory as a 32-bit program of the era sees it on a machine with more than it
+// can count: every size is at most 2 GiB - 1 (0x7FFFFFFF), so a game that keeps it in a
+// DWORD or an int gets a large positive number, never a wrapped one. dwMemoryLoad is the
+// percentage of the host's memory in use; the page file is the memory with the swap; the
+// virtual space is a 32-bit program's 2 GiB less 128 KiB, of which what this process holds
+// is taken. dwLength is set by the call.
+ZP_API void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status);
 
 // ---- Events, mutexes and waits -----------------------------------------------------------
 
@@ -326,6 +487,18 @@ ZP_API LPSTR WINAPI GetCommandLineA(void);
 #ifndef UNICODE
 #define GetCommandLine GetCommandLineA
 #endif
+// The path of the module's file: for NULL (or the program's handle) the program's, as the
+// host started it, else the shared object's. The result is the length copied without the
+// NUL. When the path does not fit in `size` bytes it is cut to size - 1 bytes and a NUL, the
+// result is `size` and the last error ERROR_INSUFFICIENT_BUFFER (with size 0 nothing is
+// written). 0 with ERROR_MOD_NOT_FOUND for a handle that is no module.
+ZP_API DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+#ifndef UNICODE
+#define GetModuleFileName GetModuleFileNameA
+#endif
+// Ends the process with `exit_code`, as a return from main would: the modules are told
+// (DLL_PROCESS_DETACH through the shared library's unloading) and buffered output written.
+ZP_API __attribute__((noreturn)) void WINAPI ExitProcess(UINT exit_code);
 
 // The entry point a program may define instead of main, as on Windows. Linked with the
 // package's flags (zoruvu_main), the program starts there with its module handle, no
