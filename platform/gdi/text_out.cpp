@@ -11,12 +11,12 @@
 
 namespace zp::gdi {
 
-namespace {
-
 std::shared_ptr<FontFace> selected_face(const DeviceContext& dc) {
   std::shared_ptr<Font> font = dc.font ? dc.font : find<Font>(stock_font_handle());
   return font ? face_of_font(*font) : nullptr;
 }
+
+namespace {
 
 // Texts longer than this are not kept as lines: a line stays a small thing to compare.
 constexpr size_t kMaxCachedTextBytes = 4096;

@@ -70,6 +70,11 @@ TEST(PlainNames, EachFunctionIsItsAnsiForm) {
       SAME_FUNCTION(GetTextExtentPoint32, GetTextExtentPoint32A),
       SAME_FUNCTION(GetTextExtentPoint, GetTextExtentPointA),
       SAME_FUNCTION(GetTextMetrics, GetTextMetricsA),
+      SAME_FUNCTION(CharUpper, CharUpperA),
+      SAME_FUNCTION(CharLower, CharLowerA),
+      SAME_FUNCTION(CharUpperBuff, CharUpperBuffA),
+      SAME_FUNCTION(CharLowerBuff, CharLowerBuffA),
+      SAME_FUNCTION(DrawText, DrawTextA),
   };
   for (const NameCase& c : cases) EXPECT_EQ(c.plain, c.ansi) << c.name;
 }
@@ -228,6 +233,13 @@ TEST(Win32Constants, HaveWin32Values) {
       WIN32_VALUE(ERROR_DIRECTORY, 267),
       WIN32_VALUE(INVALID_FILE_ATTRIBUTES, 0xFFFFFFFF),
       WIN32_VALUE(VER_PLATFORM_WIN32_NT, 2),
+      WIN32_VALUE(DT_CENTER, 0x01),
+      WIN32_VALUE(DT_VCENTER, 0x04),
+      WIN32_VALUE(DT_WORDBREAK, 0x10),
+      WIN32_VALUE(DT_SINGLELINE, 0x20),
+      WIN32_VALUE(DT_NOCLIP, 0x100),
+      WIN32_VALUE(DT_CALCRECT, 0x400),
+      WIN32_VALUE(DT_NOPREFIX, 0x800),
       WIN32_VALUE(ERROR_RESOURCE_NAME_NOT_FOUND, 1814),
       WIN32_VALUE(SIZE_RESTORED, 0),
       WIN32_VALUE(SIZE_MINIMIZED, 1),

@@ -1108,6 +1108,69 @@ ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 // ((HBRUSH)(COLOR_WINDOW + 1)), as Win32 allows. FALSE for a DC or brush that is not one.
 ZP_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
+// ---- Text: case and layout -----------------------------------------------------------------
+
+// Upper or lower case in the machine's ANSI code page (GetACP): a letter changes where the
+// code page has its other case as one byte (1252's "é" and "É", "ÿ" and "Ÿ"; "ß" stays),
+// and the two bytes of a double-byte character (Shift-JIS, GBK, Big5, ...) stay as they are.
+// A `text` whose high-order bits are zero is one character in its low byte, and the
+// result is that character changed (CharUpperA((LPSTR)'a') is (LPSTR)'A'); otherwise the
+// NUL-terminated string is changed in place and returned.
+ZP_API LPSTR WINAPI CharUpperA(LPSTR text);
+ZP_API LPSTR WINAPI CharLowerA(LPSTR text);
+// The same for `length` bytes (NULs among them included); returns how many were looked at.
+ZP_API DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length);
+ZP_API DWORD WINAPI CharLowerBuffA(LPSTR text, DWORD length);
+#ifndef UNICODE
+#define CharUpper CharUpperA
+#define CharLower CharLowerA
+#define CharUpperBuff CharUpperBuffA
+#define CharLowerBuff CharLowerBuffA
+#endif
+
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_TABSTOP 0x00000080
+#define DT_NOCLIP 0x00000100
+#define DT_EXTERNALLEADING 0x00000200
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_INTERNAL 0x00001000
+
+// Draws text in `rect` with the DC's font, text colour, background mode and background
+// colour (each line as ExtTextOutA draws it, from its top-left corner whatever the DC's text
+// alignment), clipped to the rectangle unless DT_NOCLIP.
+//   lines       "\r\n", "\r" and "\n" start a new line, except with DT_SINGLELINE; with
+//               DT_WORDBREAK a line that would pass the right edge breaks at the last blank
+//               that lets it fit (the blanks there are dropped) or between double-byte
+//               characters; a word wider than the rectangle keeps a line of its own. Lines
+//               are tmHeight apart (with tmExternalLeading for DT_EXTERNALLEADING).
+//   across      DT_LEFT, DT_CENTER (half the room left over on each side, rounded toward
+//               the left edge) or DT_RIGHT, for each line
+//   down        from the top; with DT_SINGLELINE also DT_VCENTER or DT_BOTTOM
+//   prefixes    '&' is not drawn and underlines the character after it ("&&" draws one
+//               '&'), unless DT_NOPREFIX
+//   DT_CALCRECT draws nothing: `rect` keeps its top-left corner and gets the size of the
+//               text as it would be drawn (its widest line, every line), lines broken at
+//               the rectangle's width with DT_WORDBREAK
+// `length` -1 takes the text up to its NUL. Every text has one line at least, so "" is one
+// empty line. DT_EXPANDTABS, DT_TABSTOP and DT_INTERNAL change nothing: a tab is drawn as
+// the font draws it.
+// @return the height of the text; with DT_SINGLELINE and DT_VCENTER or DT_BOTTOM, from the
+//         rectangle's top to the bottom of the text. 0 for a DC that is not one, a NULL
+//         rectangle or text, or a length below -1.
+ZP_API int WINAPI DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
+#ifndef UNICODE
+#define DrawText DrawTextA
+#endif
+
 // ---- Formatted text ----------------------------------------------------------------------
 
 // Win32's own small printf: %[-][#][0][width][.precision]type with the types c, C, d, i, u,
