@@ -91,6 +91,7 @@ TEST(PlainNames, EachRecordIsItsAnsiForm) {
   static_assert(std::is_same_v<WIN32_FIND_DATA, WIN32_FIND_DATAA>);
   static_assert(std::is_same_v<LPWIN32_FIND_DATA, LPWIN32_FIND_DATAA>);
   static_assert(std::is_same_v<OSVERSIONINFO, OSVERSIONINFOA>);
+  static_assert(sizeof(SYSTEMTIME) == 16);
   static_assert(std::is_same_v<OSVERSIONINFOEX, OSVERSIONINFOEXA>);
   static_assert(std::is_same_v<TCHAR, char>);
   static_assert(std::is_same_v<LPTSTR, char*>);
@@ -233,6 +234,9 @@ TEST(Win32Constants, HaveWin32Values) {
       WIN32_VALUE(ERROR_DIRECTORY, 267),
       WIN32_VALUE(INVALID_FILE_ATTRIBUTES, 0xFFFFFFFF),
       WIN32_VALUE(VER_PLATFORM_WIN32_NT, 2),
+      WIN32_VALUE(TIME_PERIODIC, 0x0001),
+      WIN32_VALUE(TIME_CALLBACK_EVENT_SET, 0x0010),
+      WIN32_VALUE(TIME_KILL_SYNCHRONOUS, 0x0100),
       WIN32_VALUE(DT_CENTER, 0x01),
       WIN32_VALUE(DT_VCENTER, 0x04),
       WIN32_VALUE(DT_WORDBREAK, 0x10),

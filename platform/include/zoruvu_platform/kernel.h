@@ -360,6 +360,31 @@ ZP_API ULONGLONG WINAPI GetTickCount64(void);
 ZP_API void WINAPI Sleep(DWORD milliseconds);
 ZP_API BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
 ZP_API BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+// ---- Dates and times --------------------------------------------------------------------
+
+typedef struct _SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1 January .. 12 December
+  WORD wDayOfWeek;  // 0 Sunday .. 6 Saturday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
+
+// The date and time now, from the host's clock: in UTC (GetSystemTime), in the host's time
+// zone (GetLocalTime, as the TZ variable sets it), and as a FILETIME in UTC (100-nanosecond
+// steps since 1 January 1601).
+ZP_API void WINAPI GetSystemTime(LPSYSTEMTIME time);
+ZP_API void WINAPI GetLocalTime(LPSYSTEMTIME time);
+ZP_API void WINAPI GetSystemTimeAsFileTime(LPFILETIME time);
+// Between the two forms, in the same time zone (wDayOfWeek is worked out; the input's is not
+// read). FALSE with ERROR_INVALID_PARAMETER for a date or time out of range (before 1601,
+// after 30827, a 30 February, an hour of 24, ...) or a FILETIME beyond 0x7FFFFFFFFFFFFFFF.
+ZP_API BOOL WINAPI FileTimeToSystemTime(const FILETIME* file_time, LPSYSTEMTIME system_time);
+ZP_API BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* system_time, LPFILETIME file_time);
+
 // The ANSI code page of the simulated machine (control.h, ZpDisplayConfig::ansi_code_page).
 ZP_API UINT WINAPI GetACP(void);
 
