@@ -92,6 +92,7 @@ TEST(PlainNames, EachRecordIsItsAnsiForm) {
   static_assert(std::is_same_v<LPWIN32_FIND_DATA, LPWIN32_FIND_DATAA>);
   static_assert(std::is_same_v<OSVERSIONINFO, OSVERSIONINFOA>);
   static_assert(sizeof(SYSTEMTIME) == 16);
+  static_assert(sizeof(CRITICAL_SECTION) == (sizeof(void*) == 8 ? 40 : 24));
   static_assert(std::is_same_v<OSVERSIONINFOEX, OSVERSIONINFOEXA>);
   static_assert(std::is_same_v<TCHAR, char>);
   static_assert(std::is_same_v<LPTSTR, char*>);
@@ -234,6 +235,8 @@ TEST(Win32Constants, HaveWin32Values) {
       WIN32_VALUE(ERROR_DIRECTORY, 267),
       WIN32_VALUE(INVALID_FILE_ATTRIBUTES, 0xFFFFFFFF),
       WIN32_VALUE(VER_PLATFORM_WIN32_NT, 2),
+      WIN32_VALUE(STILL_ACTIVE, 259),
+      WIN32_VALUE(CREATE_SUSPENDED, 0x4),
       WIN32_VALUE(TIME_PERIODIC, 0x0001),
       WIN32_VALUE(TIME_CALLBACK_EVENT_SET, 0x0010),
       WIN32_VALUE(TIME_KILL_SYNCHRONOUS, 0x0100),

@@ -490,9 +490,77 @@ ZP_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initial_o
 #endif
 // FALSE with ERROR_NOT_OWNER when the calling thread does not own the mutex.
 ZP_API BOOL WINAPI ReleaseMutex(HANDLE mutex);
+// Threads (CreateThread) can be waited on too: they are signalled once they have ended.
 ZP_API DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
 ZP_API DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
                                            DWORD milliseconds);
+
+// ---- Threads and critical sections ---------------------------------------------------------
+
+#define STILL_ACTIVE 259
+#define CREATE_SUSPENDED 0x00000004
+#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000
+
+typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID parameter);
+typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
+
+// Starts `start(parameter)` on a new thread and returns its handle (CloseHandle it; the
+// thread runs on without it). Registered modules get DLL_THREAD_ATTACH on the new thread
+// before it starts and DLL_THREAD_DETACH after it returns, then its owned mutexes are
+// abandoned and its handle is signalled: WaitForSingleObject on it returns once all that is
+// done. The routine's result is the exit code. The thread gets at least the host's default
+// stack, more when `stack_size` asks for more. With CREATE_SUSPENDED it starts at
+// ResumeThread. `thread_id` (may be NULL) receives the id GetCurrentThreadId gives in it.
+// NULL with ERROR_INVALID_PARAMETER for a NULL routine, ERROR_NOT_ENOUGH_MEMORY when no
+// thread can be made.
+ZP_API HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack_size,
+                                  LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                                  LPDWORD thread_id);
+// Lowers the suspend count of a thread made with CREATE_SUSPENDED, which starts at 0; returns
+// the count before (0 for a running thread), or (DWORD)-1 with ERROR_INVALID_HANDLE.
+ZP_API DWORD WINAPI ResumeThread(HANDLE thread);
+// STILL_ACTIVE while the thread runs (or waits to start), then its exit code. FALSE with
+// ERROR_INVALID_HANDLE for a handle that is no thread.
+ZP_API BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exit_code);
+
+// A critical section is a lock that its owner may take again (each Enter needs its Leave).
+// The record is Win32's; the platform keeps the lock in LockCount, the owner's thread id in
+// OwningThread and the depth in RecursionCount, and needs no other memory, so a section that
+// is all zeros is a free one and DeleteCriticalSection frees nothing. Leaving a section the
+// caller does not own changes nothing.
+typedef struct _RTL_CRITICAL_SECTION_DEBUG* PRTL_CRITICAL_SECTION_DEBUG;
+typedef struct _RTL_CRITICAL_SECTION {
+  PRTL_CRITICAL_SECTION_DEBUG DebugInfo;
+  LONG LockCount;
+  LONG RecursionCount;
+  HANDLE OwningThread;
+  HANDLE LockSemaphore;
+  ULONG_PTR SpinCount;
+} RTL_CRITICAL_SECTION, *PRTL_CRITICAL_SECTION;
+typedef RTL_CRITICAL_SECTION CRITICAL_SECTION, *PCRITICAL_SECTION, *LPCRITICAL_SECTION;
+
+ZP_API void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
+// As InitializeCriticalSection; a taker tries `spin_count` times before it sleeps. TRUE.
+ZP_API BOOL WINAPI InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section,
+                                                         DWORD spin_count);
+ZP_API void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
+// TRUE when the section was free or already the caller's (it is then taken once more).
+ZP_API BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section);
+ZP_API void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+ZP_API void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
+
+// Atomic operations on 32-bit values and pointers, each a full barrier as in Win32.
+// Increment and Decrement give the new value; Exchange, CompareExchange and ExchangeAdd the
+// value before. CompareExchange stores `exchange` only where the value was `comparand`.
+ZP_API LONG WINAPI InterlockedIncrement(LONG volatile* addend);
+ZP_API LONG WINAPI InterlockedDecrement(LONG volatile* addend);
+ZP_API LONG WINAPI InterlockedExchange(LONG volatile* target, LONG value);
+ZP_API LONG WINAPI InterlockedCompareExchange(LONG volatile* destination, LONG exchange,
+                                              LONG comparand);
+ZP_API LONG WINAPI InterlockedExchangeAdd(LONG volatile* addend, LONG value);
+ZP_API PVOID WINAPI InterlockedExchangePointer(PVOID volatile* target, PVOID value);
+ZP_API PVOID WINAPI InterlockedCompareExchangePointer(PVOID volatile* destination,
+                                                      PVOID exchange, PVOID comparand);
 
 // ---- The program: its module and command line -------------------------------------------
 
