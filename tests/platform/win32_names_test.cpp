@@ -75,6 +75,8 @@ TEST(PlainNames, EachFunctionIsItsAnsiForm) {
       SAME_FUNCTION(CharUpperBuff, CharUpperBuffA),
       SAME_FUNCTION(CharLowerBuff, CharLowerBuffA),
       SAME_FUNCTION(DrawText, DrawTextA),
+      SAME_FUNCTION(FindWindow, FindWindowA),
+      SAME_FUNCTION(MapVirtualKey, MapVirtualKeyA),
   };
   for (const NameCase& c : cases) EXPECT_EQ(c.plain, c.ansi) << c.name;
 }
@@ -236,6 +238,10 @@ TEST(Win32Constants, HaveWin32Values) {
       WIN32_VALUE(INVALID_FILE_ATTRIBUTES, 0xFFFFFFFF),
       WIN32_VALUE(VER_PLATFORM_WIN32_NT, 2),
       WIN32_VALUE(STILL_ACTIVE, 259),
+      WIN32_VALUE(MAPVK_VK_TO_VSC, 0),
+      WIN32_VALUE(MAPVK_VSC_TO_VK, 1),
+      WIN32_VALUE(MAPVK_VK_TO_CHAR, 2),
+      WIN32_VALUE(MAPVK_VSC_TO_VK_EX, 3),
       WIN32_VALUE(CREATE_SUSPENDED, 0x4),
       WIN32_VALUE(TIME_PERIODIC, 0x0001),
       WIN32_VALUE(TIME_CALLBACK_EVENT_SET, 0x0010),

@@ -461,6 +461,38 @@ ZP_API BOOL WINAPI GetCursorPos(LPPOINT point);
 /// @return TRUE; FALSE with ERROR_NOACCESS for a null pointer.
 ZP_API BOOL WINAPI GetKeyboardState(PBYTE keys);
 
+/// Moves the cursor to (x, y) in screen coordinates, kept on the screen and inside
+/// ClipCursor's rectangle, as the user moving the mouse there would: GetCursorPos gives the
+/// new place at once, the window under it (or the one with the capture) gets WM_MOUSEMOVE in
+/// its client coordinates, and an SDL2 window moves the desktop's pointer onto that pixel
+/// (its WM_MOUSEMOVE then comes from there).
+/// @return TRUE.
+ZP_API BOOL WINAPI SetCursorPos(int x, int y);
+
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+#define MAPVK_VK_TO_CHAR 2
+#define MAPVK_VSC_TO_VK_EX 3
+#define MAPVK_VK_TO_VSC_EX 4
+/// Translates between virtual keys, scan codes and characters on the platform's keyboard
+/// layout (US), as key messages report them:
+///   MAPVK_VK_TO_VSC     the key's set-1 scan code; VK_SHIFT, VK_CONTROL and VK_MENU give
+///                       the left key's, an extended key its code without the 0xE0 prefix
+///   MAPVK_VK_TO_VSC_EX  the same, with 0xE0 in the high byte for extended keys
+///   MAPVK_VSC_TO_VK     the virtual key of a scan code (VK_SHIFT for either shift); the
+///                       keypad's keys are the navigation keys they are labelled with
+///                       (0x47 is VK_HOME), as before num lock
+///   MAPVK_VSC_TO_VK_EX  the same, the sides told apart (VK_LSHIFT, VK_RSHIFT, ...), an
+///                       extended key named with the 0xE0 prefix (0xE01D is VK_RCONTROL)
+///   MAPVK_VK_TO_CHAR    the character the key types without shift, in the low word:
+///                       letters in upper case ('A' for 'A'), '0' for VK_NUMPAD0, ';' for
+///                       VK_OEM_1, '\r' for VK_RETURN; there are no dead keys
+/// @return 0 where there is no translation, and for another map type.
+ZP_API UINT WINAPI MapVirtualKeyA(UINT code, UINT map_type);
+#ifndef UNICODE
+#define MapVirtualKey MapVirtualKeyA
+#endif
+
 /// Sends the mouse to `window` whatever is under the pointer: mouse messages of the host
 /// windows go to it, in its client coordinates, until ReleaseCapture or another SetCapture.
 /// The window losing the capture gets WM_CAPTURECHANGED (lparam: the window taking it).
@@ -694,6 +726,14 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
 // hiding it would), gives up the mouse capture, then gets WM_DESTROY before its children
 // do; its timers stop, its DCs are released and its queued messages dropped.
 ZP_API BOOL WINAPI DestroyWindow(HWND window);
+// The top-level window (hidden ones included, no child windows) of the class (a name, or an
+// atom from RegisterClassA; NULL: any) whose title (GetWindowTextA; NULL: any) match, both
+// without regard to case; the newest first when several do. NULL when none does; the last
+// error is left as it was. The process's own windows are all the desktop has.
+ZP_API HWND WINAPI FindWindowA(LPCSTR class_name, LPCSTR window_name);
+#ifndef UNICODE
+#define FindWindow FindWindowA
+#endif
 ZP_API BOOL WINAPI IsWindow(HWND window);
 ZP_API BOOL WINAPI IsWindowVisible(HWND window);
 ZP_API BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
