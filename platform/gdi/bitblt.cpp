@@ -1,4 +1,5 @@
-// BitBlt between any two DCs, converting between their formats.
+// BitBlt between any two DCs, converting between their formats, with every raster operation:
+// SRCCOPY copies rows as they are where it can; the others combine through raster_blit.h.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "gdi/blit_source.h"
 #include "gdi/device_context.h"
 #include "gdi/fast_rows.h"
+#include "gdi/raster_blit.h"
 #include "gdi/row_codec.h"
 
 using namespace zp::gdi;
@@ -64,13 +66,38 @@ void copy_rows(const Span& s, DeviceContext& dest, const DeviceContext& src) {
   }
 }
 
-void fill_rows(const Span& s, DeviceContext& dest, uint32_t rgb) {
-  PixelFormat f = dest.format();
-  uint32_t value = pixel_from_rgb(f, rgb);
-  for (int j = 0; j < s.height; ++j) fill_row(f.bits_per_pixel, dest.row(s.dest_y + j), s.dest_x, s.width, value);
+// The operation with the source, row by row; rows walk bottom-up when copying within one DC
+// downwards, so that no row is read after it was written.
+void combine_rows(const Span& s, DeviceContext& dest, const DeviceContext& src, RasterOp op) {
+  uint32_t pattern = 0;
+  if (!pattern_pixel(dest, &pattern) && op.uses_pattern()) return;  // a hollow brush
+  RasterRows rows(dest, op, pattern, s.width);
+  SourceConverter converter(src, dest);
+  const bool reverse = dest.memory.bits == src.memory.bits && s.dest_y > s.src_y;
+  for (int k = 0; k < s.height; ++k) {
+    const int j = reverse ? s.height - 1 - k : k;
+    converter.convert(src.row(s.src_y + j), s.src_x, s.width, rows.source_row());
+    rows.combine(s.dest_y + j, s.dest_x, s.width);
+  }
 }
 
 }  // namespace
+
+namespace zp::gdi {
+
+BOOL pattern_blt(DeviceContext& dest, int x, int y, int width, int height, RasterOp op) {
+  if (width < 0) x += width, width = -width;
+  if (height < 0) y += height, height = -height;
+  uint32_t pattern = 0;
+  if (!pattern_pixel(dest, &pattern) && op.uses_pattern()) return TRUE;  // a hollow brush
+  Span s{x, y, 0, 0, width, height};
+  if (!dest.can_draw() || !clip_span(s, dest, dest)) return TRUE;
+  RasterRows rows(dest, op, pattern, s.width);
+  for (int j = 0; j < s.height; ++j) rows.combine(s.dest_y + j, s.dest_x, s.width);
+  return TRUE;
+}
+
+}  // namespace zp::gdi
 
 extern "C" {
 
@@ -78,19 +105,25 @@ BOOL WINAPI BitBlt(HDC dest_dc, int x, int y, int width, int height, HDC source_
                    int src_y, DWORD rop) {
   auto dest = find_dc(dest_dc);
   if (!dest || width < 0 || height < 0) return FALSE;
-  if (rop == BLACKNESS || rop == WHITENESS) {
-    Span s{x, y, 0, 0, width, height};
-    if (!dest->can_draw() || !clip_span(s, *dest, *dest)) return TRUE;
-    fill_rows(s, *dest, rop == BLACKNESS ? 0x000000 : 0xFFFFFF);
-    return TRUE;
-  }
-  if (rop != SRCCOPY) return FALSE;
+  const RasterOp op = raster_op_of(rop);
+  if (!op.uses_source()) return pattern_blt(*dest, x, y, width, height, op);
   auto src = find_dc(source_dc);
   if (!src) return FALSE;
   if (!dest->can_draw() || !src->can_draw()) return TRUE;
   Span s{x, y, src_x, src_y, width, height};
-  if (clip_span(s, *dest, *src)) copy_rows(s, *dest, *src);
+  if (!clip_span(s, *dest, *src)) return TRUE;
+  if (op.table == raster_op_of(SRCCOPY).table && !colour_to_monochrome(*src, *dest))
+    copy_rows(s, *dest, *src);
+  else
+    combine_rows(s, *dest, *src, op);
   return TRUE;
+}
+
+BOOL WINAPI PatBlt(HDC dest_dc, int x, int y, int width, int height, DWORD rop) {
+  auto dest = find_dc(dest_dc);
+  const RasterOp op = raster_op_of(rop);
+  if (!dest || op.uses_source()) return FALSE;  // PatBlt has no source
+  return pattern_blt(*dest, x, y, width, height, op);
 }
 
 }  // extern "C"

@@ -16,6 +16,12 @@ PixelFormat DeviceContext::format() const {
   return format_of(memory, surface_palette_size);
 }
 
+uint32_t DeviceContext::rgb_of(COLORREF colour) const { return colorref_to_rgb(colour); }
+
+uint32_t DeviceContext::pixel_of(COLORREF colour, const PixelFormat& pixel_format) const {
+  return pixel_from_rgb(pixel_format, rgb_of(colour));
+}
+
 std::shared_ptr<DeviceContext> find_dc(HDC dc) { return find<DeviceContext>(dc); }
 
 HDC to_hdc(uintptr_t handle) { return reinterpret_cast<HDC>(handle); }

@@ -67,6 +67,10 @@ class DeviceContext : public GdiObject {
 
   bool can_draw() const { return memory.bits != nullptr && memory.width > 0 && memory.height > 0; }
   PixelFormat format() const;
+  // A colour the DC draws with (text, background, a pen's, a brush's) as 0x00RRGGBB, and as
+  // a pixel of `pixel_format` (the DC's own format, or a source's for a blit).
+  uint32_t rgb_of(COLORREF colour) const;
+  uint32_t pixel_of(COLORREF colour, const PixelFormat& pixel_format) const;
   BYTE* row(LONG y) const { return memory.bits + static_cast<ptrdiff_t>(y) * memory.pitch; }
 };
 

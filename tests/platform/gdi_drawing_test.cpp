@@ -299,7 +299,6 @@ TEST_P(DrawingTest, StretchBltSamplesTheNearestPixel) {
               expected)
         << c.x << "," << c.y << " " << c.width << "x" << c.height;
   }
-  EXPECT_FALSE(StretchBlt(dc_, 0, 0, 2, 2, source.dc, 0, 0, 2, 2, 0x00EE0086));  // SRCPAINT
   EXPECT_TRUE(StretchBlt(dc_, 0, 0, 2, 1, nullptr, 0, 0, 0, 0, WHITENESS));
   EXPECT_EQ(picture(3, 1), "WW.");
 }

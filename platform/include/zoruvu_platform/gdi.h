@@ -211,10 +211,27 @@ typedef struct tagDIBSECTION {
   DWORD dshOffset;
 } DIBSECTION, *LPDIBSECTION, *PDIBSECTION;
 
-// Raster operations (BitBlt supports SRCCOPY)
-#define SRCCOPY 0x00CC0020u
-#define BLACKNESS 0x00000042u
-#define WHITENESS 0x00FF0062u
+// Raster operations: bits 16 to 23 are the operation's truth table over the brush's pattern
+// (P), the source (S) and the destination (D), bit (p << 2 | s << 1 | d) the result; BitBlt,
+// StretchBlt and PatBlt take every one of the 256 (PatBlt those without a source). The
+// bits above, CAPTUREBLT and NOMIRRORBITMAP, change nothing.
+#define SRCCOPY 0x00CC0020u      // S
+#define SRCPAINT 0x00EE0086u     // S | D
+#define SRCAND 0x008800C6u       // S & D
+#define SRCINVERT 0x00660046u    // S ^ D
+#define SRCERASE 0x00440328u     // S & ~D
+#define NOTSRCCOPY 0x00330008u   // ~S
+#define NOTSRCERASE 0x001100A6u  // ~(S | D)
+#define MERGECOPY 0x00C000CAu    // P & S
+#define MERGEPAINT 0x00BB0226u   // ~S | D
+#define PATCOPY 0x00F00021u      // P
+#define PATPAINT 0x00FB0A09u     // P | ~S | D
+#define PATINVERT 0x005A0049u    // P ^ D
+#define DSTINVERT 0x00550009u    // ~D
+#define BLACKNESS 0x00000042u    // 0
+#define WHITENESS 0x00FF0062u    // 1
+#define CAPTUREBLT 0x40000000u
+#define NOMIRRORBITMAP 0x80000000u
 
 // GetObjectType codes
 #define OBJ_PEN 1
@@ -467,8 +484,21 @@ ZP_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bits
 ZP_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 ZP_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                        HANDLE section, DWORD offset);
+// Combines the source rectangle with the destination by the raster operation, pixel by
+// pixel on the destination's pixel values (on an indexed destination, its palette
+// indices), the source brought into the destination's format first: a monochrome source's
+// 0 bits take the destination's text colour and its 1 bits its background colour; a colour
+// source copied to a monochrome bitmap gives 1 (white) where it has the source DC's
+// background colour and 0 elsewhere, as GDI converts them. So the sprite technique of the
+// era works on every format: a mask (white around the sprite, black on it) blitted with
+// SRCAND, then the sprite on black with SRCPAINT. Operations that read the pattern use the
+// DC's brush (a hollow brush draws nothing). FALSE for a negative width or height.
 ZP_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int src_x,
                           int src_y, DWORD rop);
+// The brush's pattern combined with the destination by an operation without a source
+// (PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, ...); a negative width or height
+// goes left or up from (x, y). FALSE for an operation that reads a source.
+ZP_API BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 ZP_API int WINAPI SetDIBitsToDevice(HDC dc, int dest_x, int dest_y, DWORD width, DWORD height,
                                     int src_x, int src_y, UINT start_scan, UINT scan_lines,
                                     const void* bits, const BITMAPINFO* info, UINT usage);
@@ -531,7 +561,7 @@ ZP_API BOOL WINAPI LineTo(HDC dc, int x, int y);
 // Copies the source rectangle into the destination rectangle, sampling the nearest source
 // pixel for every destination pixel whatever the stretch mode (the rows and columns left
 // out are dropped, as COLORONCOLOR does); opposite signs of the widths or heights mirror.
-// SRCCOPY only (BLACKNESS and WHITENESS fill without a source). Converts between formats.
+// Every raster operation, as BitBlt combines them. Converts between formats.
 ZP_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source,
                               int src_x, int src_y, int src_width, int src_height, DWORD rop);
 // The previous mode, or 0 for a mode outside BLACKONWHITE .. HALFTONE.
