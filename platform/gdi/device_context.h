@@ -64,6 +64,7 @@ class DeviceContext : public GdiObject {
   COLORREF dc_pen_colour = 0x000000;    // what DC_PEN draws with
   COLORREF dc_brush_colour = 0xFFFFFF;  // what DC_BRUSH paints with
   int stretch_mode = BLACKONWHITE;
+  int poly_fill_mode = ALTERNATE;
 
   bool can_draw() const { return memory.bits != nullptr && memory.width > 0 && memory.height > 0; }
   PixelFormat format() const;

@@ -552,6 +552,16 @@ ZP_API COLORREF WINAPI GetDCPenColor(HDC dc);
 // pen is centred on the outline (PS_INSIDEFRAME keeps it inside); with a NULL_PEN the
 // brush fills a rectangle one pixel narrower and shorter. Ellipse fits the same box.
 ZP_API BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+// A closed shape of `count` points (2 or more; the last joins the first): its inside in the
+// brush by the polygon fill mode, the pixels whose centres lie inside as a polygon region
+// (CreatePolygonRgn) holds them, then its sides in the pen as LineTo draws them.
+ZP_API BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
+// Lines through `count` points (2 or more) in the pen, the last point left out; the current
+// position is neither used nor moved.
+ZP_API BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
+// ALTERNATE (a DC's first) or WINDING; returns the previous mode, 0 for another value.
+ZP_API int WINAPI SetPolyFillMode(HDC dc, int mode);
+ZP_API int WINAPI GetPolyFillMode(HDC dc);
 ZP_API BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
 // A line from the current position to (x, y), the end point left out, which becomes the
 // current position. Half steps round away from the start. A wider pen draws a square of
