@@ -159,7 +159,7 @@ void underline(HDC hdc, const Line& line, size_t at, LONG x, LONG y, const RECT*
   }
   const PixelFormat format = dc->format();
   fill_box(*dc, format.bits_per_pixel, x0, y0, x1, y1,
-           pixel_from_rgb(format, colorref_to_rgb(dc->text_colour)));
+           dc->pixel_of(dc->text_colour, format));
 }
 
 int draw_text(HDC hdc, const char* text, size_t length, RECT* rect, UINT format) {

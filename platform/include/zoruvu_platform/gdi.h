@@ -39,6 +39,18 @@ typedef struct tagPALETTEENTRY {
 
 #define CLR_INVALID 0xFFFFFFFFu
 
+typedef struct tagLOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+} LOGPALETTE, *PLOGPALETTE, *LPLOGPALETTE;
+
+// Colours named by an entry of the DC's logical palette (PALETTEINDEX), or matched among its
+// entries (PALETTERGB), wherever GDI takes a COLORREF (text, background, pens, brushes,
+// SetPixel): see SelectPalette.
+#define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
+#define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
+
 // ---- Regions -------------------------------------------------------------------------------
 
 #define RDH_RECTANGLES 1
@@ -302,6 +314,7 @@ typedef struct tagLOGPEN {
 #define DEVICE_DEFAULT_FONT 14
 #define SYSTEM_FIXED_FONT 16
 #define DEFAULT_GUI_FONT 17
+#define DEFAULT_PALETTE 15
 #define DC_BRUSH 18
 #define DC_PEN 19
 
@@ -577,6 +590,40 @@ ZP_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC
 // The previous mode, or 0 for a mode outside BLACKONWHITE .. HALFTONE.
 ZP_API int WINAPI SetStretchBltMode(HDC dc, int mode);
 ZP_API int WINAPI GetStretchBltMode(HDC dc);
+
+// Palettes
+//
+// A logical palette holds colours a program names by index. SelectPalette puts one into a
+// DC (every DC starts with the stock DEFAULT_PALETTE, Windows's twenty static colours);
+// then PALETTEINDEX(i) draws entry i's colour (entry 0 for an index past the end) and, on
+// an indexed (8-bit) DC, PALETTERGB draws the entry nearest its colour (elsewhere its colour
+// itself); each is then drawn as the DC's format draws that colour, the nearest entry of
+// its own palette at 8 bits, except that a PC_EXPLICIT entry draws the device index it
+// holds. Plain RGB colours are not affected. DIB_PAL_COLORS tables index the selected
+// palette, where one is selected.
+// RealizePalette changes no colours of the device: the palette of an 8-bit surface is its
+// DirectDraw palette's, which the program sets through IDirectDrawPalette; the result is
+// the logical palette's entry count on an indexed DC, 0 elsewhere, GDI_ERROR for a DC that is
+// not one.
+ZP_API HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
+// Returns the previous palette (DEFAULT_PALETTE for a DC with none selected of its own); NULL
+// for a DC or palette that is not one. A selected palette cannot be deleted. The force
+// flag changes nothing: there is no background palette here.
+ZP_API HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL force_background);
+ZP_API UINT WINAPI RealizePalette(HDC dc);
+// Entries [start, start + count) of the palette, cut to its size; the number read or set.
+// GetPaletteEntries with NULL entries gives the palette's size; DEFAULT_PALETTE's entries
+// cannot be changed (0).
+ZP_API UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                                     LPPALETTEENTRY entries);
+ZP_API UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                                     const PALETTEENTRY* entries);
+// The index of the entry nearest the colour; CLR_INVALID for a palette that is not one.
+ZP_API UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF colour);
+// An indexed DC's own palette (an 8-bit surface's, as its DirectDraw palette has it), as
+// GetPaletteEntries reads a palette; 0 for another DC.
+ZP_API UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count,
+                                           LPPALETTEENTRY entries);
 
 // Fonts and text
 ZP_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
