@@ -85,7 +85,10 @@ class TimerEvents {
         if (it->second.due < next->second.due) next = it;
       const Clock::time_point now = Clock::now();
       if (next->second.due > now) {
-        changed_.wait_until(lock, next->second.due);
+        // A copy: the wait reads its deadline while the lock is let go, when the event may
+        // be killed and its entry freed.
+        const Clock::time_point due = next->second.due;
+        changed_.wait_until(lock, due);
         continue;
       }
       const UINT id = next->first;
