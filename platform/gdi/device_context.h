@@ -108,6 +108,24 @@ COLORREF read_colour(HDC hdc) {
   return dc ? (*dc).*Colour : CLR_INVALID;
 }
 
+// One of the DC's modes (background, stretching, polygon filling): set to `mode` when
+// `valid`, returning the previous one, or read; 0 for a handle that is no DC or an invalid
+// mode.
+template <int DeviceContext::*Mode>
+int exchange_mode(HDC hdc, int mode, bool valid) {
+  auto dc = find_dc(hdc);
+  if (!dc || !valid) return 0;
+  const int previous = (*dc).*Mode;
+  (*dc).*Mode = mode;
+  return previous;
+}
+
+template <int DeviceContext::*Mode>
+int read_mode(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc ? (*dc).*Mode : 0;
+}
+
 // Points a memory DC at the bitmap's pixels.
 void attach_bitmap(DeviceContext& dc, std::shared_ptr<Bitmap> bitmap, uintptr_t handle);
 

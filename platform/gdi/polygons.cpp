@@ -56,16 +56,10 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count) {
 }
 
 int WINAPI SetPolyFillMode(HDC hdc, int mode) {
-  auto dc = find_dc(hdc);
-  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-  const int previous = dc->poly_fill_mode;
-  dc->poly_fill_mode = mode;
-  return previous;
+  return exchange_mode<&DeviceContext::poly_fill_mode>(hdc, mode,
+                       mode == ALTERNATE || mode == WINDING);
 }
 
-int WINAPI GetPolyFillMode(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->poly_fill_mode : 0;
-}
+int WINAPI GetPolyFillMode(HDC hdc) { return read_mode<&DeviceContext::poly_fill_mode>(hdc); }
 
 }  // extern "C"

@@ -193,16 +193,10 @@ BOOL WINAPI StretchBlt(HDC dest_dc, int x, int y, int width, int height, HDC sou
 }
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode) {
-  auto dc = find_dc(hdc);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  const int previous = dc->stretch_mode;
-  dc->stretch_mode = mode;
-  return previous;
+  return exchange_mode<&DeviceContext::stretch_mode>(hdc, mode,
+                       mode >= BLACKONWHITE && mode <= HALFTONE);
 }
 
-int WINAPI GetStretchBltMode(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->stretch_mode : 0;
-}
+int WINAPI GetStretchBltMode(HDC hdc) { return read_mode<&DeviceContext::stretch_mode>(hdc); }
 
 }  // extern "C"

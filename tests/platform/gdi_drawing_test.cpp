@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_letters.h"
 #include "ddraw_test_support.h"
 
 namespace {
@@ -17,24 +18,7 @@ using ddraw_test::DdrawTest;
 using ddraw_test::Format;
 using ddraw_test::Pixels;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-// What the pixels show, one character per pixel: R red, B blue, G green, W white, '.' the
-// black background, '?' anything else.
-char letter_of(COLORREF c) {
-  switch (c) {
-    case kRed: return 'R';
-    case kBlue: return 'B';
-    case kGreen: return 'G';
-    case kWhite: return 'W';
-    case kBlack: return '.';
-    default: return '?';
-  }
-}
+using namespace colour_letters;
 
 class DrawingTest : public DdrawTest, public ::testing::WithParamInterface<Format> {
  protected:

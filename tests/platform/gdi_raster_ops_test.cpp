@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_letters.h"
 #include "ddraw_test_support.h"
 
 namespace {
@@ -184,22 +185,7 @@ TEST(RasterOps, MonochromeConversionsFollowTheDcColours) {
 // ---- The sprite technique on every surface format -----------------------------------------
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-char letter_of(COLORREF c) {
-  switch (c) {
-    case kRed: return 'R';
-    case kBlue: return 'B';
-    case kGreen: return 'G';
-    case kWhite: return 'W';
-    case kBlack: return '.';
-    default: return '?';
-  }
-}
+using namespace colour_letters;
 
 class SpriteMaskTest : public ddraw_test::DdrawTest,
                        public ::testing::WithParamInterface<ddraw_test::Format> {
