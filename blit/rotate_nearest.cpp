@@ -46,6 +46,8 @@ void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotatio
   FastRows fast = FastRows::kNone;
   if (avx2 && box.spans_safe && fast_rotation_applies(r, src.bits(), src.pitch(), Bytes))
     fast = !avx2_only && processor_has_avx512() ? FastRows::kAvx512 : FastRows::kAvx2;
+  LaneSteps steps;
+  if (fast == FastRows::kAvx512) steps = lane_steps_avx512(r, Bytes);
   for (int64_t j = box.min_y; j <= box.max_y; ++j) {
     const RowTerms t = row_terms(r, j);
     const ColumnSpan span = mapped_columns(r, box, j);
@@ -55,7 +57,7 @@ void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotatio
       if (span.first <= span.last) {
         std::byte* const out = row + static_cast<ptrdiff_t>(dx + i) * Bytes;
         if (fast == FastRows::kAvx512)
-          i += rotate_row_fast_avx512<Bytes>(r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
+          i += rotate_row_fast_avx512<Bytes>(steps, r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
         else if (fast == FastRows::kAvx2)
           i += rotate_row_fast_avx2<Bytes>(r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
       }
