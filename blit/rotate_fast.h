@@ -20,22 +20,26 @@ template <int Bytes>
 int64_t rotate_row_fast_avx2(const Rotation& r, const RowTerms& t, int64_t i0, int64_t n,
                              std::byte* dst, const std::byte* src, ptrdiff_t pitch, uint32_t key);
 
-// The per-call steps of the AVX-512 kernel: the fixed-point offset of each of the 64 columns
-// that share an anchor, and how many source rows a group of sixteen can reach.
+// The per-call steps of the AVX-512 kernel: the fixed-point offset of each column of a row
+// from the row's anchor, and how many source rows a group of sixteen columns can reach.
 struct LaneSteps {
+  static constexpr int kColumns = 512;  // columns sharing an anchor
+  static constexpr int kGroups = kColumns / 16;
   // Column k's offset from the anchor in 16.16, floor(k co 2^16 + 1/2) and floor(k si 2^16
   // + 1/2): each within 1/2 unit of k co and k si, whatever k.
-  alignas(64) int32_t x[64];
-  alignas(64) int32_t y[64];
-  // The lanes of a group holding its least column and its least row (0 or 15).
-  int32_t least_x_lane, least_y_lane;
+  alignas(64) int32_t x[kColumns];
+  alignas(64) int32_t y[kColumns];
+  // For each group of sixteen columns, the offsets of its lane with the least column and
+  // of its lane with the least row.
+  alignas(64) int32_t least_x[kGroups];
+  alignas(64) int32_t least_y[kGroups];
   // Source rows a group's windows load (a multiple of the rows one permute selects from),
   // 0 when a group's columns can spread over more than one window.
   int32_t window_rows;
 };
 
-// The steps of a turn for pixels of `bytes` bytes.
-LaneSteps lane_steps_avx512(const Rotation& r, int bytes);
+// Fills in the steps of a turn for pixels of `bytes` bytes.
+void lane_steps_avx512(const Rotation& r, int bytes, LaneSteps* steps);
 
 // Draws all n columns of one row (unless a mapped value leaves the fixed-point range; it
 // returns how many it drew), sixteen at a time, the last group cut to the row; only on

@@ -30,7 +30,6 @@
 // by the same mask.
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -42,14 +41,15 @@ namespace zoruvu {
 namespace {
 
 constexpr int kLanes = 16;
-constexpr int kGroupsPerAnchor = 4;
-constexpr int kAnchorColumns = kLanes * kGroupsPerAnchor;
-static_assert(kAnchorColumns == sizeof(LaneSteps::x) / sizeof(LaneSteps::x[0]));
+static_assert(LaneSteps::kColumns == LaneSteps::kGroups * kLanes);
 // A lane holds u = e + 2^15 + 2: u >> 16 is e rounded, and u mod 2^15 < 4 exactly when e
 // lies less than 2 units from a multiple of 2^15.
 constexpr int32_t kBias = kHalf + 2;
 // Groups with more lanes near a boundary are mapped exactly as a whole.
 constexpr int kFewExactLanes = 2;
+
+// std::max is a template: a copy built here must not reach portable code.
+int32_t greater(int32_t a, int32_t b) { return a > b ? a : b; }
 
 __mmask16 near_boundary(__m512i u) { return _mm512_testn_epi32_mask(u, _mm512_set1_epi32(kHalf - 4)); }
 
@@ -136,15 +136,16 @@ void store_kept(std::byte* dst, __m256i pixels, __mmask16 mapped, uint32_t key) 
   _mm256_mask_storeu_epi16(dst, keep, pixels);
 }
 
-// The pixels of a group from its windows: `window_rows` rows of sixteen pixels from `at`;
-// col and dy are each lane's column and row from there. 32-bit pixels: a permute reads two
-// rows, bit 4 of a lane's index choosing the row.
-__m512i window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i col, __m512i dy,
-                      int window_rows, std::integral_constant<int, 4>) {
+// The pixels of a group from its windows: kPermutes permutes' rows of sixteen pixels from
+// `at`; col and dy are each lane's column and row from there. 32-bit pixels: a permute reads
+// two rows, bit 4 of a lane's index choosing the row.
+template <int kPermutes>
+[[gnu::always_inline]] inline __m512i window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i col, __m512i dy,
+                                                    std::integral_constant<int, 4>) {
   const __m512i index = _mm512_add_epi32(col, _mm512_slli_epi32(dy, 4));
   const __m512i pair = _mm512_srli_epi32(dy, 1);
   __m512i pixels = _mm512_permutex2var_epi32(_mm512_loadu_si512(at), index, _mm512_loadu_si512(at + pitch));
-  for (int p = 1; p < window_rows / 2; ++p) {
+  for (int p = 1; p < kPermutes; ++p) {
     at += 2 * pitch;
     const __m512i rows =
         _mm512_permutex2var_epi32(_mm512_loadu_si512(at), index, _mm512_loadu_si512(at + pitch));
@@ -154,21 +155,22 @@ __m512i window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i col, __m512i
 }
 
 // Rows at and at + pitch side by side: sixteen 16-bit pixels of each.
-__m512i two_rows(const std::byte* at, ptrdiff_t pitch) {
+[[gnu::always_inline]] inline __m512i two_rows(const std::byte* at, ptrdiff_t pitch) {
   return _mm512_inserti64x4(_mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + pitch)), 1);
 }
 
 // 16-bit pixels: a permute of words reads four rows, bits 4 and 5 of a lane's index
 // choosing the row; the group's sixteen pixels are the low half of the result.
-__m256i window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i col, __m512i dy,
-                      int window_rows, std::integral_constant<int, 2>) {
+template <int kPermutes>
+[[gnu::always_inline]] inline __m256i window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i col, __m512i dy,
+                                                    std::integral_constant<int, 2>) {
   const __m512i index =
       _mm512_castsi256_si512(_mm512_cvtepi32_epi16(_mm512_add_epi32(col, _mm512_slli_epi32(dy, 4))));
   const __m512i quad = _mm512_srli_epi32(dy, 2);
   __m256i pixels = _mm512_castsi512_si256(
       _mm512_permutex2var_epi16(two_rows(at, pitch), index, two_rows(at + 2 * pitch, pitch)));
-  for (int q = 1; q < window_rows / 4; ++q) {
+  for (int q = 1; q < kPermutes; ++q) {
     at += 4 * pitch;
     const __m256i rows = _mm512_castsi512_si256(
         _mm512_permutex2var_epi16(two_rows(at, pitch), index, two_rows(at + 2 * pitch, pitch)));
@@ -177,156 +179,164 @@ __m256i window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i col, __m512i
   return pixels;
 }
 
-// Lanes left to the exact mapping one by one, kept while their row is drawn: each group's
-// column (from the row's first) and lanes.
-class ExactLater {
- public:
-  bool full() const { return count_ == kCapacity; }
-  void keep(int64_t column, __mmask16 lanes) { groups_[count_++] = {column, lanes}; }
-
-  template <int Bytes>
-  void draw(const Rotation& r, const RowTerms& t, int64_t i0, std::byte* dst, const std::byte* src,
-            ptrdiff_t pitch, uint32_t key) {
-    for (int g = 0; g < count_; ++g) {
-      for (unsigned lanes = groups_[g].lanes; lanes != 0; lanes &= lanes - 1) {
-        const int64_t i = groups_[g].column + __builtin_ctz(lanes);
-        rotate_columns_exact<Bytes>(r, t, i0 + i, 1, dst + i * Bytes, src, pitch, key);
-      }
-    }
-    count_ = 0;
-  }
-
- private:
-  static constexpr int kCapacity = 32;
-  struct Group {
-    int64_t column;
-    unsigned lanes;
-  };
-  Group groups_[kCapacity];
-  int count_ = 0;
-};
-
-// One row: the turn's constants, the row's terms, and where it is drawn.
+// One column of a row mapped and drawn exactly, as the portable kernel does.
 template <int Bytes>
-class RowGroups {
- public:
-  RowGroups(const LaneSteps& s, const Rotation& r, const RowTerms& t, int64_t i0, std::byte* dst,
-            const std::byte* src, ptrdiff_t pitch, uint32_t key)
-      : s_(s), r_(r), t_(t), i0_(i0), dst_(dst), src_(src), pitch_(pitch), key_(key),
-        windows_(s.window_rows > 0 && r.w >= kLanes && r.h >= s.window_rows) {}
+void draw_exact_column(const Rotation& r, const RowTerms& t, int64_t i, std::byte* out, const std::byte* src,
+                       ptrdiff_t pitch, uint32_t key) {
+  const double di = static_cast<double>(i) - r.cx;
+  const int32_t sx = sample_index(mapped_x(r, t, di), r.w);
+  const int32_t sy = sample_index(mapped_y(r, t, di), r.h);
+  if (sx < 0 || sy < 0) return;
+  uint32_t p = 0;
+  __builtin_memcpy(&p, src + static_cast<ptrdiff_t>(sy) * pitch + static_cast<ptrdiff_t>(sx) * Bytes, Bytes);
+  if (p != key) __builtin_memcpy(out, &p, Bytes);
+}
 
-  // Draws columns done .. done + 63 (up to n) from their anchor; false when the anchor's
-  // values leave the fixed-point range.
-  bool draw_anchor(int64_t done, int64_t n) {
-    const double di = static_cast<double>(i0_ + done) - r_.cx;
-    const double vx = mapped_x(r_, t_, di), vy = mapped_y(r_, t_, di);
-    if (!anchors_in_range(vx, vy)) return false;
-    const int32_t ax = fixed_anchor(vx) + kBias, ay = fixed_anchor(vy) + kBias;
-    if (n - done >= kAnchorColumns) {
-      for (int g = 0; g < kAnchorColumns; g += kLanes) draw_group(done + g, ax, ay, g, 0xFFFF);
-    } else {
-      for (int g = 0; done + g < n; g += kLanes) {
-        const int64_t left = n - done - g;
-        draw_group(done + g, ax, ay, g, left < kLanes ? static_cast<__mmask16>((1u << left) - 1) : 0xFFFF);
-      }
-    }
-    return true;
+// A group mapped exactly in double lanes and read by a gather.
+template <int Bytes>
+[[gnu::noinline]] void draw_exact_group(Rotation r, RowTerms t, int64_t i, std::byte* out,
+                                        const std::byte* src, ptrdiff_t pitch, uint32_t key,
+                                        __mmask16 lanes) {
+  const ExactLanes e = exact_lanes(r, t, i);
+  const __m512i minus_one = _mm512_set1_epi32(-1);
+  const __mmask16 mapped =
+      _mm512_mask_cmpneq_epi32_mask(_mm512_cmpneq_epi32_mask(e.x, minus_one), e.y, minus_one) & lanes;
+  const int32_t row_pixels = static_cast<int32_t>(pitch / Bytes);
+  const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(e.y, _mm512_set1_epi32(row_pixels)), e.x);
+  store_kept<Bytes>(out, gather<Bytes>(src, index, mapped, (r.h - 1) * row_pixels + (r.w - 1)), mapped, key);
+}
+
+// A few lanes of a group near a boundary, drawn exactly one by one.
+template <int Bytes>
+[[gnu::noinline]] void draw_exact_lanes(Rotation r, RowTerms t, int64_t i, std::byte* out,
+                                        const std::byte* src, ptrdiff_t pitch, uint32_t key,
+                                        unsigned lanes) {
+  for (; lanes != 0; lanes &= lanes - 1) {
+    const int k = __builtin_ctz(lanes);
+    draw_exact_column<Bytes>(r, t, i + k, out + k * Bytes, src, pitch, key);
   }
+}
 
-  void finish() { later_.template draw<Bytes>(r_, t_, i0_, dst_, src_, pitch_, key_); }
-
- private:
-  // Columns `column` .. + 15 of the row (lanes), offset g from their anchor (ax, ay).
-  void draw_group(int64_t column, int32_t ax, int32_t ay, int g, __mmask16 lanes) {
-    std::byte* const out = dst_ + column * Bytes;
-    const __m512i x = _mm512_add_epi32(_mm512_set1_epi32(ax), _mm512_load_si512(s_.x + g));
-    const __m512i y = _mm512_add_epi32(_mm512_set1_epi32(ay), _mm512_load_si512(s_.y + g));
-    __mmask16 mapped = lanes;
-    if (const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes) [[unlikely]] {
-      if (__builtin_popcount(exact) > kFewExactLanes || !windows_) {
-        draw_exact_group(column, out, lanes);
-        return;
-      }
-      if (later_.full()) finish();
-      later_.keep(column, exact);
-      mapped &= ~exact;
-    }
-    mapped &= inside(x, r_.w) & inside(y, r_.h);
-    const __m512i sx = _mm512_srai_epi32(x, 16), sy = _mm512_srai_epi32(y, 16);
-    if (windows_) {
-      const int32_t x0 = std::clamp((ax + s_.x[g + s_.least_x_lane]) >> 16, 0, r_.w - kLanes);
-      const int32_t y0 = std::clamp((ay + s_.y[g + s_.least_y_lane]) >> 16, 0, r_.h - s_.window_rows);
-      const std::byte* at = src_ + static_cast<ptrdiff_t>(y0) * pitch_ + static_cast<ptrdiff_t>(x0) * Bytes;
-      const __m512i col = _mm512_sub_epi32(sx, _mm512_set1_epi32(x0));
-      const __m512i dy = _mm512_sub_epi32(sy, _mm512_set1_epi32(y0));
-      const auto pixels = window_pixels(at, pitch_, col, dy, s_.window_rows, std::integral_constant<int, Bytes>{});
-      if constexpr (Bytes == 4) {
-        store_kept<4>(out, pixels, mapped, key_);
-      } else {
-        store_kept(out, pixels, mapped, key_);
-      }
-    } else {
-      const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(sy, _mm512_set1_epi32(row_pixels())), sx);
-      store_kept<Bytes>(out, gather<Bytes>(src_, index, mapped, last_index()), mapped, key_);
-    }
-  }
-
-  [[gnu::noinline]] void draw_exact_group(int64_t column, std::byte* out, __mmask16 lanes) {
-    const ExactLanes e = exact_lanes(r_, t_, i0_ + column);
-    const __m512i minus_one = _mm512_set1_epi32(-1);
-    const __mmask16 mapped =
-        _mm512_mask_cmpneq_epi32_mask(_mm512_cmpneq_epi32_mask(e.x, minus_one), e.y, minus_one) & lanes;
-    const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(e.y, _mm512_set1_epi32(row_pixels())), e.x);
-    store_kept<Bytes>(out, gather<Bytes>(src_, index, mapped, last_index()), mapped, key_);
-  }
-
-  int32_t row_pixels() const { return static_cast<int32_t>(pitch_ / Bytes); }
-  int32_t last_index() const { return (r_.h - 1) * row_pixels() + (r_.w - 1); }
-
-  const LaneSteps& s_;
-  const Rotation& r_;
-  const RowTerms& t_;
-  const int64_t i0_;
-  std::byte* const dst_;
-  const std::byte* const src_;
-  const ptrdiff_t pitch_;
-  const uint32_t key_;
-  const bool windows_;
-  ExactLater later_;
+// The turn's values for one row, copied into locals of the caller so that no store
+// through the destination can change them and they stay in registers.
+struct RowConstants {
+  Rotation r;
+  RowTerms t;
+  const std::byte* src;
+  ptrdiff_t pitch;
+  uint32_t key;
 };
+
+int32_t clamped(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+// Columns `column` .. + 15 of the row (lanes), group g of the anchor (ax, ay). kPermutes:
+// the permutes that read a group's windows, 0 for gathers.
+template <int Bytes, int kPermutes>
+[[gnu::always_inline]] inline void draw_group(const LaneSteps& s, const RowConstants& c, int64_t i0,
+                                              int64_t column, std::byte* out, __m512i anchor_x, __m512i anchor_y,
+                                              int32_t ax, int32_t ay, int g, __mmask16 lanes) {
+  const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
+  const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
+  __mmask16 mapped = lanes;
+  if (const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes) [[unlikely]] {
+    if (kPermutes == 0 || __builtin_popcount(exact) > kFewExactLanes) {
+      draw_exact_group<Bytes>(c.r, c.t, i0 + column, out, c.src, c.pitch, c.key, lanes);
+      return;
+    }
+    draw_exact_lanes<Bytes>(c.r, c.t, i0 + column, out, c.src, c.pitch, c.key, exact);
+    mapped &= ~exact;
+  }
+  const __m512i low = _mm512_set1_epi32(kBias - 1);
+  mapped &= _mm512_cmpgt_epi32_mask(x, low) & _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(c.r.w * kOne + 2)) &
+            _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(c.r.h * kOne + 2));
+  const __m512i sx = _mm512_srai_epi32(x, 16), sy = _mm512_srai_epi32(y, 16);
+  if constexpr (kPermutes > 0) {
+    const int32_t x0 = clamped((ax + s.least_x[g]) >> 16, 0, c.r.w - kLanes);
+    const int32_t y0 = clamped((ay + s.least_y[g]) >> 16, 0, c.r.h - s.window_rows);
+    const std::byte* at = c.src + static_cast<ptrdiff_t>(y0) * c.pitch + static_cast<ptrdiff_t>(x0) * Bytes;
+    const __m512i col = _mm512_sub_epi32(sx, _mm512_set1_epi32(x0));
+    const __m512i dy = _mm512_sub_epi32(sy, _mm512_set1_epi32(y0));
+    const auto pixels = window_pixels<kPermutes>(at, c.pitch, col, dy, std::integral_constant<int, Bytes>{});
+    if constexpr (Bytes == 4) {
+      store_kept<4>(out, pixels, mapped, c.key);
+    } else {
+      store_kept(out, pixels, mapped, c.key);
+    }
+  } else {
+    const int32_t row_pixels = static_cast<int32_t>(c.pitch / Bytes);
+    const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(sy, _mm512_set1_epi32(row_pixels)), sx);
+    const int32_t last_index = (c.r.h - 1) * row_pixels + (c.r.w - 1);
+    store_kept<Bytes>(out, gather<Bytes>(c.src, index, mapped, last_index), mapped, c.key);
+  }
+}
+
+// One row, one anchor for each LaneSteps::kColumns columns.
+template <int Bytes, int kPermutes>
+int64_t draw_row(const LaneSteps& s, const Rotation& r, const RowTerms& t, int64_t i0, int64_t n,
+                 std::byte* dst, const std::byte* src, ptrdiff_t pitch, uint32_t key) {
+  const RowConstants c{r, t, src, pitch, key};
+  for (int64_t base = 0; base < n; base += LaneSteps::kColumns) {
+    const double di = static_cast<double>(i0 + base) - c.r.cx;
+    const double vx = mapped_x(c.r, c.t, di), vy = mapped_y(c.r, c.t, di);
+    if (!anchors_in_range(vx, vy)) return base;
+    const int32_t ax = fixed_anchor(vx) + kBias, ay = fixed_anchor(vy) + kBias;
+    const __m512i anchor_x = _mm512_set1_epi32(ax), anchor_y = _mm512_set1_epi32(ay);
+    const int64_t end = n - base < LaneSteps::kColumns ? n - base : LaneSteps::kColumns;
+    for (int64_t k = 0; k < end; k += kLanes) {
+      const uint32_t left = static_cast<uint32_t>(end - k < kLanes ? end - k : kLanes);
+      draw_group<Bytes, kPermutes>(s, c, i0, base + k, dst + (base + k) * Bytes, anchor_x, anchor_y, ax, ay,
+                                   static_cast<int>(k / kLanes), static_cast<__mmask16>(_bzhi_u32(0xFFFF, left)));
+    }
+  }
+  return n;
+}
 
 }  // namespace
 
-LaneSteps lane_steps_avx512(const Rotation& r, int bytes) {
-  LaneSteps s{};
-  for (int k = 0; k < kAnchorColumns; ++k) {
-    s.x[k] = static_cast<int32_t>(std::floor(static_cast<double>(k) * r.co * kOne + 0.5));
-    s.y[k] = static_cast<int32_t>(std::floor(static_cast<double>(k) * r.si * kOne + 0.5));
+void lane_steps_avx512(const Rotation& r, int bytes, LaneSteps* steps) {
+  LaneSteps& s = *steps;
+  const __m512d co = _mm512_set1_pd(r.co * kOne), si = _mm512_set1_pd(r.si * kOne), half = _mm512_set1_pd(0.5);
+  for (int k = 0; k < LaneSteps::kColumns; k += 8) {
+    const __m512d column = _mm512_cvtepi32_pd(_mm256_add_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const auto offset = [&](__m512d step) {
+      return _mm512_cvttpd_epi32(_mm512_roundscale_pd(_mm512_add_pd(_mm512_mul_pd(column, step), half),
+                                                      _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+    };
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.x + k), offset(co));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.y + k), offset(si));
   }
-  s.least_x_lane = r.co >= 0 ? 0 : kLanes - 1;
-  s.least_y_lane = r.si >= 0 ? 0 : kLanes - 1;
+  const int least_x = r.co >= 0 ? 0 : kLanes - 1, least_y = r.si >= 0 ? 0 : kLanes - 1;
   // Within a group the last lane's estimate and the first's differ by D units, and their
   // rounded values by at most ceil(D / 2^16).
   int32_t columns = 0, rows = 0;
-  for (int g = 0; g < kAnchorColumns; g += kLanes) {
-    const int32_t dx = std::abs(s.x[g + kLanes - 1] - s.x[g]), dy = std::abs(s.y[g + kLanes - 1] - s.y[g]);
-    columns = std::max(columns, ((dx + kOne - 1) >> 16) + 1);
-    rows = std::max(rows, ((dy + kOne - 1) >> 16) + 1);
+  for (int g = 0; g < LaneSteps::kGroups; ++g) {
+    const int32_t* x = s.x + g * kLanes;
+    const int32_t* y = s.y + g * kLanes;
+    s.least_x[g] = x[least_x];
+    s.least_y[g] = y[least_y];
+    columns = greater(columns, ((std::abs(x[kLanes - 1] - x[0]) + kOne - 1) >> 16) + 1);
+    rows = greater(rows, ((std::abs(y[kLanes - 1] - y[0]) + kOne - 1) >> 16) + 1);
   }
   const int32_t per_permute = bytes == 4 ? 2 : 4;
   s.window_rows = columns <= kLanes ? (rows + per_permute - 1) / per_permute * per_permute : 0;
-  return s;
 }
 
 template <int Bytes>
 int64_t rotate_row_fast_avx512(const LaneSteps& s, const Rotation& r, const RowTerms& t,
                                int64_t i0, int64_t n, std::byte* dst, const std::byte* src,
                                ptrdiff_t pitch, uint32_t key) {
-  RowGroups<Bytes> row(s, r, t, i0, dst, src, pitch, key);
-  int64_t done = 0;
-  while (done < n && row.draw_anchor(done, n)) done = std::min(n, done + kAnchorColumns);
-  row.finish();
-  return done;
+  // Windows need sixteen columns and the turn's rows inside the picture.
+  const bool windows = s.window_rows > 0 && r.w >= kLanes && r.h >= s.window_rows;
+  constexpr int kRowsPerPermute = Bytes == 4 ? 2 : 4;
+  switch (windows ? s.window_rows / kRowsPerPermute : 0) {
+    case 1: return draw_row<Bytes, 1>(s, r, t, i0, n, dst, src, pitch, key);
+    case 2: return draw_row<Bytes, 2>(s, r, t, i0, n, dst, src, pitch, key);
+    case 3: return draw_row<Bytes, 3>(s, r, t, i0, n, dst, src, pitch, key);
+    case 4: return draw_row<Bytes, 4>(s, r, t, i0, n, dst, src, pitch, key);
+    case 5: return draw_row<Bytes, 5>(s, r, t, i0, n, dst, src, pitch, key);
+    case 6: return draw_row<Bytes, 6>(s, r, t, i0, n, dst, src, pitch, key);
+    default: return draw_row<Bytes, 0>(s, r, t, i0, n, dst, src, pitch, key);
+  }
 }
 
 template int64_t rotate_row_fast_avx512<2>(const LaneSteps&, const Rotation&, const RowTerms&, int64_t,

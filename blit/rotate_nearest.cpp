@@ -47,7 +47,7 @@ void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotatio
   if (avx2 && box.spans_safe && fast_rotation_applies(r, src.bits(), src.pitch(), Bytes))
     fast = !avx2_only && processor_has_avx512() ? FastRows::kAvx512 : FastRows::kAvx2;
   LaneSteps steps;
-  if (fast == FastRows::kAvx512) steps = lane_steps_avx512(r, Bytes);
+  if (fast == FastRows::kAvx512) lane_steps_avx512(r, Bytes, &steps);
   for (int64_t j = box.min_y; j <= box.max_y; ++j) {
     const RowTerms t = row_terms(r, j);
     const ColumnSpan span = mapped_columns(r, box, j);

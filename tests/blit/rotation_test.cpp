@@ -172,9 +172,11 @@ TEST(RotationRows, Avx512KernelEqualsThePortableMappingUpToTheLastByte) {
         std::vector<std::byte> fast(static_cast<size_t>(n + 8) * bytes), exact;
         for (auto& b : fast) b = static_cast<std::byte>(rng());
         exact = fast;
+        zoruvu::LaneSteps steps;
+        zoruvu::lane_steps_avx512(r, bytes, &steps);
         const int64_t drawn = bytes == 2
-            ? zoruvu::rotate_row_fast_avx512<2>(zoruvu::lane_steps_avx512(r, 2), r, t, i0, n, fast.data(), src, w * 2, key)
-            : zoruvu::rotate_row_fast_avx512<4>(zoruvu::lane_steps_avx512(r, 4), r, t, i0, n, fast.data(), src, w * 4, key);
+            ? zoruvu::rotate_row_fast_avx512<2>(steps, r, t, i0, n, fast.data(), src, w * 2, key)
+            : zoruvu::rotate_row_fast_avx512<4>(steps, r, t, i0, n, fast.data(), src, w * 4, key);
         ASSERT_EQ(drawn, n);
         for (int k = 0; k < n; k += 64) {
           const int m = std::min(64, n - k);
