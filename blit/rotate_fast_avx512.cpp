@@ -179,17 +179,36 @@ template <int kPermutes>
   return pixels;
 }
 
-// One column of a row mapped and drawn exactly, as the portable kernel does.
+// sample_index() without branches: the lanes that come here lie at a rounding boundary, on
+// either side of it with no pattern a predictor could learn. Comparisons give masks, out
+// of range values are cleared before they are converted.
+int32_t exact_index(double v, int32_t size) {
+  const __m128d value = _mm_set_sd(v);
+  const __m128d in = _mm_and_pd(_mm_cmpge_sd(value, _mm_setzero_pd()),
+                                _mm_cmplt_sd(value, _mm_set_sd(static_cast<double>(size))));
+  const __m128d u = _mm_and_pd(value, in);
+  const int64_t n = _mm_cvttsd_si64(u);
+  const int64_t d = _mm_cvttsd_si64(_mm_mul_sd(u, _mm_set_sd(10.0))) - n * 10;
+  const int64_t r = n + (static_cast<uint64_t>(d - 5) < 5);
+  const int64_t keep = _mm_cvtsi128_si64(_mm_castpd_si128(in)) & -static_cast<int64_t>(r < size);
+  return static_cast<int32_t>((r & keep) | ~keep);
+}
+
+// One column of a row mapped and drawn exactly, as the portable kernel does; the pixel at
+// `out` is read and written back when nothing is drawn.
 template <int Bytes>
 void draw_exact_column(const Rotation& r, const RowTerms& t, int64_t i, std::byte* out, const std::byte* src,
                        ptrdiff_t pitch, uint32_t key) {
   const double di = static_cast<double>(i) - r.cx;
-  const int32_t sx = sample_index(mapped_x(r, t, di), r.w);
-  const int32_t sy = sample_index(mapped_y(r, t, di), r.h);
-  if (sx < 0 || sy < 0) return;
-  uint32_t p = 0;
-  __builtin_memcpy(&p, src + static_cast<ptrdiff_t>(sy) * pitch + static_cast<ptrdiff_t>(sx) * Bytes, Bytes);
-  if (p != key) __builtin_memcpy(out, &p, Bytes);
+  const int32_t sx = exact_index(mapped_x(r, t, di), r.w);
+  const int32_t sy = exact_index(mapped_y(r, t, di), r.h);
+  const bool mapped = (sx >= 0) & (sy >= 0);
+  const ptrdiff_t at = mapped ? static_cast<ptrdiff_t>(sy) * pitch + static_cast<ptrdiff_t>(sx) * Bytes : 0;
+  uint32_t p = 0, old = 0;
+  __builtin_memcpy(&p, src + at, Bytes);
+  __builtin_memcpy(&old, out, Bytes);
+  const uint32_t drawn = mapped & (p != key) ? p : old;
+  __builtin_memcpy(out, &drawn, Bytes);
 }
 
 // A group mapped exactly in double lanes and read by a gather.
@@ -206,17 +225,6 @@ template <int Bytes>
   store_kept<Bytes>(out, gather<Bytes>(src, index, mapped, (r.h - 1) * row_pixels + (r.w - 1)), mapped, key);
 }
 
-// A few lanes of a group near a boundary, drawn exactly one by one.
-template <int Bytes>
-[[gnu::noinline]] void draw_exact_lanes(Rotation r, RowTerms t, int64_t i, std::byte* out,
-                                        const std::byte* src, ptrdiff_t pitch, uint32_t key,
-                                        unsigned lanes) {
-  for (; lanes != 0; lanes &= lanes - 1) {
-    const int k = __builtin_ctz(lanes);
-    draw_exact_column<Bytes>(r, t, i + k, out + k * Bytes, src, pitch, key);
-  }
-}
-
 // The turn's values for one row, copied into locals of the caller so that no store
 // through the destination can change them and they stay in registers.
 struct RowConstants {
@@ -227,6 +235,29 @@ struct RowConstants {
   uint32_t key;
 };
 
+// The lanes of the first `groups` groups from column `base` that draw_group left to the
+// exact mapping: a few of a group one by one, more by the whole group in double lanes.
+template <int Bytes>
+[[gnu::always_inline]] inline void draw_exact_later(const uint16_t* exact, int groups, Rotation r, RowTerms t, int64_t i0,
+                                        int64_t base, std::byte* dst, const std::byte* src, ptrdiff_t pitch,
+                                        uint32_t key) {
+  static_assert(LaneSteps::kGroups == 32);
+  const __m512i all = _mm512_maskz_loadu_epi16(_bzhi_u32(~0u, static_cast<uint32_t>(groups)), exact);
+  for (uint32_t held = _mm512_test_epi16_mask(all, all); held != 0; held &= held - 1) {
+    const int g = __builtin_ctz(held);
+    const int64_t column = base + g * kLanes;
+    unsigned lanes = exact[g];
+    if (__builtin_popcount(lanes) > kFewExactLanes) {
+      draw_exact_group<Bytes>(r, t, i0 + column, dst + column * Bytes, src, pitch, key, static_cast<__mmask16>(lanes));
+      continue;
+    }
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const int64_t i = column + __builtin_ctz(lanes);
+      draw_exact_column<Bytes>(r, t, i0 + i, dst + i * Bytes, src, pitch, key);
+    }
+  }
+}
+
 int32_t clamped(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 // Columns `column` .. + 15 of the row (lanes), group g of the anchor (ax, ay). kPermutes:
@@ -234,17 +265,19 @@ int32_t clamped(int32_t v, int32_t low, int32_t high) { return v < low ? low : v
 template <int Bytes, int kPermutes>
 [[gnu::always_inline]] inline void draw_group(const LaneSteps& s, const RowConstants& c, int64_t i0,
                                               int64_t column, std::byte* out, __m512i anchor_x, __m512i anchor_y,
-                                              int32_t ax, int32_t ay, int g, __mmask16 lanes) {
+                                              int32_t ax, int32_t ay, int g, __mmask16 lanes,
+                                              uint16_t* exact_later) {
   const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
   const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
-  __mmask16 mapped = lanes;
-  if (const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes) [[unlikely]] {
-    if (kPermutes == 0 || __builtin_popcount(exact) > kFewExactLanes) {
-      draw_exact_group<Bytes>(c.r, c.t, i0 + column, out, c.src, c.pitch, c.key, lanes);
-      return;
-    }
-    draw_exact_lanes<Bytes>(c.r, c.t, i0 + column, out, c.src, c.pitch, c.key, exact);
-    mapped &= ~exact;
+  const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes;
+  __mmask16 mapped = lanes & ~exact;
+  if constexpr (kPermutes > 0) {
+    // Left to draw_exact_later, without a branch here: such lanes come once or twice a row
+    // at places no predictor can learn.
+    _store_mask16(exact_later + g, exact);
+  } else if (exact) {
+    draw_exact_group<Bytes>(c.r, c.t, i0 + column, out, c.src, c.pitch, c.key, lanes);
+    return;
   }
   const __m512i low = _mm512_set1_epi32(kBias - 1);
   mapped &= _mm512_cmpgt_epi32_mask(x, low) & _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(c.r.w * kOne + 2)) &
@@ -282,11 +315,16 @@ int64_t draw_row(const LaneSteps& s, const Rotation& r, const RowTerms& t, int64
     const int32_t ax = fixed_anchor(vx) + kBias, ay = fixed_anchor(vy) + kBias;
     const __m512i anchor_x = _mm512_set1_epi32(ax), anchor_y = _mm512_set1_epi32(ay);
     const int64_t end = n - base < LaneSteps::kColumns ? n - base : LaneSteps::kColumns;
+    uint16_t exact[LaneSteps::kGroups];
     for (int64_t k = 0; k < end; k += kLanes) {
       const uint32_t left = static_cast<uint32_t>(end - k < kLanes ? end - k : kLanes);
       draw_group<Bytes, kPermutes>(s, c, i0, base + k, dst + (base + k) * Bytes, anchor_x, anchor_y, ax, ay,
-                                   static_cast<int>(k / kLanes), static_cast<__mmask16>(_bzhi_u32(0xFFFF, left)));
+                                   static_cast<int>(k / kLanes), static_cast<__mmask16>(_bzhi_u32(0xFFFF, left)),
+                                   exact);
     }
+    if constexpr (kPermutes > 0)
+      draw_exact_later<Bytes>(exact, static_cast<int>((end + kLanes - 1) / kLanes), c.r, c.t, i0, base, dst, src,
+                              pitch, key);
   }
   return n;
 }

@@ -14,6 +14,8 @@ struct RotatedBox {
   // Whether every magnitude involved stays below 2^30, so that a column span can be bounded
   // with a whole pixel to spare over the rounding error of the double mapping.
   bool spans_safe;
+  // 1 / co and 1 / si (0 where co or si is 0), for the spans.
+  double inverse_co, inverse_si;
 };
 
 struct ColumnSpan {
