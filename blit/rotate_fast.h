@@ -34,8 +34,10 @@ struct LaneSteps {
   alignas(64) int32_t least_x[kGroups];
   alignas(64) int32_t least_y[kGroups];
   // Source rows a group's windows load (a multiple of the rows one permute selects from),
-  // 0 when a group's columns can spread over more than one window.
+  // 0 when a group's columns can spread over more than one window; the same for the groups
+  // of two neighbouring rows at the same columns, read from shared windows.
   int32_t window_rows;
+  int32_t pair_window_rows;
 };
 
 // Fills in the steps of a turn for pixels of `bytes` bytes.
@@ -48,6 +50,14 @@ template <int Bytes>
 int64_t rotate_row_fast_avx512(const LaneSteps& steps, const Rotation& r, const RowTerms& t,
                                int64_t i0, int64_t n, std::byte* dst, const std::byte* src,
                                ptrdiff_t pitch, uint32_t key);
+
+// Draws all n columns from i0 of rows a and b = a + 1 of the box (terms ta and tb), their
+// groups at the same columns reading shared windows; returns how many it drew, as above.
+// Only where steps.pair_window_rows is not 0.
+template <int Bytes>
+int64_t rotate_row_pair_avx512(const LaneSteps& steps, const Rotation& r, const RowTerms& ta,
+                               const RowTerms& tb, int64_t i0, int64_t n, std::byte* dst_a,
+                               std::byte* dst_b, const std::byte* src, ptrdiff_t pitch, uint32_t key);
 
 // Maps and draws n <= 64 columns exactly (the portable mapping and copy), for groups the
 // fast kernel leaves to it.

@@ -329,6 +329,129 @@ int64_t draw_row(const LaneSteps& s, const Rotation& r, const RowTerms& t, int64
   return n;
 }
 
+// Two rows' groups at the same columns from shared windows: a_* and b_* are each lane's
+// column and row from `at` in rows a and b. 16-bit pixels: one permute of words gives both
+// groups, row a's in the low half.
+constexpr uint16_t kLowWords[32] = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30,
+                                    32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62};
+
+template <int kPermutes>
+[[gnu::always_inline]] inline __m512i pair_window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i a_col,
+                                                         __m512i a_dy, __m512i b_col, __m512i b_dy,
+                                                         std::integral_constant<int, 2>) {
+  const __m512i index = _mm512_permutex2var_epi16(_mm512_add_epi32(a_col, _mm512_slli_epi32(a_dy, 4)),
+                                                  _mm512_loadu_si512(kLowWords),
+                                                  _mm512_add_epi32(b_col, _mm512_slli_epi32(b_dy, 4)));
+  const __m512i a_quad = _mm512_srli_epi32(a_dy, 2), b_quad = _mm512_srli_epi32(b_dy, 2);
+  __m512i pixels = _mm512_permutex2var_epi16(two_rows(at, pitch), index, two_rows(at + 2 * pitch, pitch));
+  for (int q = 1; q < kPermutes; ++q) {
+    at += 4 * pitch;
+    const __m512i rows = _mm512_permutex2var_epi16(two_rows(at, pitch), index, two_rows(at + 2 * pitch, pitch));
+    const __m512i quad = _mm512_set1_epi32(q);
+    pixels = _mm512_mask_mov_epi16(
+        pixels, _mm512_kunpackw(_mm512_cmpeq_epi32_mask(b_quad, quad), _mm512_cmpeq_epi32_mask(a_quad, quad)), rows);
+  }
+  return pixels;
+}
+
+// 32-bit pixels: the rows are loaded once for both groups.
+struct PairPixels {
+  __m512i a, b;
+};
+
+template <int kPermutes>
+[[gnu::always_inline]] inline PairPixels pair_window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i a_col,
+                                                            __m512i a_dy, __m512i b_col, __m512i b_dy,
+                                                            std::integral_constant<int, 4>) {
+  const __m512i a_index = _mm512_add_epi32(a_col, _mm512_slli_epi32(a_dy, 4));
+  const __m512i b_index = _mm512_add_epi32(b_col, _mm512_slli_epi32(b_dy, 4));
+  const __m512i a_pair = _mm512_srli_epi32(a_dy, 1), b_pair = _mm512_srli_epi32(b_dy, 1);
+  __m512i low = _mm512_loadu_si512(at), high = _mm512_loadu_si512(at + pitch);
+  PairPixels pixels{_mm512_permutex2var_epi32(low, a_index, high), _mm512_permutex2var_epi32(low, b_index, high)};
+  for (int p = 1; p < kPermutes; ++p) {
+    at += 2 * pitch;
+    low = _mm512_loadu_si512(at);
+    high = _mm512_loadu_si512(at + pitch);
+    const __m512i pair = _mm512_set1_epi32(p);
+    pixels.a = _mm512_mask_mov_epi32(pixels.a, _mm512_cmpeq_epi32_mask(a_pair, pair),
+                                     _mm512_permutex2var_epi32(low, a_index, high));
+    pixels.b = _mm512_mask_mov_epi32(pixels.b, _mm512_cmpeq_epi32_mask(b_pair, pair),
+                                     _mm512_permutex2var_epi32(low, b_index, high));
+  }
+  return pixels;
+}
+
+// One row's lanes of a pair group: their estimates, the lanes mapped into the picture by
+// them, and (recorded for draw_exact_later) the lanes near a boundary.
+struct RowLanes {
+  __m512i sx, sy;
+  __mmask16 mapped;
+};
+
+[[gnu::always_inline]] inline RowLanes row_lanes(const LaneSteps& s, const Rotation& r, __m512i anchor_x,
+                                                 __m512i anchor_y, int g, __mmask16 lanes, uint16_t* exact_later) {
+  const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
+  const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
+  const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes;
+  _store_mask16(exact_later + g, exact);
+  const __m512i low = _mm512_set1_epi32(kBias - 1);
+  const __mmask16 mapped = lanes & ~exact & _mm512_cmpgt_epi32_mask(x, low) &
+                           _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(r.w * kOne + 2)) &
+                           _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(r.h * kOne + 2));
+  return {_mm512_srai_epi32(x, 16), _mm512_srai_epi32(y, 16), mapped};
+}
+
+// Rows a and b, one anchor each for each LaneSteps::kColumns columns.
+template <int Bytes, int kPermutes>
+int64_t draw_pair(const LaneSteps& s, const Rotation& turn, const RowTerms& a_terms, const RowTerms& b_terms,
+                  int64_t i0, int64_t n, std::byte* a_dst, std::byte* b_dst, const std::byte* src, ptrdiff_t pitch,
+                  uint32_t key) {
+  const Rotation r = turn;
+  const RowTerms ta = a_terms, tb = b_terms;
+  const int32_t x_last = r.w - kLanes, y_last = r.h - s.pair_window_rows;
+  for (int64_t base = 0; base < n; base += LaneSteps::kColumns) {
+    const double di = static_cast<double>(i0 + base) - r.cx;
+    const double avx = mapped_x(r, ta, di), avy = mapped_y(r, ta, di);
+    const double bvx = mapped_x(r, tb, di), bvy = mapped_y(r, tb, di);
+    if (!anchors_in_range(avx, avy) || !anchors_in_range(bvx, bvy)) return base;
+    const int32_t aax = fixed_anchor(avx) + kBias, aay = fixed_anchor(avy) + kBias;
+    const int32_t bax = fixed_anchor(bvx) + kBias, bay = fixed_anchor(bvy) + kBias;
+    const __m512i a_anchor_x = _mm512_set1_epi32(aax), a_anchor_y = _mm512_set1_epi32(aay);
+    const __m512i b_anchor_x = _mm512_set1_epi32(bax), b_anchor_y = _mm512_set1_epi32(bay);
+    // The windows start at the least column and row of both rows' lanes.
+    const int32_t least_ax = aax < bax ? aax : bax, least_ay = aay < bay ? aay : bay;
+    const int64_t end = n - base < LaneSteps::kColumns ? n - base : LaneSteps::kColumns;
+    uint16_t a_exact[LaneSteps::kGroups], b_exact[LaneSteps::kGroups];
+    for (int64_t k = 0; k < end; k += kLanes) {
+      const int g = static_cast<int>(k / kLanes);
+      const uint32_t left = static_cast<uint32_t>(end - k < kLanes ? end - k : kLanes);
+      const __mmask16 lanes = static_cast<__mmask16>(_bzhi_u32(0xFFFF, left));
+      const RowLanes a = row_lanes(s, r, a_anchor_x, a_anchor_y, g, lanes, a_exact);
+      const RowLanes b = row_lanes(s, r, b_anchor_x, b_anchor_y, g, lanes, b_exact);
+      const int32_t x0 = clamped((least_ax + s.least_x[g]) >> 16, 0, x_last);
+      const int32_t y0 = clamped((least_ay + s.least_y[g]) >> 16, 0, y_last);
+      const std::byte* at = src + static_cast<ptrdiff_t>(y0) * pitch + static_cast<ptrdiff_t>(x0) * Bytes;
+      const __m512i x0v = _mm512_set1_epi32(x0), y0v = _mm512_set1_epi32(y0);
+      const auto pixels = pair_window_pixels<kPermutes>(at, pitch, _mm512_sub_epi32(a.sx, x0v), _mm512_sub_epi32(a.sy, y0v),
+                                                        _mm512_sub_epi32(b.sx, x0v), _mm512_sub_epi32(b.sy, y0v),
+                                                        std::integral_constant<int, Bytes>{});
+      std::byte* const a_out = a_dst + (base + k) * Bytes;
+      std::byte* const b_out = b_dst + (base + k) * Bytes;
+      if constexpr (Bytes == 4) {
+        store_kept<4>(a_out, pixels.a, a.mapped, key);
+        store_kept<4>(b_out, pixels.b, b.mapped, key);
+      } else {
+        store_kept(a_out, _mm512_castsi512_si256(pixels), a.mapped, key);
+        store_kept(b_out, _mm512_extracti64x4_epi64(pixels, 1), b.mapped, key);
+      }
+    }
+    const int groups = static_cast<int>((end + kLanes - 1) / kLanes);
+    draw_exact_later<Bytes>(a_exact, groups, r, ta, i0, base, a_dst, src, pitch, key);
+    draw_exact_later<Bytes>(b_exact, groups, r, tb, i0, base, b_dst, src, pitch, key);
+  }
+  return n;
+}
+
 }  // namespace
 
 void lane_steps_avx512(const Rotation& r, int bytes, LaneSteps* steps) {
@@ -346,17 +469,30 @@ void lane_steps_avx512(const Rotation& r, int bytes, LaneSteps* steps) {
   const int least_x = r.co >= 0 ? 0 : kLanes - 1, least_y = r.si >= 0 ? 0 : kLanes - 1;
   // Within a group the last lane's estimate and the first's differ by D units, and their
   // rounded values by at most ceil(D / 2^16).
-  int32_t columns = 0, rows = 0;
+  // The next row's anchors differ from this row's by -si 2^16 and co 2^16, within 3 units
+  // (the truncations and the double mappings' rounding).
+  const int32_t x_shift = static_cast<int32_t>(std::fabs(r.si) * kOne) + 4;
+  const int32_t y_shift = static_cast<int32_t>(std::fabs(r.co) * kOne) + 4;
+  int32_t columns = 0, rows = 0, pair_columns = 0, pair_rows = 0;
+  const auto reach = [](int32_t spread) { return ((spread + kOne - 1) >> 16) + 1; };
   for (int g = 0; g < LaneSteps::kGroups; ++g) {
     const int32_t* x = s.x + g * kLanes;
     const int32_t* y = s.y + g * kLanes;
     s.least_x[g] = x[least_x];
     s.least_y[g] = y[least_y];
-    columns = greater(columns, ((std::abs(x[kLanes - 1] - x[0]) + kOne - 1) >> 16) + 1);
-    rows = greater(rows, ((std::abs(y[kLanes - 1] - y[0]) + kOne - 1) >> 16) + 1);
+    const int32_t dx = std::abs(x[kLanes - 1] - x[0]), dy = std::abs(y[kLanes - 1] - y[0]);
+    columns = greater(columns, reach(dx));
+    rows = greater(rows, reach(dy));
+    pair_columns = greater(pair_columns, reach(dx + x_shift));
+    pair_rows = greater(pair_rows, reach(dy + y_shift));
   }
   const int32_t per_permute = bytes == 4 ? 2 : 4;
-  s.window_rows = columns <= kLanes ? (rows + per_permute - 1) / per_permute * per_permute : 0;
+  const auto whole = [&](int32_t n) { return (n + per_permute - 1) / per_permute * per_permute; };
+  s.window_rows = columns <= kLanes ? whole(rows) : 0;
+  // Pairs take at most seven permutes, and windows need the picture to hold them.
+  const bool pairs = pair_columns <= kLanes && whole(pair_rows) <= 7 * per_permute && r.w >= kLanes &&
+                     r.h >= whole(pair_rows);
+  s.pair_window_rows = pairs ? whole(pair_rows) : 0;
 }
 
 template <int Bytes>
@@ -376,6 +512,30 @@ int64_t rotate_row_fast_avx512(const LaneSteps& s, const Rotation& r, const RowT
     default: return draw_row<Bytes, 0>(s, r, t, i0, n, dst, src, pitch, key);
   }
 }
+
+template <int Bytes>
+int64_t rotate_row_pair_avx512(const LaneSteps& s, const Rotation& r, const RowTerms& ta, const RowTerms& tb,
+                               int64_t i0, int64_t n, std::byte* dst_a, std::byte* dst_b, const std::byte* src,
+                               ptrdiff_t pitch, uint32_t key) {
+  constexpr int kRowsPerPermute = Bytes == 4 ? 2 : 4;
+  switch (s.pair_window_rows / kRowsPerPermute) {
+    case 1: return draw_pair<Bytes, 1>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    case 2: return draw_pair<Bytes, 2>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    case 3: return draw_pair<Bytes, 3>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    case 4: return draw_pair<Bytes, 4>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    case 5: return draw_pair<Bytes, 5>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    case 6: return draw_pair<Bytes, 6>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    case 7: return draw_pair<Bytes, 7>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    default: return 0;
+  }
+}
+
+template int64_t rotate_row_pair_avx512<2>(const LaneSteps&, const Rotation&, const RowTerms&, const RowTerms&,
+                                           int64_t, int64_t, std::byte*, std::byte*, const std::byte*, ptrdiff_t,
+                                           uint32_t);
+template int64_t rotate_row_pair_avx512<4>(const LaneSteps&, const Rotation&, const RowTerms&, const RowTerms&,
+                                           int64_t, int64_t, std::byte*, std::byte*, const std::byte*, ptrdiff_t,
+                                           uint32_t);
 
 template int64_t rotate_row_fast_avx512<2>(const LaneSteps&, const Rotation&, const RowTerms&, int64_t,
                                            int64_t, std::byte*, const std::byte*, ptrdiff_t, uint32_t);
