@@ -388,17 +388,37 @@ struct RowLanes {
   __mmask16 mapped;
 };
 
+template <bool kInterior>
 [[gnu::always_inline]] inline RowLanes row_lanes(const LaneSteps& s, const Rotation& r, __m512i anchor_x,
                                                  __m512i anchor_y, int g, __mmask16 lanes, uint16_t* exact_later) {
   const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
   const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
   const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes;
   _store_mask16(exact_later + g, exact);
-  const __m512i low = _mm512_set1_epi32(kBias - 1);
-  const __mmask16 mapped = lanes & ~exact & _mm512_cmpgt_epi32_mask(x, low) &
-                           _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(r.w * kOne + 2)) &
-                           _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(r.h * kOne + 2));
+  __mmask16 mapped = lanes & ~exact;
+  if constexpr (!kInterior) {
+    const __m512i low = _mm512_set1_epi32(kBias - 1);
+    mapped &= _mm512_cmpgt_epi32_mask(x, low) & _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(r.w * kOne + 2)) &
+              _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(r.h * kOne + 2));
+  }
   return {_mm512_srai_epi32(x, 16), _mm512_srai_epi32(y, 16), mapped};
+}
+
+// The groups (bit g) among the first `groups` of an anchor whose windows, unmoved, lie
+// inside the picture with a column and a row to spare before its first: 1 <= x0 <= x_last
+// and 1 <= y0 <= y_last. Each condition holds for a run of groups, as x0 and y0 move one
+// way along the row, so the groups found form one run too.
+uint32_t interior_groups(const LaneSteps& s, int32_t ax, int32_t ay, int32_t x_last, int32_t y_last, int groups) {
+  uint32_t interior = 0;
+  for (int g = 0; g < LaneSteps::kGroups; g += kLanes) {
+    const __m512i x0 = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(ax), _mm512_loadu_si512(s.least_x + g)), 16);
+    const __m512i y0 = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(ay), _mm512_loadu_si512(s.least_y + g)), 16);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __mmask16 inside = _mm512_cmpge_epi32_mask(x0, one) & _mm512_cmple_epi32_mask(x0, _mm512_set1_epi32(x_last)) &
+                             _mm512_cmpge_epi32_mask(y0, one) & _mm512_cmple_epi32_mask(y0, _mm512_set1_epi32(y_last));
+    interior |= static_cast<uint32_t>(inside) << g;
+  }
+  return interior & _bzhi_u32(~0u, static_cast<uint32_t>(groups));
 }
 
 // Rows a and b, one anchor each for each LaneSteps::kColumns columns.
@@ -421,15 +441,27 @@ int64_t draw_pair(const LaneSteps& s, const Rotation& turn, const RowTerms& a_te
     // The windows start at the least column and row of both rows' lanes.
     const int32_t least_ax = aax < bax ? aax : bax, least_ay = aay < bay ? aay : bay;
     const int64_t end = n - base < LaneSteps::kColumns ? n - base : LaneSteps::kColumns;
+    const int groups = static_cast<int>((end + kLanes - 1) / kLanes);
     uint16_t a_exact[LaneSteps::kGroups], b_exact[LaneSteps::kGroups];
-    for (int64_t k = 0; k < end; k += kLanes) {
-      const int g = static_cast<int>(k / kLanes);
+    // Interior groups: windows that lie inside the picture as they are, one column and row
+    // away from its first, so that every lane maps into it (e >= 2^15). Their lanes need
+    // no test against the picture's sides, and they come in one run, as the windows move
+    // steadily along the row.
+    const uint32_t interior = interior_groups(s, least_ax, least_ay, r.w - kLanes, y_last, groups);
+    const int first = interior ? __builtin_ctz(interior) : groups;
+    const int last = interior ? 31 - __builtin_clz(interior) : groups - 1;
+    const auto draw = [&](auto inner, int g) __attribute__((always_inline)) {
+      constexpr bool kInterior = decltype(inner)::value;
+      const int64_t k = static_cast<int64_t>(g) * kLanes;
       const uint32_t left = static_cast<uint32_t>(end - k < kLanes ? end - k : kLanes);
       const __mmask16 lanes = static_cast<__mmask16>(_bzhi_u32(0xFFFF, left));
-      const RowLanes a = row_lanes(s, r, a_anchor_x, a_anchor_y, g, lanes, a_exact);
-      const RowLanes b = row_lanes(s, r, b_anchor_x, b_anchor_y, g, lanes, b_exact);
-      const int32_t x0 = clamped((least_ax + s.least_x[g]) >> 16, 0, x_last);
-      const int32_t y0 = clamped((least_ay + s.least_y[g]) >> 16, 0, y_last);
+      const RowLanes a = row_lanes<kInterior>(s, r, a_anchor_x, a_anchor_y, g, lanes, a_exact);
+      const RowLanes b = row_lanes<kInterior>(s, r, b_anchor_x, b_anchor_y, g, lanes, b_exact);
+      int32_t x0 = (least_ax + s.least_x[g]) >> 16, y0 = (least_ay + s.least_y[g]) >> 16;
+      if constexpr (!kInterior) {
+        x0 = clamped(x0, 0, x_last);
+        y0 = clamped(y0, 0, y_last);
+      }
       const std::byte* at = src + static_cast<ptrdiff_t>(y0) * pitch + static_cast<ptrdiff_t>(x0) * Bytes;
       const __m512i x0v = _mm512_set1_epi32(x0), y0v = _mm512_set1_epi32(y0);
       const auto pixels = pair_window_pixels<kPermutes>(at, pitch, _mm512_sub_epi32(a.sx, x0v), _mm512_sub_epi32(a.sy, y0v),
@@ -444,8 +476,11 @@ int64_t draw_pair(const LaneSteps& s, const Rotation& turn, const RowTerms& a_te
         store_kept(a_out, _mm512_castsi512_si256(pixels), a.mapped, key);
         store_kept(b_out, _mm512_extracti64x4_epi64(pixels, 1), b.mapped, key);
       }
-    }
-    const int groups = static_cast<int>((end + kLanes - 1) / kLanes);
+    };
+    int g = 0;
+    for (; g < first; ++g) draw(std::false_type{}, g);
+    for (; g <= last; ++g) draw(std::true_type{}, g);
+    for (; g < groups; ++g) draw(std::false_type{}, g);
     draw_exact_later<Bytes>(a_exact, groups, r, ta, i0, base, a_dst, src, pitch, key);
     draw_exact_later<Bytes>(b_exact, groups, r, tb, i0, base, b_dst, src, pitch, key);
   }
