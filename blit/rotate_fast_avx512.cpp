@@ -53,6 +53,13 @@ int32_t greater(int32_t a, int32_t b) { return a > b ? a : b; }
 
 __mmask16 near_boundary(__m512i u) { return _mm512_testn_epi32_mask(u, _mm512_set1_epi32(kHalf - 4)); }
 
+// The same for lanes mapped beyond the picture's first column and row (e >= 2^15 - 2): only
+// halves count, u mod 2^16 < 4. Near a whole number n >= 1 the rule rounds to n on both
+// sides: just below n, 10 v is at least 10 ulp(n) / 2 below 10 n, more than half of
+// ulp(10 n) <= 8 ulp(n) (n a power of two, where ulp(v) = ulp(n) / 2) or <= 16 ulp(n), so
+// it rounds below 10 n and d is 5 .. 9; at or just above n, d is 0 .. 4.
+__mmask16 near_half(__m512i u) { return _mm512_testn_epi32_mask(u, _mm512_set1_epi32(kOne - 4)); }
+
 // Lanes that round into 0 .. size - 1: e >= 0 and e < size 2^16 - 2^15.
 __mmask16 inside(__m512i u, int32_t size) {
   return _mm512_cmpgt_epi32_mask(u, _mm512_set1_epi32(kBias - 1)) &
@@ -393,7 +400,7 @@ template <bool kInterior>
                                                  __m512i anchor_y, int g, __mmask16 lanes, uint16_t* exact_later) {
   const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
   const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
-  const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes;
+  const __mmask16 exact = (kInterior ? near_half(x) | near_half(y) : near_boundary(x) | near_boundary(y)) & lanes;
   _store_mask16(exact_later + g, exact);
   __mmask16 mapped = lanes & ~exact;
   if constexpr (!kInterior) {
