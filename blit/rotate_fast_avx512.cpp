@@ -209,12 +209,15 @@ void draw_exact_column(const Rotation& r, const RowTerms& t, int64_t i, std::byt
   const double di = static_cast<double>(i) - r.cx;
   const int32_t sx = exact_index(mapped_x(r, t, di), r.w);
   const int32_t sy = exact_index(mapped_y(r, t, di), r.h);
-  const bool mapped = (sx >= 0) & (sy >= 0);
-  const ptrdiff_t at = mapped ? static_cast<ptrdiff_t>(sy) * pitch + static_cast<ptrdiff_t>(sx) * Bytes : 0;
+  // Selections by masks: whether the point maps into the picture and whether its pixel is
+  // the key are as unpredictable as the rounding.
+  const int64_t mapped = -static_cast<int64_t>((sx | sy) >= 0);
+  const ptrdiff_t at = (static_cast<ptrdiff_t>(sy) * pitch + static_cast<ptrdiff_t>(sx) * Bytes) & mapped;
   uint32_t p = 0, old = 0;
   __builtin_memcpy(&p, src + at, Bytes);
   __builtin_memcpy(&old, out, Bytes);
-  const uint32_t drawn = mapped & (p != key) ? p : old;
+  const uint32_t take = static_cast<uint32_t>(mapped) & -static_cast<uint32_t>(p != key);
+  const uint32_t drawn = old ^ ((p ^ old) & take);
   __builtin_memcpy(out, &drawn, Bytes);
 }
 

@@ -66,41 +66,28 @@ void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotatio
   const bool pairs = fast == FastRows::kAvx512 && steps.pair_window_rows > 0;
   for (int64_t j = box.min_y; j <= box.max_y; ++j) {
     const RowTerms t = row_terms(r, j);
-    const ColumnSpan span = mapped_columns(r, box, j);
     std::byte* row = dst.row(static_cast<int32_t>(dy + j));
     if constexpr (Bytes != 3) {
-      // Two rows at once over the columns either of them can draw: a column outside a row's
-      // own span maps outside the picture for that row.
+      // Two rows at once over the columns either of them can draw: in the others a row's
+      // lanes map outside the picture.
       if (pairs && j < box.max_y) {
         const RowTerms next_terms = row_terms(r, j + 1);
-        const ColumnSpan next = mapped_columns(r, box, j + 1);
         std::byte* next_row = dst.row(static_cast<int32_t>(dy + j + 1));
-        const int64_t first = std::min(span.first, next.first), last = std::max(span.last, next.last);
-        int64_t i = first;
-        if (span.first > span.last || next.first > next.last) {
-          // One of them draws nothing: the other alone.
-          const bool upper = span.first <= span.last;
-          const ColumnSpan& one = upper ? span : next;
-          std::byte* const one_row = upper ? row : next_row;
-          const RowTerms& one_terms = upper ? t : next_terms;
-          i = one.first;
-          if (i <= one.last)
-            i += rotate_row_fast_avx512<Bytes>(steps, r, one_terms, i, one.last - i + 1,
-                                               one_row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(),
-                                               src.pitch(), key);
-          draw_columns<Bytes>(one_row, src, r, one_terms, i, one.last, dx, key, avx2);
-        } else {
-          i += rotate_row_pair_avx512<Bytes>(steps, r, t, next_terms, i, last - i + 1,
+        const ColumnSpan both = mapped_columns(r, box, j, 2);
+        int64_t i = both.first;
+        if (i <= both.last) {
+          i += rotate_row_pair_avx512<Bytes>(steps, r, t, next_terms, i, both.last - i + 1,
                                              row + static_cast<ptrdiff_t>(dx + i) * Bytes,
                                              next_row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(),
                                              src.pitch(), key);
-          draw_columns<Bytes>(row, src, r, t, i, last, dx, key, avx2);
-          draw_columns<Bytes>(next_row, src, r, next_terms, i, last, dx, key, avx2);
         }
+        draw_columns<Bytes>(row, src, r, t, i, both.last, dx, key, avx2);
+        draw_columns<Bytes>(next_row, src, r, next_terms, i, both.last, dx, key, avx2);
         ++j;
         continue;
       }
     }
+    const ColumnSpan span = mapped_columns(r, box, j);
     int64_t i = span.first;
     if constexpr (Bytes != 3) {
       if (span.first <= span.last) {

@@ -60,15 +60,18 @@ bool clip_box(RotatedBox* box, int64_t dx, int64_t dy, int32_t width, int32_t he
   return true;
 }
 
-ColumnSpan mapped_columns(const Rotation& r, const RotatedBox& box, int64_t j) {
+ColumnSpan mapped_columns(const Rotation& r, const RotatedBox& box, int64_t j, int rows) {
   if (!box.spans_safe) return {box.min_x, box.max_x};
   // px(i) = cx + (i - cx) co - (j - cy) si = (cx - cx co - (j - cy) si) + co i, and
-  // py(i) = cy + (j - cy) co + (i - cx) si = (cy + (j - cy) co - cx si) + si i.
+  // py(i) = cy + (j - cy) co + (i - cx) si = (cy + (j - cy) co - cx si) + si i. Each
+  // further row moves px by -si and py by co, so the bounds widen by as much.
   const double dj = static_cast<double>(j) - r.cy;
-  const ColumnSpan x = solve(r.cx - r.cx * r.co - dj * r.si, r.co, box.inverse_co, -1.0, r.w + 1.0,
+  const double more = static_cast<double>(rows - 1);
+  const double wx = more * std::fabs(r.si), wy = more * std::fabs(r.co);
+  const ColumnSpan x = solve(r.cx - r.cx * r.co - dj * r.si, r.co, box.inverse_co, -1.0 - wx, r.w + 1.0 + wx,
                              box.min_x, box.max_x);
   if (x.first > x.last) return x;
-  return solve(r.cy + dj * r.co - r.cx * r.si, r.si, box.inverse_si, -1.0, r.h + 1.0, x.first, x.last);
+  return solve(r.cy + dj * r.co - r.cx * r.si, r.si, box.inverse_si, -1.0 - wy, r.h + 1.0 + wy, x.first, x.last);
 }
 
 }  // namespace zoruvu
