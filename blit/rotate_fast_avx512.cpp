@@ -352,22 +352,39 @@ template <int kPermutes>
   const __m512i index = _mm512_permutex2var_epi16(_mm512_add_epi32(a_col, _mm512_slli_epi32(a_dy, 4)),
                                                   _mm512_loadu_si512(kLowWords),
                                                   _mm512_add_epi32(b_col, _mm512_slli_epi32(b_dy, 4)));
+  __m512i c[kPermutes];
+#pragma GCC unroll 8
+  for (int q = 0; q < kPermutes; ++q, at += 4 * pitch)
+    c[q] = _mm512_permutex2var_epi16(two_rows(at, pitch), index, two_rows(at + 2 * pitch, pitch));
+  // Each word takes the permute of its four rows, chosen bit by bit of their number.
   const __m512i a_quad = _mm512_srli_epi32(a_dy, 2), b_quad = _mm512_srli_epi32(b_dy, 2);
-  __m512i pixels = _mm512_permutex2var_epi16(two_rows(at, pitch), index, two_rows(at + 2 * pitch, pitch));
-  for (int q = 1; q < kPermutes; ++q) {
-    at += 4 * pitch;
-    const __m512i rows = _mm512_permutex2var_epi16(two_rows(at, pitch), index, two_rows(at + 2 * pitch, pitch));
-    const __m512i quad = _mm512_set1_epi32(q);
-    pixels = _mm512_mask_mov_epi16(
-        pixels, _mm512_kunpackw(_mm512_cmpeq_epi32_mask(b_quad, quad), _mm512_cmpeq_epi32_mask(a_quad, quad)), rows);
+#pragma GCC unroll 4
+  for (int bit = 0, stride = 1; stride < kPermutes; ++bit, stride *= 2) {
+    const __m512i test = _mm512_set1_epi32(1 << bit);
+    const __mmask32 odd = _mm512_kunpackw(_mm512_test_epi32_mask(b_quad, test), _mm512_test_epi32_mask(a_quad, test));
+#pragma GCC unroll 8
+    for (int q = 0; q + stride < kPermutes; q += 2 * stride) c[q] = _mm512_mask_mov_epi16(c[q], odd, c[q + stride]);
   }
-  return pixels;
+  return c[0];
 }
 
-// 32-bit pixels: the rows are loaded once for both groups.
+// 32-bit pixels: the rows are loaded once for both groups. Each lane then takes the
+// permute of its pair of rows, chosen bit by bit of the pair's number: kPermutes - 1
+// blends on masks of ceil(log2 kPermutes) bit tests.
 struct PairPixels {
   __m512i a, b;
 };
+
+template <int kPermutes>
+[[gnu::always_inline]] inline __m512i pick(__m512i (&c)[kPermutes], __m512i pair) {
+#pragma GCC unroll 4
+  for (int bit = 0, stride = 1; stride < kPermutes; ++bit, stride *= 2) {
+    const __mmask16 odd = _mm512_test_epi32_mask(pair, _mm512_set1_epi32(1 << bit));
+#pragma GCC unroll 8
+    for (int p = 0; p + stride < kPermutes; p += 2 * stride) c[p] = _mm512_mask_mov_epi32(c[p], odd, c[p + stride]);
+  }
+  return c[0];
+}
 
 template <int kPermutes>
 [[gnu::always_inline]] inline PairPixels pair_window_pixels(const std::byte* at, ptrdiff_t pitch, __m512i a_col,
@@ -375,20 +392,14 @@ template <int kPermutes>
                                                             std::integral_constant<int, 4>) {
   const __m512i a_index = _mm512_add_epi32(a_col, _mm512_slli_epi32(a_dy, 4));
   const __m512i b_index = _mm512_add_epi32(b_col, _mm512_slli_epi32(b_dy, 4));
-  const __m512i a_pair = _mm512_srli_epi32(a_dy, 1), b_pair = _mm512_srli_epi32(b_dy, 1);
-  __m512i low = _mm512_loadu_si512(at), high = _mm512_loadu_si512(at + pitch);
-  PairPixels pixels{_mm512_permutex2var_epi32(low, a_index, high), _mm512_permutex2var_epi32(low, b_index, high)};
-  for (int p = 1; p < kPermutes; ++p) {
-    at += 2 * pitch;
-    low = _mm512_loadu_si512(at);
-    high = _mm512_loadu_si512(at + pitch);
-    const __m512i pair = _mm512_set1_epi32(p);
-    pixels.a = _mm512_mask_mov_epi32(pixels.a, _mm512_cmpeq_epi32_mask(a_pair, pair),
-                                     _mm512_permutex2var_epi32(low, a_index, high));
-    pixels.b = _mm512_mask_mov_epi32(pixels.b, _mm512_cmpeq_epi32_mask(b_pair, pair),
-                                     _mm512_permutex2var_epi32(low, b_index, high));
+  __m512i a[kPermutes], b[kPermutes];
+#pragma GCC unroll 8
+  for (int p = 0; p < kPermutes; ++p, at += 2 * pitch) {
+    const __m512i low = _mm512_loadu_si512(at), high = _mm512_loadu_si512(at + pitch);
+    a[p] = _mm512_permutex2var_epi32(low, a_index, high);
+    b[p] = _mm512_permutex2var_epi32(low, b_index, high);
   }
-  return pixels;
+  return {pick(a, _mm512_srli_epi32(a_dy, 1)), pick(b, _mm512_srli_epi32(b_dy, 1))};
 }
 
 // One row's lanes of a pair group: their estimates, the lanes mapped into the picture by
