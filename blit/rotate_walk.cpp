@@ -31,7 +31,7 @@ RotatedBox corner_box(const Rotation& r) {
   const double corners[4][2] = {{0, 0}, {static_cast<double>(r.w), 0},
                                 {0, static_cast<double>(r.h)},
                                 {static_cast<double>(r.w), static_cast<double>(r.h)}};
-  RotatedBox box{INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN, false};
+  RotatedBox box{INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN, false, 0.0, 0.0};
   for (const auto& c : corners) {
     const double ox = c[0] - r.cx, oy = c[1] - r.cy;
     const int64_t x = round_mapped(r.cx + ox * r.co + oy * r.si);
