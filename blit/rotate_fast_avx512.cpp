@@ -21,81 +21,94 @@
 namespace zoruvu {
 namespace {
 
-// The turn's values for one row, copied into locals of the caller so that no store
-// through the destination can change them and they stay in registers.
-struct RowConstants {
-  Rotation r;
-  RowTerms t;
-  const std::byte* src;
-  ptrdiff_t pitch;
-  uint32_t key;
-};
-
-// Columns `column` .. + 15 of the row (lanes), group g of the anchor (ax, ay). kPermutes:
-// the permutes that read a group's windows, 0 for gathers.
-template <int Bytes, int kPermutes>
-[[gnu::always_inline]] inline void draw_group(const LaneSteps& s, const RowConstants& c, int64_t i0,
-                                              int64_t column, std::byte* out, __m512i anchor_x, __m512i anchor_y,
-                                              int32_t ax, int32_t ay, int g, __mmask16 lanes,
-                                              uint16_t* exact_later) {
-  const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
-  const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
-  const __mmask16 exact = (near_boundary(x) | near_boundary(y)) & lanes;
-  __mmask16 mapped = lanes & ~exact;
-  if constexpr (kPermutes > 0) {
-    // Left to draw_exact_later, without a branch here: such lanes come once or twice a row
-    // at places no predictor can learn.
-    _store_mask16(exact_later + g, exact);
-  } else if (exact) {
-    draw_exact_group<Bytes>(c.r, c.t, i0 + column, out, c.src, c.pitch, c.key, lanes);
-    return;
-  }
-  const __m512i low = _mm512_set1_epi32(kBias - 1);
-  mapped &= _mm512_cmpgt_epi32_mask(x, low) & _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(c.r.w * kOne + 2)) &
-            _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(c.r.h * kOne + 2));
-  const __m512i sx = _mm512_srai_epi32(x, 16), sy = _mm512_srai_epi32(y, 16);
-  if constexpr (kPermutes > 0) {
-    const int32_t x0 = clamped((ax + s.least_x[g]) >> 16, 0, c.r.w - kLanes);
-    const int32_t y0 = clamped((ay + s.least_y[g]) >> 16, 0, c.r.h - s.window_rows);
-    const std::byte* at = c.src + static_cast<ptrdiff_t>(y0) * c.pitch + static_cast<ptrdiff_t>(x0) * Bytes;
-    const __m512i col = _mm512_sub_epi32(sx, _mm512_set1_epi32(x0));
-    const __m512i dy = _mm512_sub_epi32(sy, _mm512_set1_epi32(y0));
-    const auto pixels = window_pixels<kPermutes>(at, c.pitch, col, dy, std::integral_constant<int, Bytes>{});
-    if constexpr (Bytes == 4) {
-      store_kept<4>(out, pixels, mapped, c.key);
-    } else {
-      store_kept(out, pixels, mapped, c.key);
+// One row of a picture too small for the windows, or of a turn whose groups reach more rows
+// than the windows hold: the lanes by hardware gathers, a group with a lane near a boundary
+// mapped exactly as a whole.
+template <int Bytes>
+int64_t draw_row_by_gathers(const LaneSteps& s, const Rotation& turn, const RowTerms& terms, int64_t i0, int64_t n,
+                            std::byte* dst, const std::byte* src, ptrdiff_t pitch, uint32_t key) {
+  const Rotation r = turn;
+  const RowTerms t = terms;
+  const int32_t row_pixels = static_cast<int32_t>(pitch / Bytes);
+  const int32_t last_index = (r.h - 1) * row_pixels + (r.w - 1);
+  for (int64_t base = 0; base < n; base += LaneSteps::kColumns) {
+    const double di = static_cast<double>(i0 + base) - r.cx;
+    const double vx = mapped_x(r, t, di), vy = mapped_y(r, t, di);
+    if (!anchors_in_range(vx, vy)) return base;
+    const __m512i anchor_x = _mm512_set1_epi32(fixed_anchor(vx) + kBias);
+    const __m512i anchor_y = _mm512_set1_epi32(fixed_anchor(vy) + kBias);
+    const int64_t end = n - base < LaneSteps::kColumns ? n - base : LaneSteps::kColumns;
+    for (int64_t k = 0; k < end; k += kLanes) {
+      const uint32_t left = static_cast<uint32_t>(end - k < kLanes ? end - k : kLanes);
+      const __mmask16 lanes = static_cast<__mmask16>(_bzhi_u32(0xFFFF, left));
+      std::byte* const out = dst + (base + k) * Bytes;
+      const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + k));
+      const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + k));
+      if ((near_boundary(x) | near_boundary(y)) & lanes) {
+        draw_exact_group<Bytes>(r, t, i0 + base + k, out, src, pitch, key, lanes);
+        continue;
+      }
+      const __m512i low = _mm512_set1_epi32(kBias - 1);
+      const __mmask16 mapped =
+          lanes & _mm512_cmpgt_epi32_mask(x, low) & _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(r.w * kOne + 2)) &
+          _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(r.h * kOne + 2));
+      const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(y, 16), _mm512_set1_epi32(row_pixels)),
+                                             _mm512_srai_epi32(x, 16));
+      store_kept<Bytes>(out, gather<Bytes>(src, index, mapped, last_index), mapped, key);
     }
-  } else {
-    const int32_t row_pixels = static_cast<int32_t>(c.pitch / Bytes);
-    const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(sy, _mm512_set1_epi32(row_pixels)), sx);
-    const int32_t last_index = (c.r.h - 1) * row_pixels + (c.r.w - 1);
-    store_kept<Bytes>(out, gather<Bytes>(c.src, index, mapped, last_index), mapped, c.key);
   }
+  return n;
 }
 
-// One row, one anchor for each LaneSteps::kColumns columns.
+// One row, its groups reading their windows with kPermutes permutes; one anchor for each
+// LaneSteps::kColumns columns. Lanes near a boundary are left out of their group's store
+// and drawn by draw_exact_later, without a branch in the groups: such lanes come once or
+// twice a row at places no predictor can learn.
 template <int Bytes, int kPermutes>
-int64_t draw_row(const LaneSteps& s, const Rotation& r, const RowTerms& t, int64_t i0, int64_t n,
+int64_t draw_row(const LaneSteps& s, const Rotation& turn, const RowTerms& terms, int64_t i0, int64_t n,
                  std::byte* dst, const std::byte* src, ptrdiff_t pitch, uint32_t key) {
-  const RowConstants c{r, t, src, pitch, key};
+  const Rotation r = turn;
+  const RowTerms t = terms;
+  const int32_t x_last = r.w - kLanes, y_last = r.h - s.window_rows;
   for (int64_t base = 0; base < n; base += LaneSteps::kColumns) {
-    const double di = static_cast<double>(i0 + base) - c.r.cx;
-    const double vx = mapped_x(c.r, c.t, di), vy = mapped_y(c.r, c.t, di);
+    const double di = static_cast<double>(i0 + base) - r.cx;
+    const double vx = mapped_x(r, t, di), vy = mapped_y(r, t, di);
     if (!anchors_in_range(vx, vy)) return base;
     const int32_t ax = fixed_anchor(vx) + kBias, ay = fixed_anchor(vy) + kBias;
     const __m512i anchor_x = _mm512_set1_epi32(ax), anchor_y = _mm512_set1_epi32(ay);
     const int64_t end = n - base < LaneSteps::kColumns ? n - base : LaneSteps::kColumns;
+    const int groups = static_cast<int>((end + kLanes - 1) / kLanes);
     uint16_t exact[LaneSteps::kGroups];
-    for (int64_t k = 0; k < end; k += kLanes) {
+    const uint32_t interior = interior_groups(s, ax, ay, x_last, y_last, groups);
+    const int first = interior ? __builtin_ctz(interior) : groups;
+    const int last = interior ? 31 - __builtin_clz(interior) : groups - 1;
+    const auto draw = [&](auto inner, int g) __attribute__((always_inline)) {
+      constexpr bool kInterior = decltype(inner)::value;
+      const int64_t k = static_cast<int64_t>(g) * kLanes;
       const uint32_t left = static_cast<uint32_t>(end - k < kLanes ? end - k : kLanes);
-      draw_group<Bytes, kPermutes>(s, c, i0, base + k, dst + (base + k) * Bytes, anchor_x, anchor_y, ax, ay,
-                                   static_cast<int>(k / kLanes), static_cast<__mmask16>(_bzhi_u32(0xFFFF, left)),
-                                   exact);
-    }
-    if constexpr (kPermutes > 0)
-      draw_exact_later<Bytes>(exact, static_cast<int>((end + kLanes - 1) / kLanes), c.r, c.t, i0, base, dst, src,
-                              pitch, key);
+      const __mmask16 lanes = static_cast<__mmask16>(_bzhi_u32(0xFFFF, left));
+      const RowLanes l = row_lanes<kInterior>(s, r, anchor_x, anchor_y, g, lanes, exact);
+      int32_t x0 = (ax + s.least_x[g]) >> 16, y0 = (ay + s.least_y[g]) >> 16;
+      if constexpr (!kInterior) {
+        x0 = clamped(x0, 0, x_last);
+        y0 = clamped(y0, 0, y_last);
+      }
+      const std::byte* at = src + static_cast<ptrdiff_t>(y0) * pitch + static_cast<ptrdiff_t>(x0) * Bytes;
+      const auto pixels = window_pixels<kPermutes>(at, pitch, _mm512_sub_epi32(l.sx, _mm512_set1_epi32(x0)),
+                                                   _mm512_sub_epi32(l.sy, _mm512_set1_epi32(y0)),
+                                                   std::integral_constant<int, Bytes>{});
+      std::byte* const out = dst + (base + k) * Bytes;
+      if constexpr (Bytes == 4) {
+        store_kept<4>(out, pixels, l.mapped, key);
+      } else {
+        store_kept(out, pixels, l.mapped, key);
+      }
+    };
+    int g = 0;
+    for (; g < first; ++g) draw(std::false_type{}, g);
+    for (; g <= last; ++g) draw(std::true_type{}, g);
+    for (; g < groups; ++g) draw(std::false_type{}, g);
+    draw_exact_later<Bytes>(exact, groups, r, t, i0, base, dst, src, pitch, key);
   }
   return n;
 }
@@ -157,7 +170,7 @@ int64_t rotate_row_fast_avx512(const LaneSteps& s, const Rotation& r, const RowT
     case 4: return draw_row<Bytes, 4>(s, r, t, i0, n, dst, src, pitch, key);
     case 5: return draw_row<Bytes, 5>(s, r, t, i0, n, dst, src, pitch, key);
     case 6: return draw_row<Bytes, 6>(s, r, t, i0, n, dst, src, pitch, key);
-    default: return draw_row<Bytes, 0>(s, r, t, i0, n, dst, src, pitch, key);
+    default: return draw_row_by_gathers<Bytes>(s, r, t, i0, n, dst, src, pitch, key);
   }
 }
 

@@ -52,6 +52,12 @@ inline __mmask16 near_boundary(__m512i u) { return _mm512_testn_epi32_mask(u, _m
 // it rounds below 10 n and d is 5 .. 9; at or just above n, d is 0 .. 4.
 inline __mmask16 near_half(__m512i u) { return _mm512_testn_epi32_mask(u, _mm512_set1_epi32(kOne - 4)); }
 
+// The same with 0 too, for lanes that may map near the picture's first column or row: e
+// within 2 units of 0, u - 2^15 below 4.
+inline __mmask16 near_half_or_zero(__m512i u) {
+  return near_half(u) | _mm512_cmplt_epu32_mask(_mm512_sub_epi32(u, _mm512_set1_epi32(kHalf)), _mm512_set1_epi32(4));
+}
+
 // sample_index() on eight lanes: the index, or -1 outside 0 .. size - 1.
 inline __m256i sample_lanes(__m512d v, __m512d size) {
   const __mmask8 in = _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_GE_OQ) &
@@ -169,7 +175,7 @@ void draw_exact_column(const Rotation& r, const RowTerms& t, int64_t i, std::byt
 
 // A group mapped exactly in double lanes and read by a gather.
 template <int Bytes>
-[[gnu::noinline]] void draw_exact_group(Rotation r, RowTerms t, int64_t i, std::byte* out,
+[[gnu::always_inline]] inline void draw_exact_group(Rotation r, RowTerms t, int64_t i, std::byte* out,
                                         const std::byte* src, ptrdiff_t pitch, uint32_t key,
                                         __mmask16 lanes) {
   const ExactLanes e = exact_lanes(r, t, i);
@@ -202,6 +208,32 @@ template <int Bytes>
       draw_exact_column<Bytes>(r, t, i0 + i, dst + i * Bytes, src, pitch, key);
     }
   }
+}
+
+// One row's lanes of a group that reads windows: their rounded estimates, the lanes mapped
+// into the picture by them, and (recorded for draw_exact_later) the lanes near a boundary.
+// kInterior: the group's windows lie inside the picture with a column and a row to spare
+// (interior_groups), so every lane maps into it and only halves are boundaries.
+struct RowLanes {
+  __m512i sx, sy;
+  __mmask16 mapped;
+};
+
+template <bool kInterior>
+[[gnu::always_inline]] inline RowLanes row_lanes(const LaneSteps& s, const Rotation& r, __m512i anchor_x,
+                                                 __m512i anchor_y, int g, __mmask16 lanes, uint16_t* exact_later) {
+  const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
+  const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
+  const __mmask16 exact =
+      (kInterior ? near_half(x) | near_half(y) : near_half_or_zero(x) | near_half_or_zero(y)) & lanes;
+  _store_mask16(exact_later + g, exact);
+  __mmask16 mapped = lanes & ~exact;
+  if constexpr (!kInterior) {
+    const __m512i low = _mm512_set1_epi32(kBias - 1);
+    mapped &= _mm512_cmpgt_epi32_mask(x, low) & _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(r.w * kOne + 2)) &
+              _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(r.h * kOne + 2));
+  }
+  return {_mm512_srai_epi32(x, 16), _mm512_srai_epi32(y, 16), mapped};
 }
 
 }  // namespace

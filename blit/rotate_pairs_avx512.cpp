@@ -16,46 +16,6 @@
 namespace zoruvu {
 namespace {
 
-// One row's lanes of a pair group: their estimates, the lanes mapped into the picture by
-// them, and (recorded for draw_exact_later) the lanes near a boundary.
-struct RowLanes {
-  __m512i sx, sy;
-  __mmask16 mapped;
-};
-
-template <bool kInterior>
-[[gnu::always_inline]] inline RowLanes row_lanes(const LaneSteps& s, const Rotation& r, __m512i anchor_x,
-                                                 __m512i anchor_y, int g, __mmask16 lanes, uint16_t* exact_later) {
-  const __m512i x = _mm512_add_epi32(anchor_x, _mm512_loadu_si512(s.x + g * kLanes));
-  const __m512i y = _mm512_add_epi32(anchor_y, _mm512_loadu_si512(s.y + g * kLanes));
-  const __mmask16 exact = (kInterior ? near_half(x) | near_half(y) : near_boundary(x) | near_boundary(y)) & lanes;
-  _store_mask16(exact_later + g, exact);
-  __mmask16 mapped = lanes & ~exact;
-  if constexpr (!kInterior) {
-    const __m512i low = _mm512_set1_epi32(kBias - 1);
-    mapped &= _mm512_cmpgt_epi32_mask(x, low) & _mm512_cmplt_epi32_mask(x, _mm512_set1_epi32(r.w * kOne + 2)) &
-              _mm512_cmpgt_epi32_mask(y, low) & _mm512_cmplt_epi32_mask(y, _mm512_set1_epi32(r.h * kOne + 2));
-  }
-  return {_mm512_srai_epi32(x, 16), _mm512_srai_epi32(y, 16), mapped};
-}
-
-// The groups (bit g) among the first `groups` of an anchor whose windows, unmoved, lie
-// inside the picture with a column and a row to spare before its first: 1 <= x0 <= x_last
-// and 1 <= y0 <= y_last. Each condition holds for a run of groups, as x0 and y0 move one
-// way along the row, so the groups found form one run too.
-uint32_t interior_groups(const LaneSteps& s, int32_t ax, int32_t ay, int32_t x_last, int32_t y_last, int groups) {
-  uint32_t interior = 0;
-  for (int g = 0; g < LaneSteps::kGroups; g += kLanes) {
-    const __m512i x0 = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(ax), _mm512_loadu_si512(s.least_x + g)), 16);
-    const __m512i y0 = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(ay), _mm512_loadu_si512(s.least_y + g)), 16);
-    const __m512i one = _mm512_set1_epi32(1);
-    const __mmask16 inside = _mm512_cmpge_epi32_mask(x0, one) & _mm512_cmple_epi32_mask(x0, _mm512_set1_epi32(x_last)) &
-                             _mm512_cmpge_epi32_mask(y0, one) & _mm512_cmple_epi32_mask(y0, _mm512_set1_epi32(y_last));
-    interior |= static_cast<uint32_t>(inside) << g;
-  }
-  return interior & _bzhi_u32(~0u, static_cast<uint32_t>(groups));
-}
-
 // Rows a and b, one anchor each for each LaneSteps::kColumns columns.
 template <int Bytes, int kPermutes>
 int64_t draw_pair(const LaneSteps& s, const Rotation& turn, const RowTerms& a_terms, const RowTerms& b_terms,

@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "blit/rotate_fast.h"
+#include "blit/rotate_lanes_avx512.h"
+
 namespace zoruvu {
 namespace {
 
@@ -123,6 +126,23 @@ template <int kPermutes>
     b[p] = _mm512_permutex2var_epi32(low, b_index, high);
   }
   return {pick(a, _mm512_srli_epi32(a_dy, 1)), pick(b, _mm512_srli_epi32(b_dy, 1))};
+}
+
+// The groups (bit g) among the first `groups` of an anchor whose windows, unmoved, lie
+// inside the picture with a column and a row to spare before its first: 1 <= x0 <= x_last
+// and 1 <= y0 <= y_last. Each condition holds for a run of groups, as x0 and y0 move one
+// way along the row, so the groups found form one run too.
+uint32_t interior_groups(const LaneSteps& s, int32_t ax, int32_t ay, int32_t x_last, int32_t y_last, int groups) {
+  uint32_t interior = 0;
+  for (int g = 0; g < LaneSteps::kGroups; g += kLanes) {
+    const __m512i x0 = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(ax), _mm512_loadu_si512(s.least_x + g)), 16);
+    const __m512i y0 = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(ay), _mm512_loadu_si512(s.least_y + g)), 16);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __mmask16 inside = _mm512_cmpge_epi32_mask(x0, one) & _mm512_cmple_epi32_mask(x0, _mm512_set1_epi32(x_last)) &
+                             _mm512_cmpge_epi32_mask(y0, one) & _mm512_cmple_epi32_mask(y0, _mm512_set1_epi32(y_last));
+    interior |= static_cast<uint32_t>(inside) << g;
+  }
+  return interior & _bzhi_u32(~0u, static_cast<uint32_t>(groups));
 }
 
 }  // namespace
