@@ -150,8 +150,8 @@ void lane_steps_avx512(const Rotation& r, int bytes, LaneSteps* steps) {
   const int32_t per_permute = bytes == 4 ? 2 : 4;
   const auto whole = [&](int32_t n) { return (n + per_permute - 1) / per_permute * per_permute; };
   s.window_rows = columns <= kLanes ? whole(rows) : 0;
-  // Pairs take at most seven permutes, and windows need the picture to hold them.
-  const bool pairs = pair_columns <= kLanes && whole(pair_rows) <= 7 * per_permute && r.w >= kLanes &&
+  // Pairs take at most eight permutes, and windows need the picture to hold them.
+  const bool pairs = pair_columns <= kLanes && whole(pair_rows) <= 8 * per_permute && r.w >= kLanes &&
                      r.h >= whole(pair_rows);
   s.pair_window_rows = pairs ? whole(pair_rows) : 0;
 }
@@ -170,6 +170,8 @@ int64_t rotate_row_fast_avx512(const LaneSteps& s, const Rotation& r, const RowT
     case 4: return draw_row<Bytes, 4>(s, r, t, i0, n, dst, src, pitch, key);
     case 5: return draw_row<Bytes, 5>(s, r, t, i0, n, dst, src, pitch, key);
     case 6: return draw_row<Bytes, 6>(s, r, t, i0, n, dst, src, pitch, key);
+    case 7: return draw_row<Bytes, 7>(s, r, t, i0, n, dst, src, pitch, key);
+    case 8: return draw_row<Bytes, 8>(s, r, t, i0, n, dst, src, pitch, key);
     default: return draw_row_by_gathers<Bytes>(s, r, t, i0, n, dst, src, pitch, key);
   }
 }

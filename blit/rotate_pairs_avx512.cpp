@@ -97,6 +97,7 @@ int64_t rotate_row_pair_avx512(const LaneSteps& s, const Rotation& r, const RowT
     case 5: return draw_pair<Bytes, 5>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
     case 6: return draw_pair<Bytes, 6>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
     case 7: return draw_pair<Bytes, 7>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
+    case 8: return draw_pair<Bytes, 8>(s, r, ta, tb, i0, n, dst_a, dst_b, src, pitch, key);
     default: return 0;
   }
 }
