@@ -140,17 +140,18 @@ inline int32_t clamped(int32_t v, int32_t low, int32_t high) { return v < low ? 
 
 // sample_index() without branches: the lanes that come here lie at a rounding boundary, on
 // either side of it with no pattern a predictor could learn. Comparisons give masks, out
-// of range values are cleared before they are converted.
+// of range values are cleared before they are converted; the picture's sides are below
+// 2^14 (fast_rotation_applies), so 10 v fits 32 bits, on 32-bit builds too.
 inline int32_t exact_index(double v, int32_t size) {
   const __m128d value = _mm_set_sd(v);
   const __m128d in = _mm_and_pd(_mm_cmpge_sd(value, _mm_setzero_pd()),
                                 _mm_cmplt_sd(value, _mm_set_sd(static_cast<double>(size))));
   const __m128d u = _mm_and_pd(value, in);
-  const int64_t n = _mm_cvttsd_si64(u);
-  const int64_t d = _mm_cvttsd_si64(_mm_mul_sd(u, _mm_set_sd(10.0))) - n * 10;
-  const int64_t r = n + (static_cast<uint64_t>(d - 5) < 5);
-  const int64_t keep = _mm_cvtsi128_si64(_mm_castpd_si128(in)) & -static_cast<int64_t>(r < size);
-  return static_cast<int32_t>((r & keep) | ~keep);
+  const int32_t n = _mm_cvttsd_si32(u);
+  const int32_t d = _mm_cvttsd_si32(_mm_mul_sd(u, _mm_set_sd(10.0))) - n * 10;
+  const int32_t r = n + (static_cast<uint32_t>(d - 5) < 5);
+  const int32_t keep = _mm_cvtsi128_si32(_mm_castpd_si128(in)) & -static_cast<int32_t>(r < size);
+  return (r & keep) | ~keep;
 }
 
 // One column of a row mapped and drawn exactly, as the portable kernel does; the pixel at
