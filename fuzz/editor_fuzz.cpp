@@ -22,9 +22,9 @@ const std::string& mask_path() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static IDirectDraw* const displays[2] = {fuzz_support::make_display(16), fuzz_support::make_display(32)};
   if (size == 0) return 0;
-  DxDraw = displays[data[0] & 1];
+  const fuzz_support::DisplayFormat& format = data[0] & 1 ? fuzz_support::kFormat8888 : fuzz_support::kFormat565;
+  fuzz_support::use_display(format);
   const int operation = (data[0] >> 1) & 3;
   std::vector<uint8_t> bytes(data + 1, data + size);
   const DWORD n = static_cast<DWORD>(bytes.size());
@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       picture->UnEdgingScan();
     }
   }
+  if (picture) fuzz_support::require_format(picture->Surface, format);
   vek_FreePicture_Editor(&picture);
   return 0;
 }
