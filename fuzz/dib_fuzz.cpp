@@ -287,7 +287,10 @@ void bitmap_and_pixels(Target& target, FuzzInput& control, std::vector<uint8_t> 
   const int w = dib.header.width, h = dib.header.height;
   const UINT planes = dib.header.planes;
   const UINT bpp = dib.header.bit_count;
-  const int64_t row = (int64_t{std::clamp(w, 0, 1 << 16)} * std::min<UINT>(bpp, 32) + 15) / 16 * 2;
+  // GDI makes the bitmap in the next bit count it has (3 bits per pixel are stored as 4),
+  // and reads the caller's rows in that count.
+  const UINT stored_bpp = bpp <= 1 ? 1 : bpp <= 4 ? 4 : bpp <= 8 ? 8 : bpp <= 16 ? 16 : bpp <= 24 ? 24 : 32;
+  const int64_t row = (int64_t{std::clamp(w, 0, 1 << 16)} * stored_bpp + 15) / 16 * 2;
   const int64_t size = row * std::clamp(h, 0, 1 << 16);
   if (size > static_cast<int64_t>(kMostBits)) return;
   std::vector<uint8_t> bits = dib.bits;

@@ -19,9 +19,17 @@ class FuzzInput {
   bool exhausted() const { return at_ >= size_; }
   size_t remaining() const { return size_ - at_; }
 
+  // (Each read is a statement of its own: the order of reads must not depend on the
+  // compiler, so that a saved input replays the same way in every build.)
   uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  uint16_t u16() { return static_cast<uint16_t>(byte() | byte() << 8); }
-  uint32_t u32() { return u16() | static_cast<uint32_t>(u16()) << 16; }
+  uint16_t u16() {
+    const uint16_t low = byte();
+    return static_cast<uint16_t>(low | byte() << 8);
+  }
+  uint32_t u32() {
+    const uint32_t low = u16();
+    return low | static_cast<uint32_t>(u16()) << 16;
+  }
   int32_t i32() { return static_cast<int32_t>(u32()); }
   bool flag() { return byte() & 1; }
 

@@ -36,7 +36,10 @@ int32_t position(FuzzInput& control) {
 }
 
 RECT rect_near(FuzzInput& control, LONG w, LONG h) {
-  return RECT{position(control), position(control), w + position(control), h + position(control)};
+  const int64_t left = position(control), top = position(control);
+  const int64_t right = int64_t{w} + position(control);
+  const int64_t bottom = int64_t{h} + position(control);
+  return long_rect(left, top, right, bottom);
 }
 
 struct Draws {

@@ -46,8 +46,34 @@ struct ActiveEdge {
     }
   }
 
+  // How many rows down the edge first crosses another column (at least 1; kNever when
+  // it never does). Only nearly vertical edges stay: a step of 0 moves right once the
+  // excess runs out, a step of -1 moves left once the carries stop making up for it.
+  int64_t rows_until_move() const {
+    if (step == 0) return step_excess == 0 ? kNever : int64_t{excess} / step_excess + 1;
+    if (step == -1) return (int64_t{dy} - excess + (dy - step_excess) - 1) / (dy - step_excess);
+    return 1;
+  }
+
+  // `rows` rows down at once, as many next_row() calls would go.
+  void advance(int64_t rows) {
+    int64_t e = excess - step_excess * rows;
+    int64_t carries = e < 0 ? (-e + dy - 1) / dy : 0;
+    x = static_cast<int32_t>(x + step * rows + carries);
+    excess = static_cast<int32_t>(e + carries * dy);
+  }
+
+  static constexpr int64_t kNever = INT64_MAX;
+
   static int64_t floor_div(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 };
+
+// A polygon whose region would hold more rectangles than this (16 MiB of them), or whose
+// scan would stop at more rows than twice as many, is refused: only slanted edges about a
+// million rows long reach it. (A scan stops at a row where an edge moves to another
+// column; rows between such stops are stepped over at once.)
+constexpr size_t kMostPolygonRects = size_t{1} << 20;
+constexpr size_t kMostScanStops = 2 * kMostPolygonRects;
 
 struct Span {
   int64_t left, right;
@@ -130,8 +156,10 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
   std::vector<ActiveEdge> active;
   std::vector<Span> spans, band_spans;
   size_t next = 0;
+  size_t stops = 0;
   int64_t band_top = edges.front().y_top;
   for (int64_t y = band_top; y < y_end;) {
+    if (++stops > kMostScanStops) return false;
     std::erase_if(active, [&](const ActiveEdge& e) { return e.y_bottom <= y; });
     while (next < edges.size() && edges[next].y_top <= y) active.push_back(ActiveEdge::start(edges[next++]));
     if (active.empty()) {  // a gap between polygons: jump to the next edge
@@ -145,14 +173,21 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
     spans_of_row(active, fill_mode, spans);
     if (!(spans == band_spans)) {
       emit_band(band_spans, band_top, y, boxes);
+      if (boxes.size() > kMostPolygonRects) return false;
       band_spans.swap(spans);
       band_top = y;
     }
-    for (ActiveEdge& e : active) e.next_row();
-    ++y;
+    // The rows down to the next change (an edge moving to another column, ending or
+    // starting) all have these spans: they are stepped over at once, so the work follows
+    // the number of bands, not the polygon's height.
+    int64_t rows = y_end - y;
+    if (next < edges.size()) rows = std::min(rows, edges[next].y_top - y);
+    for (const ActiveEdge& e : active) rows = std::min({rows, e.y_bottom - y, e.rows_until_move()});
+    for (ActiveEdge& e : active) e.advance(rows);
+    y += rows;
     if (y == y_end) emit_band(band_spans, band_top, y, boxes);
   }
-  return true;
+  return boxes.size() <= kMostPolygonRects;
 }
 
 }  // namespace zp::gdi
