@@ -233,6 +233,9 @@ void set_dib_bits(Target& target, FuzzInput& control, std::vector<uint8_t> bytes
 void dib_section(Target& target, FuzzInput& control, std::vector<uint8_t> bytes) {
   const UINT usage = control.pick(2);
   const Dib dib = split_dib(std::move(bytes), usage);
+  // A section GDI may well make but that takes more than a few megabytes: slow, no new paths.
+  const int64_t rows = dib.header.height < 0 ? -int64_t{dib.header.height} : dib.header.height;
+  if (bits_bytes(dib.header, 0, static_cast<UINT>(std::min<int64_t>(rows, UINT32_MAX))) > kMostBits) return;
   void* bits = nullptr;
   HDC memory = CreateCompatibleDC(nullptr);
   HBITMAP section = CreateDIBSection(memory, reinterpret_cast<const BITMAPINFO*>(dib.info.data()), usage, &bits,
