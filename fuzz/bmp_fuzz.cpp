@@ -36,8 +36,16 @@ struct Case {
   int hbitmap_dw, hbitmap_dh;
 };
 
-// The snapshot of `rect` reloaded: the same size and format and, at 24 and 32 bits per
-// pixel, the same colours (a 24-bit file holds them exactly).
+uint32_t pixel_at(const DDSURFACEDESC& l, LONG x, LONG y, int bytes) {
+  const auto* p = static_cast<const uint8_t*>(l.lpSurface) + y * l.lPitch + x * bytes;
+  uint32_t v = 0;
+  for (int k = 0; k < bytes; ++k) v |= uint32_t{p[k]} << (8 * k);
+  return v;
+}
+
+// The snapshot of `rect` reloaded: the same size and format and the same colours. A 24-bit
+// file holds 24 and 32-bit colours exactly, and 16-bit ones widened so that narrowing them
+// again gives each channel back.
 void check_reload(IDirectDrawSurface* original, const RECT& rect, const Case& c, const std::string& file) {
   tag_vek_Picture* reloaded = vek_LoadBitmap(file.c_str(), 0);
   if (!reloaded || !reloaded->Surface) fail("the snapshot does not load back", c.format->name);
@@ -45,22 +53,20 @@ void check_reload(IDirectDrawSurface* original, const RECT& rect, const Case& c,
   const SurfaceSize size = size_of(reloaded->Surface);
   if (size.width != rect.right - rect.left || size.height != rect.bottom - rect.top)
     fail("the reloaded snapshot has another size", c.format->name);
-  if (c.format->bits >= 24) {
-    DDSURFACEDESC a{}, b{};
-    a.dwSize = b.dwSize = sizeof a;
-    if (original->Lock(nullptr, &a, DDLOCK_WAIT, nullptr) == DD_OK) {
-      if (reloaded->Surface->Lock(nullptr, &b, DDLOCK_WAIT, nullptr) == DD_OK) {
-        const int bytes = static_cast<int>(c.format->bits / 8);
-        for (LONG y = 0; y < size.height; ++y)
-          for (LONG x = 0; x < size.width; ++x)
-            for (int k = 0; k < 3; ++k) {
-              const auto* pa = static_cast<const uint8_t*>(a.lpSurface) + (rect.top + y) * a.lPitch +
-                               (rect.left + x) * bytes + k;
-              const auto* pb = static_cast<const uint8_t*>(b.lpSurface) + y * b.lPitch + x * bytes + k;
-              if (*pa != *pb) fail("the reloaded snapshot has other colours", c.format->name);
-            }
-        reloaded->Surface->Unlock(b.lpSurface);
-      }
+  DDSURFACEDESC a{}, b{};
+  a.dwSize = b.dwSize = sizeof a;
+  if (original->Lock(nullptr, &a, DDLOCK_WAIT, nullptr) == DD_OK) {
+    if (reloaded->Surface->Lock(nullptr, &b, DDLOCK_WAIT, nullptr) == DD_OK) {
+      const int bytes = static_cast<int>(c.format->bits / 8);
+      const uint32_t channels = c.format->red | c.format->green | c.format->blue;
+      bool same = true;
+      for (LONG y = 0; y < size.height; ++y)
+        for (LONG x = 0; x < size.width; ++x)
+          same = same && ((pixel_at(a, rect.left + x, rect.top + y, bytes) ^ pixel_at(b, x, y, bytes)) & channels) == 0;
+      reloaded->Surface->Unlock(b.lpSurface);
+      original->Unlock(a.lpSurface);
+      if (!same) fail("the reloaded snapshot has other colours", c.format->name);
+    } else {
       original->Unlock(a.lpSurface);
     }
   }
