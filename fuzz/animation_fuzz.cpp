@@ -144,6 +144,18 @@ RECT simple_area(const kavAnimate& a) {
   return long_rect(x, y, x + w, y + h);
 }
 
+// The frame choices both kinds of animation have: current, loop, stop and end frames.
+template <class Animation>
+void choose_frames(Animation& a, uint32_t which, FuzzInput& in) {
+  const DWORD number = frame_number(in);
+  switch (which) {
+    case 0: a.SetFrame(number); break;
+    case 1: a.SetLoopFrame(number, frame_number(in)); break;
+    case 2: a.SetStopFrame(number); break;
+    default: a.SetEndFrame(number); break;
+  }
+}
+
 struct World {
   GuardedDestination* dest;
   tag_vek_Picture* pictures[kPictures + 1];  // the last one is null
@@ -193,14 +205,10 @@ void extended_step(World& w, FuzzInput& in) {
       a->SetFrameInEvent(number, in.flag() ? extended_event : nullptr);
       break;
     }
-    case 3: a->SetFrame(frame_number(in)); break;
-    case 4: {
-      const DWORD start = frame_number(in);
-      a->SetLoopFrame(start, frame_number(in));
-      break;
-    }
-    case 5: a->SetStopFrame(frame_number(in)); break;
-    case 6: a->SetEndFrame(frame_number(in)); break;
+    case 3:
+    case 4:
+    case 5:
+    case 6: choose_frames(*a, op - 3, in); break;
     case 7: {
       DWORD next_due = static_cast<DWORD>(value(in));
       const int32_t elapsed = value(in);
@@ -297,14 +305,10 @@ void simple_step(World& w, FuzzInput& in) {
       zp_clear_faults(ZP_OP_HEAP_ALLOC);
       break;
     }
-    case 1: a->SetFrame(frame_number(in)); break;
-    case 2: {
-      const DWORD start = frame_number(in);
-      a->SetLoopFrame(start, frame_number(in));
-      break;
-    }
-    case 3: a->SetStopFrame(frame_number(in)); break;
-    case 4: a->SetEndFrame(frame_number(in)); break;
+    case 1:
+    case 2:
+    case 3:
+    case 4: choose_frames(*a, op - 1, in); break;
     case 5: {
       const DWORD number = frame_number(in);
       a->SetEvent(number, in.flag() ? simple_event : nullptr);
