@@ -5,8 +5,8 @@
 #   scripts/fuzz.sh SECONDS all          every target for SECONDS each, up to
 #                                        ZORUVU_FUZZ_JOBS of them at once (default 4)
 #   scripts/fuzz.sh list                 the targets and what each one fuzzes
-#   scripts/fuzz.sh merge TARGET|all     keeps in fuzz/corpus/TARGET the inputs of the
-#                                        working corpus that add coverage (small ones only)
+#   scripts/fuzz.sh merge TARGET|all     makes fuzz/corpus/TARGET a small set of inputs that
+#                                        reaches every edge the working corpus reaches
 # ole and mask name the targets ole_picture and mask_picture. A run starts from the saved
 # corpus (fuzz/corpus/TARGET), every input that ever failed (fuzz/regressions/TARGET) and
 # the seeds scripts/fuzz_seeds.sh makes from the conformance files; what it learns stays in
@@ -91,17 +91,23 @@ run_target() {
     -rss_limit_mb=2048 -artifact_prefix="$build/crashes/$t/" -print_final_stats=1 "$build/corpus-$t"
 }
 
-# Keeps the inputs of the working corpus that add coverage to the saved corpus, among those
-# of at most 2 KiB, so that the saved corpus stays small (the conformance files stay seeds).
+# Makes fuzz/corpus/TARGET the smallest set the greedy set cover finds, among the saved
+# corpus and the inputs of at most 2 KiB of the working corpus, that reaches every edge they
+# reach (hit counts aside), so that the saved corpus stays small; the conformance files stay
+# seeds, and the working corpus keeps everything for the next run.
 merge_target() {
-  local t=$1 small
+  local t=$1 small merged
   small=$(mktemp -d)
-  find "$build/corpus-$t" -type f -size -2049c -exec cp {} "$small/" \;
+  merged=$(mktemp -d)
   mkdir -p "fuzz/corpus/$t"
+  find "$build/corpus-$t" "fuzz/corpus/$t" -type f -size -2049c -exec cp {} "$small/" \;
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
-    "$build/${t}_fuzz" -merge=1 -max_len=2048 -timeout=60 "fuzz/corpus/$t" "$small" >/dev/null 2>&1
-  rm -rf "$small"
-  echo "fuzz/corpus/$t: $(find "fuzz/corpus/$t" -type f | wc -l) inputs, $(du -sk "fuzz/corpus/$t" | cut -f1) KiB"
+    "$build/${t}_fuzz" -set_cover_merge=1 -use_counters=0 -max_len=2048 -timeout=60 "$merged" "$small" \
+    >/dev/null 2>&1
+  rm -rf "fuzz/corpus/$t" "$small"
+  mv "$merged" "fuzz/corpus/$t"
+  chmod 755 "fuzz/corpus/$t"
+  echo "fuzz/corpus/$t: $(find "fuzz/corpus/$t" -type f | wc -l) inputs, $(cat "fuzz/corpus/$t"/* | wc -c) bytes"
 }
 
 case ${1:-} in
