@@ -63,9 +63,13 @@ std::vector<RECT> rects_of(HRGN region) {
   return rects;
 }
 
+// Whether a banded rectangle list holds the point: the bands above it are passed over by
+// a binary search (bands come top to bottom, so their bottoms only grow), then the band
+// that may hold it is read.
 bool contains(const std::vector<RECT>& rects, int64_t x, int64_t y) {
-  for (const RECT& r : rects)
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+  auto r = std::partition_point(rects.begin(), rects.end(), [&](const RECT& b) { return b.bottom <= y; });
+  for (; r != rects.end() && r->top <= y; ++r)
+    if (x >= r->left && x < r->right) return true;
   return false;
 }
 
