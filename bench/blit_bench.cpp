@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #ifdef BENCH_HAVE_SDL2
-#include <SDL2/SDL.h>
+#include "bench/sdl_edged_surface.h"
 #endif
 
 #include "bench/picture_bench_setup.h"
@@ -43,40 +43,12 @@ void BM_BltFastKeyedWithEdges(benchmark::State& state) {
 BENCHMARK(BM_BltFastKeyedWithEdges)->ArgsProduct({{16, 32}, {0, 1}});
 
 #ifdef BENCH_HAVE_SDL2
-// The edged sprite as 8-8-8-8 pixels with alpha: every opaque pixel of the picture at 255,
-// every edge point at its coverage 256 - Alpha, the rest at 0.
-SDL_Surface* sdl_edged_sprite(const Scene& scene, int bits) {
-  constexpr int kSize = bench_support::kSprite;
-  SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-  const std::vector<uint32_t> pixels = scene.sprite_pixels();
-  SDL_LockSurface(sprite);
-  auto at = [&](int x, int y) -> uint32_t& {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch)[x];
-  };
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const uint32_t v = pixels[static_cast<size_t>(y) * kSize + x];
-      at(x, y) = v == 0 ? 0 : 0xFF000000u | (v * 2654435761u >> 8);
-    }
-  auto mark = [&](const auto* points) {
-    for (uint32_t i = 0; i < scene.sprite->EdgeCount; ++i) {
-      const uint32_t a = std::min<uint32_t>(255, 256u - points[i].Alpha);
-      at(points[i].X, points[i].Y) = a << 24 | 0x806040u;
-    }
-  };
-  if (bits == 16) mark(static_cast<const EdgePoint16*>(scene.sprite->Edges));
-  else mark(static_cast<const EdgePoint32*>(scene.sprite->Edges));
-  SDL_UnlockSurface(sprite);
-  SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
-  SDL_SetSurfaceRLE(sprite, 1);
-  return sprite;
-}
-
 // Arguments: bits per pixel of the destination.
 void BM_Peer_SDL2_AlphaRLE_Edged(benchmark::State& state) {
   const int bits = static_cast<int>(state.range(0));
   Scene scene(bits, false, true);
-  SDL_Surface* sprite = sdl_edged_sprite(scene, bits);
+  SDL_Surface* sprite =
+      bench_support::sdl_edged_surface(scene.sprite_pixels(), bench_support::kSprite, *scene.sprite, bits != 16);
   const Uint32 format = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   SDL_Surface* dest = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, bits, format);
   SDL_Rect first{100, 80, 0, 0};

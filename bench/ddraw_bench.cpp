@@ -1,5 +1,5 @@
 // Keyed BltFast of a 256 x 256 sprite, the library's hot path, at 16 and 32 bits per pixel,
-// and of the small sprites games draw most (16, 32 and 64 pixels square), where the
+// and of the small sprites games draw most (8, 16, 32 and 64 pixels square), where the
 // per-call set-up weighs as much as the pixels.
 //
 // Two sprites: "solid", a disc whose corners (30 % of the pixels) are the colour key, and
@@ -328,6 +328,8 @@ BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_16, 16, Sprite::kFragmented
                   RunPolicy::kRunsAlways);
 BENCHMARK_CAPTURE(KeyedBltFast, runs_only_fragmented_32, 32, Sprite::kFragmented,
                   RunPolicy::kRunsAlways);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 8px_16, 16, 8);
+BENCHMARK_CAPTURE(SmallKeyedBltFast, 8px_32, 32, 8);
 BENCHMARK_CAPTURE(SmallKeyedBltFast, 16px_16, 16, 16);
 BENCHMARK_CAPTURE(SmallKeyedBltFast, 16px_32, 32, 16);
 BENCHMARK_CAPTURE(SmallKeyedBltFast, 32px_16, 16, 32);

@@ -4,7 +4,8 @@
 // SDL2 and Allegro 4 are installed, their nearest operations run on the same sprite in
 // the same program: SDL2's keyed, RLE-accelerated alpha-modulated blit and Allegro's
 // draw_trans_sprite, draw_lit_sprite and draw_lit_rle_sprite (the lit sprite from its
-// run-length form, the nearest to a blend that walks the picture's runs).
+// run-length form, the nearest to a blend that walks the picture's runs). The span plan's
+// check is measured against the walk it saves.
 #if defined(BENCH_HAVE_ALLEGRO)
 #include "bench/allegro_peer.h"
 #endif
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "bench/picture_bench_setup.h"
+#include "blit/marked_spans.h"
+#include "blit/span_plan.h"
+#include "core/table_fingerprint.h"
 #include "zoruvu/effects.h"
 
 namespace {
@@ -59,6 +63,42 @@ void BM_TransparentWithEdges(benchmark::State& state) {
   set_pixels(state);
 }
 BENCHMARK(BM_TransparentWithEdges)->Arg(16)->Arg(32);
+
+// What the span plan of a fragmented picture's run table costs and saves: its check (the
+// fingerprint of the runs' bytes, on every blit) against the span walk it replaces, and the
+// translucent blit with the walk on every call (Arguments: bits per pixel).
+void BM_RunTableFingerprint(benchmark::State& state) {
+  Scene scene(16, true, false);
+  scene.sprite->LineScan();
+  const tag_vek_Picture& p = *scene.sprite;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(zoruvu::table_fingerprint(p.Lines, sizeof(LineRun) * p.LineCount));
+  state.counters["runs"] = p.LineCount;
+}
+BENCHMARK(BM_RunTableFingerprint);
+
+void BM_SpanWalk(benchmark::State& state) {
+  Scene scene(16, true, false);
+  scene.sprite->LineScan();
+  const tag_vek_Picture& p = *scene.sprite;
+  const zoruvu::Placement at = zoruvu::whole_picture_placement(kX, kY, 640, 480);
+  for (auto _ : state) {
+    uint64_t calls = 0;
+    zoruvu::walk_marked_spans(
+        p.Lines, p.LineCount, at, p.PixelCount, [&](int64_t, int64_t, uint64_t, int) { ++calls; },
+        [&](int64_t, int64_t, uint64_t, int, const zoruvu::SpanMask& m, uint64_t) { calls += m.words[0] & 1; });
+    benchmark::DoNotOptimize(calls);
+  }
+  state.counters["runs"] = p.LineCount;
+}
+BENCHMARK(BM_SpanWalk);
+
+void BM_TransparentWalkingSpans(benchmark::State& state) {
+  zoruvu::force_span_walk(true);
+  BM_Effect<vek_Transparent>(state);
+  zoruvu::force_span_walk(false);
+}
+BENCHMARK(BM_TransparentWalkingSpans)->ArgsProduct({{16, 32}, {1}});
 
 void BM_LineScan(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0, false);

@@ -3,6 +3,7 @@
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
 #include "blit/marked_spans.h"
+#include "blit/span_plan.h"
 #include "blit/narrow_rows_avx2.h"
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"

@@ -233,16 +233,4 @@ void walk_marked_spans(const LineRun* lines, uint32_t count, const Placement& at
   }
 }
 
-// The picture's runs through the span walk where the masked kernels apply, else run by run;
-// either way every piece is cut to the picture's PixelCount entries.
-template <class Draw, class Span>
-void walk_picture_runs(bool spans, const tag_vek_Picture& p, const Placement& at, Draw&& draw,
-                       Span&& span) {
-  if (spans) {
-    walk_marked_spans(p.Lines, p.LineCount, at, p.PixelCount, draw, span);
-  } else {
-    walk_runs_within(p.Lines, p.LineCount, at, p.PixelCount, draw);
-  }
-}
-
 }  // namespace zoruvu

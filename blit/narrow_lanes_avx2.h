@@ -89,6 +89,28 @@ struct Masks16x2 {
         b(_mm256_set1_epi16(static_cast<short>(L.b.max))) {}
 };
 
+// One channel of mix16x2 with the 5-6-5 shift and width as constants: the shifts by 0 and
+// the mask of the top channel, which keeps every bit, fall away; the lanes are the same.
+template <int Shift, int Max>
+inline __m256i mix565(__m256i d, __m256i e, __m256i t, __m256i p) {
+  __m256i dc = Shift > 0 ? _mm256_srli_epi16(d, Shift) : d;
+  if constexpr (Shift != 11) dc = _mm256_and_si256(dc, _mm256_set1_epi16(Max));
+  const __m256i ec = Shift > 0 ? _mm256_srli_epi16(e, Shift) : e;
+  const __m256i v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dc, t), _mm256_mullo_epi16(ec, p)), 8);
+  return Shift > 0 ? _mm256_slli_epi16(v, Shift) : v;
+}
+
+// The translucent blend of sixteen 5-6-5 pixels with their entries' channels.
+inline __m256i mix565_pixels(__m256i d, __m256i r, __m256i g, __m256i b, __m256i t, __m256i p) {
+  return _mm256_or_si256(_mm256_or_si256(mix565<11, 0x1F>(d, r, t, p), mix565<5, 0x3F>(d, g, t, p)),
+                         mix565<0, 0x1F>(d, b, t, p));
+}
+
+constexpr bool is_rgb565(const NarrowLayout& L) {
+  return L.r.shift == 11 && L.r.max == 0x1F && L.g.shift == 5 && L.g.max == 0x3F &&
+         L.b.shift == 0 && L.b.max == 0x1F;
+}
+
 constexpr bool is_rgb888(const NarrowLayout& L) {
   return L.r.shift == 16 && L.r.max == 0xFF && L.g.shift == 8 && L.g.max == 0xFF &&
          L.b.shift == 0 && L.b.max == 0xFF;

@@ -22,27 +22,40 @@ namespace {
 using namespace avx2;  // the lane arithmetic
 using avx2::Channels32;
 
-// Runs body(pixels, tables...) on eight pixels at a time. The last n mod 8 pixels and
-// their table entries are copied into local blocks of eight (the rest zero), processed
-// there and copied back, so no byte outside the row or the tables is touched.
+// Runs body(pixels, tables...) on eight (N) pixels at a time. Each pixel's result depends
+// on its own destination pixel and entries only, so a row of at least N pixels ends with
+// one block over its last N pixels, overlapping the block before: that block is computed
+// on a copy of those pixels taken before the row is drawn, and stored last, so the pixels
+// it shares with the block before are written twice with the same values. A shorter row is
+// copied with its entries into local blocks of N (the rest zero), processed there and
+// copied back. Either way no byte outside the row or the tables is touched.
 template <int Bytes, int N = 8, class Body, class... Tables>
 void run_eights(std::byte* dst, int n, Body&& body, const Tables*... tables) {
+  static_assert(N * Bytes == 32, "a block is one 256-bit register of pixels");
   int i = 0;
-  for (; i + N <= n; i += N) body(dst + Bytes * i, (tables + i)...);
-  const int k = n - i;
-  if (k == 0) return;
+  if (n >= N) {
+    std::byte* const last = dst + Bytes * (n - N);
+    alignas(32) std::byte tail[N * Bytes];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(tail), load32(last));
+    for (; i + N <= n; i += N) body(dst + Bytes * i, (tables + i)...);
+    if (i == n) return;
+    body(tail, (tables + (n - N))...);
+    store32(last, _mm256_load_si256(reinterpret_cast<const __m256i*>(tail)));
+    return;
+  }
+  if (n <= 0) return;
   alignas(32) std::byte pixels[N * Bytes] = {};
-  std::memcpy(pixels, dst + Bytes * i, static_cast<size_t>(k) * Bytes);
+  std::memcpy(pixels, dst, static_cast<size_t>(n) * Bytes);
   std::tuple<std::array<Tables, N>...> copies{};
   std::apply(
       [&](auto&... copy) {
         size_t t = 0;
-        const void* sources[] = {static_cast<const void*>(tables + i)...};
-        ((std::memcpy(copy.data(), sources[t++], sizeof(copy[0]) * k)), ...);
+        const void* sources[] = {static_cast<const void*>(tables)...};
+        ((std::memcpy(copy.data(), sources[t++], sizeof(copy[0]) * n)), ...);
         body(pixels, copy.data()...);
       },
       copies);
-  std::memcpy(dst + Bytes * i, pixels, static_cast<size_t>(k) * Bytes);
+  std::memcpy(dst, pixels, static_cast<size_t>(n) * Bytes);
 }
 
 
@@ -51,6 +64,12 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const NarrowLayo
   const Layout16 l(L);
   const __m256i T = _mm256_set1_epi16(static_cast<short>(t));
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
+  if (is_rgb565(L)) {
+    return run_eights<2, 16>(dst, n, [&](std::byte* p, const PixelRGB16* ei) {
+      const avx2::Channels16x2 c = avx2::load_entries16(ei);
+      store32(p, mix565_pixels(load32(p), c.r, c.g, c.b, T, P));
+    }, e);
+  }
   const __m256i max_r = _mm256_set1_epi16(static_cast<short>(L.r.max));
   const __m256i max_g = _mm256_set1_epi16(static_cast<short>(L.g.max));
   const __m256i max_b = _mm256_set1_epi16(static_cast<short>(L.b.max));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/surface_size.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/globals.h"
 #include "zoruvu/picture.h"
@@ -16,16 +17,6 @@ DWORD copy_flags() {
 
 bool edges_wanted(const tag_vek_Picture& picture) {
   return picture.EdgeCount != 0 && Param1 != 0;
-}
-
-bool surface_size(IDirectDrawSurface* surface, LONG* width, LONG* height) {
-  DDSURFACEDESC desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
-  *width = static_cast<LONG>(desc.dwWidth);
-  *height = static_cast<LONG>(desc.dwHeight);
-  return true;
 }
 
 HRESULT copy(LONG x, LONG y, tag_vek_Picture& picture, RECT source) {
@@ -44,7 +35,7 @@ bool restored_source(tag_vek_Picture& picture) {
 // DX and DY become 0 where the picture hung over the left or top border.
 void clipped_blt_fast(tag_vek_Picture& picture) {
   LONG width, height;
-  if (!surface_size(DescSurface, &width, &height)) return;
+  if (!zoruvu::surface_size(DescSurface, &width, &height)) return;
   const int64_t x = DX, y = DY, w = picture.Rect.right, h = picture.Rect.bottom;
   if (x >= width || y >= height || x + w <= 0 || y + h <= 0) return;
   RECT source;
@@ -93,7 +84,7 @@ extern "C" ZORUVU_API void VEKAPI vek_BltFastEx(void) {
     clip = *reinterpret_cast<const RECT*>(Param2);
   } else {
     LONG width, height;
-    if (!surface_size(DescSurface, &width, &height)) return;
+    if (!zoruvu::surface_size(DescSurface, &width, &height)) return;
     clip = RECT{0, 0, width, height};
   }
   int64_t x = DX, y = DY;

@@ -1,4 +1,4 @@
-// The rotation's fast row kernel (AVX2, 16- and 32-bit pixels): a fixed-point estimate of
+// The rotation's fast row kernels (AVX2 and AVX-512, 16- and 32-bit pixels): a fixed-point estimate of
 // the mapping wherever it cannot change the chosen pixel, the exact mapping elsewhere.
 #pragma once
 
@@ -19,6 +19,14 @@ bool fast_rotation_applies(const Rotation& r, const std::byte* src, ptrdiff_t pi
 template <int Bytes>
 int64_t rotate_row_fast_avx2(const Rotation& r, const RowTerms& t, int64_t i0, int64_t n,
                              std::byte* dst, const std::byte* src, ptrdiff_t pitch, uint32_t key);
+
+// Draws all n columns of one row (unless a mapped value leaves the fixed-point range; it
+// returns how many it drew), sixteen at a time, the last group cut to the row; only on
+// processors with AVX-512 (processor_has_avx512).
+template <int Bytes>
+int64_t rotate_row_fast_avx512(const Rotation& r, const RowTerms& t, int64_t i0, int64_t n,
+                               std::byte* dst, const std::byte* src, ptrdiff_t pitch,
+                               uint32_t key);
 
 // Maps and draws n <= 64 columns exactly (the portable mapping and copy), for groups the
 // fast kernel leaves to it.

@@ -19,25 +19,14 @@
 #include <type_traits>
 
 #include "blit/rotate_fast.h"
+#include "blit/rotate_fixed_point.h"
 
 namespace zoruvu {
 namespace {
 
-constexpr int32_t kOne = 65536;
-constexpr int32_t kHalf = kOne / 2;
 constexpr int32_t kMargin = 16;
-constexpr double kAnchorLimit = 16384.0;  // |v| below 2^14 keeps every lane inside int32
 
-// v in 16.16 fixed point: rounded for the steps (once per call), truncated for the anchors
-// (within one unit, which the margin allows for).
-int32_t fixed(double v) { return static_cast<int32_t>(std::lrint(v * kOne)); }
-int32_t fixed_anchor(double v) { return _mm_cvttsd_si32(_mm_set_sd(v * kOne)); }
 
-// The exact mapping of the group's first column, as in rotate_nearest.h; written out here
-// so that this file, compiled for AVX2, emits no copy of the header's inline functions that
-// the linker could hand to the portable callers.
-double mapped_x(const Rotation& r, const RowTerms& t, double di) { return r.cx + di * r.co - t.x_row; }
-double mapped_y(const Rotation& r, const RowTerms& t, double di) { return t.y_row + di * r.si; }
 
 // The eight lane estimates of one coordinate, and the lanes near a multiple of 0.5.
 struct Lanes {
@@ -121,7 +110,7 @@ int64_t rotate_row_fast_avx2(const Rotation& r, const RowTerms& t, int64_t i0, i
   for (; done + 8 <= n; done += 8) {
     const double di = static_cast<double>(i0 + done) - r.cx;
     const double vx = mapped_x(r, t, di), vy = mapped_y(r, t, di);
-    if (!(vx > -kAnchorLimit && vx < kAnchorLimit && vy > -kAnchorLimit && vy < kAnchorLimit)) break;
+    if (!anchors_in_range(vx, vy)) break;
     const Lanes x = lanes_from(vx, x_steps);
     const Lanes y = lanes_from(vy, y_steps);
     std::byte* out = dst + done * Bytes;

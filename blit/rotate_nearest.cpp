@@ -22,6 +22,10 @@ namespace {
 constexpr double kDegree = 0.017453292519943295;  // pi / 180
 
 bool portable_only = false;
+bool avx2_only = false;
+
+// The fast kernel of a row: AVX-512, AVX2 or none.
+enum class FastRows { kNone, kAvx2, kAvx512 };
 
 // Without Param3 the key is a value no 16- or 24-bit pixel can have.
 uint32_t key_of(const tag_vek_Picture& p) {
@@ -39,17 +43,21 @@ void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotatio
   using Px = PixelStorage<Bytes>;
   constexpr int kChunk = 64;
   int32_t sx[kChunk], sy[kChunk];
-  const bool fast = avx2 && box.spans_safe && fast_rotation_applies(r, src.bits(), src.pitch(), Bytes);
+  FastRows fast = FastRows::kNone;
+  if (avx2 && box.spans_safe && fast_rotation_applies(r, src.bits(), src.pitch(), Bytes))
+    fast = !avx2_only && processor_has_avx512() ? FastRows::kAvx512 : FastRows::kAvx2;
   for (int64_t j = box.min_y; j <= box.max_y; ++j) {
     const RowTerms t = row_terms(r, j);
     const ColumnSpan span = mapped_columns(r, box, j);
     std::byte* row = dst.row(static_cast<int32_t>(dy + j));
     int64_t i = span.first;
     if constexpr (Bytes != 3) {
-      if (fast && span.first <= span.last) {
-        i += rotate_row_fast_avx2<Bytes>(r, t, i, span.last - i + 1,
-                                         row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(),
-                                         src.pitch(), key);
+      if (span.first <= span.last) {
+        std::byte* const out = row + static_cast<ptrdiff_t>(dx + i) * Bytes;
+        if (fast == FastRows::kAvx512)
+          i += rotate_row_fast_avx512<Bytes>(r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
+        else if (fast == FastRows::kAvx2)
+          i += rotate_row_fast_avx2<Bytes>(r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
       }
     }
     for (; i <= span.last; i += kChunk) {
@@ -68,6 +76,7 @@ void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotatio
 }  // namespace
 
 void force_portable_rotation(bool portable) { portable_only = portable; }
+void force_avx2_rotation(bool avx2) { avx2_only = avx2; }
 
 }  // namespace zoruvu
 

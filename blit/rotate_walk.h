@@ -34,7 +34,9 @@ bool clip_box(RotatedBox* box, int64_t dx, int64_t dy, int32_t width, int32_t he
 // when spans are not safe to bound.
 ColumnSpan mapped_columns(const Rotation& r, const RotatedBox& box, int64_t j);
 
-// Test and benchmark hook: true keeps the rotation on the portable row mapping.
+// Test and benchmark hooks: true keeps the rotation on the portable row mapping; the second
+// keeps it off the AVX-512 kernel (on the AVX2 one where the processor has AVX2).
 void force_portable_rotation(bool portable);
+void force_avx2_rotation(bool avx2);
 
 }  // namespace zoruvu

@@ -167,22 +167,6 @@ inline Channels16x2 spread_weights(const ChannelWeights* w, uint32_t m) {
           _mm256_shuffle_epi8(low_weights16(a.b, b.b), s)};
 }
 
-// One channel of mix16x2 with the 5-6-5 shift and width as constants: the shifts by 0 and
-// the mask of the top channel, which keeps every bit, fall away; the lanes are the same.
-template <int Shift, int Max>
-inline __m256i mix565(__m256i d, __m256i e, __m256i t, __m256i p) {
-  __m256i dc = Shift > 0 ? _mm256_srli_epi16(d, Shift) : d;
-  if constexpr (Shift != 11) dc = _mm256_and_si256(dc, _mm256_set1_epi16(Max));
-  const __m256i ec = Shift > 0 ? _mm256_srli_epi16(e, Shift) : e;
-  const __m256i v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dc, t), _mm256_mullo_epi16(ec, p)), 8);
-  return Shift > 0 ? _mm256_slli_epi16(v, Shift) : v;
-}
-
-constexpr bool is_rgb565(const NarrowLayout& L) {
-  return L.r.shift == 11 && L.r.max == 0x1F && L.g.shift == 5 && L.g.max == 0x3F &&
-         L.b.shift == 0 && L.b.max == 0x1F;
-}
-
 // The translucent span of 16-bit pixels, each block's pixel mixed by mix(d, entries).
 template <class Mix>
 void translucent_16_with(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& mask,
@@ -204,8 +188,7 @@ void translucent_16(std::byte* dst, const PixelRGB16* e, int n, const SpanMask& 
   const __m256i P = _mm256_set1_epi16(static_cast<short>(256 - t));
   if (is_rgb565(L)) {
     return translucent_16_with(dst, e, n, mask, readable, [&](__m256i d, const Channels16x2& c) {
-      return _mm256_or_si256(_mm256_or_si256(mix565<11, 0x1F>(d, c.r, T, P), mix565<5, 0x3F>(d, c.g, T, P)),
-                             mix565<0, 0x1F>(d, c.b, T, P));
+      return mix565_pixels(d, c.r, c.g, c.b, T, P);
     });
   }
   const Layout16 l(L);

@@ -4,10 +4,13 @@
 #include "blit/effect_rows.h"
 #include "blit/effect_target.h"
 #include "blit/marked_spans.h"
+#include "blit/span_plan.h"
 #include "blit/narrow_rows_avx2.h"
+#include "blit/narrow_rows_avx512.h"
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
 #include "blit/span_rows_avx2.h"
+#include "blit/span_rows_avx512.h"
 #include "blit/translucent_blend.h"
 #include "edging/edge_table.h"
 #include "zoruvu/effects.h"
@@ -31,9 +34,15 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
     NarrowLayout layout;
     const bool narrow = use_narrow_rows(fmt, picture, &layout);
     const bool avx2 = effect_avx2_enabled();
+    const bool avx512 = effect_avx512_enabled();
     if (const auto* colours = static_cast<const Entry*>(p.PixelRGB)) {
       auto draw = [&](int64_t x, int64_t y, uint64_t first, int n) {
         std::byte* row = pixel_address<Fmt>(dst, x, y);
+        if constexpr (Fmt::kBytes == 2 && std::is_same_v<Entry, PixelRGB16>) {
+          if (narrow && avx512) return translucent_row16_avx512(row, colours + first, n, layout, t);
+        } else if constexpr (Fmt::kBytes == 4 && std::is_same_v<Entry, PixelRGB32>) {
+          if (narrow && avx512) return translucent_row32_avx512(row, colours + first, n, layout, t);
+        }
         if (narrow && n >= 8) {
           if constexpr (has_avx2_rows<Fmt::kBytes, Entry>()) {
             if (avx2) return translucent_row_avx2<Fmt::kBytes>(row, colours + first, n, layout, t);
@@ -46,6 +55,9 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
       constexpr bool kHasSpans = has_avx2_spans<Fmt::kBytes, Entry>();
       auto span = [&](int64_t x, int64_t y, uint64_t first, int n, const SpanMask& mask,
                       uint64_t readable) {
+        if constexpr (Fmt::kBytes == 4 && std::is_same_v<Entry, PixelRGB32>) {
+          if (avx512) return translucent_span32_avx512(pixel_address<Fmt>(dst, x, y), colours + first, n, mask, layout, t);
+        }
         if constexpr (kHasSpans) {
           translucent_span_avx2<Fmt::kBytes>(pixel_address<Fmt>(dst, x, y), colours + first, n,
                                              mask, readable, layout, t);

@@ -9,6 +9,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime dev)
+if(TARGET zoruvu-view)
+  list(APPEND CPACK_COMPONENTS_ALL tools)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 
@@ -28,5 +31,17 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libzoruvu (= ${PROJECT_VERSION})")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
   "zoruvu 2D graphics library for games: development files\n Headers, the CMake package (find_package(zoruvu)) and the pkg-config file.")
+
+# zoruvu-tools: zoruvu-view, which looks at pictures and checks asset folders. A program of
+# its own package, since a library's run-time package holds no programs. Its dependencies
+# on libpng and the C++ run time are read from it; the library it is built with is named
+# exactly (it is found in the build folder, where no package describes it).
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME zoruvu-tools)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libzoruvu (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION
+  "zoruvu-view: pictures as the zoruvu library draws them\n Prints a picture's facts (size, pixel format, colour key, opaque runs, edge\n points and their coverage, holes), draws a sheet of it drawn each way a game\n draws it (PNG or bitmap, or in a window), and checks a game's asset folder\n for pictures that do not load, masks of the wrong size or without coverage,\n holes in sprites and pictures larger than the display's largest surface.")
 
 include(CPack)

@@ -22,11 +22,17 @@ function(zoruvu_library_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# Per-ISA files carry their instruction set in the name: foo_sse2.cpp, foo_avx2.cpp.
+# Per-ISA files carry their instruction set in the name: foo_sse2.cpp, foo_sse42.cpp, foo_avx2.cpp,
+# foo_avx512.cpp (AVX-512 F, BW, DQ and VL, the set of every processor that has AVX-512 BW;
+# a file that also uses VPCLMULQDQ checks for it at run time).
 function(zoruvu_isa_flags target sources)
   foreach(src IN LISTS sources)
-    if(src MATCHES "_avx2\\.cpp$")
+    if(src MATCHES "_avx512\\.cpp$")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "-mavx512f;-mavx512bw;-mavx512dq;-mavx512vl;-mavx2;-mfma;-mbmi2;-mpclmul;-mvpclmulqdq;-ffp-contract=off")
+    elseif(src MATCHES "_avx2\\.cpp$")
       set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "-mavx2;-mfma;-ffp-contract=off")
+    elseif(src MATCHES "_sse42\\.cpp$")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "-msse4.2;-ffp-contract=off")
     elseif(src MATCHES "_sse41\\.cpp$")
       set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "-msse4.1;-ffp-contract=off")
     elseif(src MATCHES "_ssse3\\.cpp$")

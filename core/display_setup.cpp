@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/last_error.h"
+
 #include "zoruvu/display.h"
 #include "zoruvu/globals.h"
 
@@ -19,7 +21,7 @@ bool reset_or_create_directdraw() {
     vek_ResetMode();
     return true;
   }
-  if (DirectDrawCreate(nullptr, &DxDraw, nullptr) != DD_OK) {
+  if (keep_failure(DirectDrawCreate(nullptr, &DxDraw, nullptr)) != DD_OK) {
     DxDraw = nullptr;
     return false;
   }
@@ -30,7 +32,7 @@ bool create_plain_primary() {
   DDSURFACEDESC desc = empty_surface_desc();
   desc.dwFlags = DDSD_CAPS;
   desc.ddsCaps.dwCaps = kPrimaryPlainCaps;
-  if (DxDraw->CreateSurface(&desc, &PrimarySurface, nullptr) != DD_OK) {
+  if (keep_failure(DxDraw->CreateSurface(&desc, &PrimarySurface, nullptr)) != DD_OK) {
     PrimarySurface = nullptr;
     return false;
   }
@@ -56,7 +58,7 @@ bool create_back_surface(int width, int height, bool video_memory) {
   if (result == DDERR_OUTOFVIDEOMEMORY) {
     result = create_back_surface_with(width, height, kBackSurfaceSystemCaps);
   }
-  if (result != DD_OK) {
+  if (keep_failure(result) != DD_OK) {
     BackSurface = nullptr;
     return false;
   }

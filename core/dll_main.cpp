@@ -2,7 +2,9 @@
 // attach to process detach; a thread's decoder block goes when the thread ends.
 #include "core/dll_main.h"
 
+#include "blit/span_plan.h"
 #include "core/library_state.h"
+#include "edging/edge_spans.h"
 #include "zoruvu/display.h"
 
 namespace {
@@ -35,6 +37,8 @@ void detach_process() {
   if (DecoderTlsIndex != TLS_OUT_OF_INDEXES) TlsFree(DecoderTlsIndex);
   DecoderTlsIndex = TLS_OUT_OF_INDEXES;
   vek_DxDrawCleanup();
+  zoruvu::free_span_plans();
+  zoruvu::free_edge_spans();
   // Destroying the heap frees every table still in it, the unloading thread's decoder
   // block included.
   if (LibraryHeap) HeapDestroy(LibraryHeap);

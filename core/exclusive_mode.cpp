@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/display_setup.h"
+#include "core/last_error.h"
 #include "core/library_state.h"
 #include "zoruvu/display.h"
 #include "zoruvu/globals.h"
@@ -28,14 +29,16 @@ void bring_window_forward(HWND window) {
   SetFocus(window);
 }
 
-// Tries the depths of DisplayMode_BPPOrder in order; the accepted depth, or 0.
+// Tries the depths of DisplayMode_BPPOrder in order; the accepted depth, or 0 with the
+// last refusal as the last error.
 int set_first_accepted_depth(int width, int height) {
+  HRESULT refused = DD_OK;
   for (int32_t depth : DisplayMode_BPPOrder) {
-    if (DxDraw->SetDisplayMode(static_cast<DWORD>(width), static_cast<DWORD>(height),
-                               static_cast<DWORD>(depth)) == DD_OK) {
-      return depth;
-    }
+    refused = DxDraw->SetDisplayMode(static_cast<DWORD>(width), static_cast<DWORD>(height),
+                                     static_cast<DWORD>(depth));
+    if (refused == DD_OK) return depth;
   }
+  keep_failure(refused);
   return 0;
 }
 
@@ -67,6 +70,7 @@ ChainResult create_primary_with_fewest_cuts(uint32_t back_buffers) {
     const HRESULT result = create_primary_chain(back_buffers);
     if (result == DD_OK) return ChainResult::kMade;
     if (result != DDERR_OUTOFVIDEOMEMORY) {
+      keep_failure(result);
       PrimarySurface = nullptr;
       return ChainResult::kFailed;
     }
@@ -79,7 +83,7 @@ ChainResult create_primary_with_fewest_cuts(uint32_t back_buffers) {
 bool attach_chain_back_buffer() {
   DDSCAPS caps;
   caps.dwCaps = DDSCAPS_BACKBUFFER;
-  if (PrimarySurface->GetAttachedSurface(&caps, &AttachedBackBuffer) != DD_OK) {
+  if (keep_failure(PrimarySurface->GetAttachedSurface(&caps, &AttachedBackBuffer)) != DD_OK) {
     AttachedBackBuffer = nullptr;
     return false;
   }
@@ -115,7 +119,8 @@ extern "C" ZORUVU_API int VEKAPI vek_ModeExclusive(HWND window, int width, int h
   bring_window_forward(window);
   Display = {0, 0, width, height};
   if (!reset_or_create_directdraw()) return kModeNoDirectDraw;
-  if (DxDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) != DD_OK) {
+  if (keep_failure(DxDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)) !=
+      DD_OK) {
     return kModeNoCooperativeLevel;
   }
   ModeFlags |= kModeExclusive;

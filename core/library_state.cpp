@@ -1,3 +1,4 @@
+#include "core/last_error.h"
 #include "core/library_state.h"
 
 #include "zoruvu/globals.h"
@@ -40,8 +41,9 @@ uint32_t ScratchR = 0, ScratchG = 0, ScratchB = 0, ScratchPixel = 0;
 namespace zoruvu {
 
 void* library_alloc(size_t bytes) {
-  if (!LibraryHeap) return nullptr;
-  return HeapAlloc(LibraryHeap, HEAP_ZERO_MEMORY, bytes);
+  void* block = LibraryHeap ? HeapAlloc(LibraryHeap, HEAP_ZERO_MEMORY, bytes) : nullptr;
+  if (!block) fail_out_of_memory();  // HeapAlloc itself leaves the last error alone
+  return block;
 }
 
 void library_free(void* block) {

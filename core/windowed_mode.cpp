@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/display_setup.h"
+#include "core/last_error.h"
 #include "core/library_state.h"
 #include "zoruvu/display.h"
 #include "zoruvu/globals.h"
@@ -32,11 +33,13 @@ extern "C" ZORUVU_API int VEKAPI vek_ModeNormal(HWND window, int width, int heig
   Display.bottom = far_edge(Display.top, height);
   SetFocus(window);
   if (!reset_or_create_directdraw()) return kModeNoDirectDraw;
-  if (DxDraw->SetCooperativeLevel(window, DDSCL_NORMAL) != DD_OK) return kModeNoCooperativeLevel;
+  if (keep_failure(DxDraw->SetCooperativeLevel(window, DDSCL_NORMAL)) != DD_OK) {
+    return kModeNoCooperativeLevel;
+  }
   ModeFlags |= kModeWindowed;
   if (!create_plain_primary()) return kModeNoPrimarySurface;
   if (!create_back_surface(width, height, video_memory != FALSE)) return kModeNoBackSurface;
-  if (DxDraw->CreateClipper(0, &DxClipper, nullptr) != DD_OK) {
+  if (keep_failure(DxDraw->CreateClipper(0, &DxClipper, nullptr)) != DD_OK) {
     DxClipper = nullptr;
     return kModeNoClipper;
   }

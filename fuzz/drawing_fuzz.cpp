@@ -38,15 +38,6 @@ RECT read_rect(FuzzInput& in, LONG w, LONG h) {
   return long_rect(left, top, right, bottom);
 }
 
-// The Blt of the platform measures rectangles as LONG differences: ones wider or taller
-// than 2^31 overflow there, a fault being mended on another branch. Until that is merged,
-// fill rectangles given to the Blt keep their corners within 2^30 of the origin.
-// TODO(lead): remove this bound after merging the transition fixes (platform Blt rect_width).
-RECT within_blt_range(RECT r) {
-  auto bound = [](LONG v) { return std::clamp<LONG>(v, -(1 << 30), 1 << 30); };
-  return RECT{bound(r.left), bound(r.top), bound(r.right), bound(r.bottom)};
-}
-
 struct Scene {
   const DisplayFormat* format;
   GuardedDestination* dest;
@@ -118,7 +109,7 @@ void rotate_step(Scene& s, FuzzInput& in) {
 }
 
 void primitive_step(Scene& s, FuzzInput& in) {
-  RECT rect = within_blt_range(read_rect(in, kWidth, kHeight));
+  RECT rect = read_rect(in, kWidth, kHeight);
   const bool whole = in.flag();
   const COLORREF colour = in.u32();
   const uint32_t call = in.pick(4);

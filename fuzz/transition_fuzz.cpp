@@ -29,32 +29,17 @@ constexpr int kMostSteps = 16;
 
 int32_t value(FuzzInput& in) { return in.byte() >= 0xD0 ? in.edgy() : static_cast<int8_t>(in.byte()); }
 
-// ---- Inputs left out until the transition fixes of another branch are merged -----------
-// TODO(lead): remove these bounds after merging that branch; the target then runs the
-// transitions over every value again.
-//  - vek_ShowReticulate overflows its signed zone arithmetic for steps far beyond
-//    total_steps (step 0x40000000 of 1), inverted rectangles, a destination x near
-//    INT_MAX and source rectangles wider than 2^31: rectangles are kept in order and
-//    within 2^20 of the origin, the destination point too, and steps within 4 times
-//    total_steps.
-//  - the star fills do unbounded work at huge radii: radii are kept within 1024 and
-//    steps within twice grow_steps, and at most 256 stars are asked for.
-//  - the platform's Blt measures rectangles as LONG differences, which overflow past 2^31:
-//    the rectangles given to the transitions are kept within 2^20 of the origin.
-constexpr int32_t kKnownFaultReach = 1 << 20;
-
-int32_t within_reach(int32_t v) { return std::clamp(v, -kKnownFaultReach, kKnownFaultReach); }
-
-RECT ordered_rect_within_reach(FuzzInput& in, LONG w, LONG h) {
-  const int32_t a = within_reach(value(in)), b = within_reach(value(in));
-  const int32_t c = within_reach(int32_t{w} + value(in) / 2), d = within_reach(int32_t{h} + value(in) / 2);
-  return RECT{std::min(a, c), std::min(b, d), std::max(a, c), std::max(b, d)};
+// Any rectangle (inverted ones included), from a few pixels around the surface to the ends
+// of the int range.
+RECT any_rect(FuzzInput& in, LONG w, LONG h) {
+  return RECT{value(in), value(in), static_cast<LONG>(int64_t{w} + value(in) / 2),
+              static_cast<LONG>(int64_t{h} + value(in) / 2)};
 }
 
-DWORD steps_within(FuzzInput& in, DWORD total, DWORD factor) {
-  return static_cast<DWORD>(in.u32() % (uint64_t{total} * factor + 1));
+// Steps go past their total: the stars keep growing and the cells stay full.
+DWORD any_step(FuzzInput& in, DWORD total) {
+  return in.byte() >= 0xE0 ? in.u32() : static_cast<DWORD>(in.u32() % (uint64_t{total} * 4 + 1));
 }
-// ---- end of the inputs left out -----------------------------------------------------------
 
 struct Stage {
   GuardedDestination* dest;
@@ -91,14 +76,12 @@ void approach(Stage& st, FuzzInput& in) {
 
 void reticulate(Stage& st, FuzzInput& in) {
   IDirectDrawSurface* src = in.flag() ? st.dest->surface() : st.source;
-  const int32_t x = within_reach(value(in)), y = within_reach(value(in));
-  RECT source = ordered_rect_within_reach(in, kWidth, kHeight);
-  // The net has columns x rows cells, each visited: counts far beyond the rectangle's
-  // pixels only take longer (up to 2^64 visits) and are left to the host.
-  const DWORD columns = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) % 1024 : in.pick(12);
-  const DWORD rows = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) % 1024 : in.pick(12);
+  const int32_t x = value(in), y = value(in);
+  RECT source = any_rect(in, kWidth, kHeight);
+  const DWORD columns = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) : in.pick(12);
+  const DWORD rows = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) : in.pick(12);
   const DWORD total = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) & 0xFFFF : in.pick(20);
-  const DWORD step = steps_within(in, total, 4);
+  const DWORD step = any_step(in, total);
   const BOOL keyed = in.flag();
   const RECT allowed = long_rect(x, y, int64_t{x} + source.right - source.left, int64_t{y} + source.bottom - source.top);
   st.draw(allowed, src, "vek_ShowReticulate", [&] {
@@ -110,12 +93,12 @@ void reticulate(Stage& st, FuzzInput& in) {
 // Both star fills; the destination may carry the host's clipper, which must be back after.
 void star_fill(Stage& st, FuzzInput& in) {
   IDirectDrawSurface* dest = st.dest->surface();
-  RECT dest_rect = ordered_rect_within_reach(in, kWidth, kHeight);
-  RECT src_rect = ordered_rect_within_reach(in, kWidth, kHeight);
-  const int radius_x = std::clamp(value(in), -256, 256) * 4;
-  const int radius_y = std::clamp(value(in), -256, 256) * 4;
+  RECT dest_rect = any_rect(in, kWidth, kHeight);
+  RECT src_rect = any_rect(in, kWidth, kHeight);
+  const int radius_x = value(in);
+  const int radius_y = value(in);
   const DWORD grow = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) & 0xFFFF : in.pick(12);
-  const DWORD step = steps_within(in, grow == 0 ? 1 : grow, 2);
+  const DWORD step = any_step(in, grow);
   const DWORD other_steps = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) : in.pick(12);
   const int a = in.byte() >= 0xF0 ? value(in) : static_cast<int>(in.pick(16));
   const int b = in.byte() >= 0xF0 ? value(in) : static_cast<int>(in.pick(16));
@@ -123,7 +106,6 @@ void star_fill(Stage& st, FuzzInput& in) {
   const bool rings = in.flag();
   const bool host_clipper = in.flag();
   IDirectDrawClipper* clipper = in.byte() >= 0xF8 ? nullptr : st.clipper;
-  if (int64_t{std::max(a, 0)} * std::max(b, 0) > 256) return;  // see the inputs left out above
   dest->SetClipper(host_clipper ? st.host_clipper : nullptr);
   IDirectDrawSurface* src = st.source;
   st.draw(dest_rect, src, rings ? "vek_ShowStarFill" : "vek_ShowStarFill2", [&] {

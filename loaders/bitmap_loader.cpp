@@ -1,4 +1,5 @@
 // Pictures from Windows bitmaps: a file image in memory, a file on disk, a GDI bitmap.
+#include "core/last_error.h"
 #include "core/library_state.h"
 #include "loaders/bitmap_file.h"
 #include "loaders/image_surfaces.h"
@@ -14,20 +15,30 @@ namespace {
 // bitmap lands upright: its rows count as many as a bottom-up one's, and GDI places them.
 bool draw_bitmap_into(IDirectDrawSurface* surface, const BitmapFileView& view) {
   HDC dc = nullptr;
-  if (surface->GetDC(&dc) != DD_OK) return false;
+  if (keep_failure(surface->GetDC(&dc)) != DD_OK) return false;
   const DWORD w = static_cast<DWORD>(view.width);
   const DWORD h = static_cast<DWORD>(view.height);
   const int lines = SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, view.bits, view.info,
                                       DIB_RGB_COLORS);
   surface->ReleaseDC(dc);
+  if (lines <= 0) fail_unreadable(true);  // a header GDI refuses
   return lines > 0;
+}
+
+// Whether the data starts as a bitmap file does ("BM"), for the reason of a refusal.
+bool has_bitmap_signature(const void* file_data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(file_data);
+  return file_data && size >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
 }  // namespace
 
 bool bitmap_into_picture(tag_vek_Picture& picture, const void* file_data, size_t size, DWORD caps) {
   BitmapFileView view;
-  if (!read_bitmap_file(file_data, size, &view)) return false;
+  if (!read_bitmap_file(file_data, size, &view)) {
+    fail_unreadable(has_bitmap_signature(file_data, size));
+    return false;
+  }
   IDirectDrawSurface* surface = request_picture_surface(static_cast<DWORD>(view.width),
                                                         static_cast<DWORD>(view.height), caps);
   if (!surface) return false;
@@ -47,7 +58,7 @@ namespace {
 
 // vek_BitmapDataToPicture with the size of the data when it is known.
 tag_vek_Picture* bitmap_data_to_picture(const void* file_data, size_t size, DWORD caps) {
-  if (!DxDraw) return nullptr;
+  if (!display_ready()) return nullptr;
   tag_vek_Picture* picture = new_picture();
   if (!picture) return nullptr;
   bitmap_into_picture(*picture, file_data, size, caps);
@@ -98,14 +109,14 @@ extern "C" ZORUVU_API tag_vek_Picture* VEKAPI vek_LoadFromHBitmap(HBITMAP bitmap
                                                                  int height, int /*reserved*/,
                                                                  DWORD caps) {
   // Without a DirectDraw object there is nothing to make the surface with.
-  if (!DxDraw) return nullptr;
+  if (!zoruvu::display_ready()) return nullptr;
   tag_vek_Picture* picture = zoruvu::new_picture();
   if (!picture) return nullptr;
   IDirectDrawSurface* surface = zoruvu::request_picture_surface(
       static_cast<DWORD>(width), static_cast<DWORD>(height), caps);
   if (!surface) return picture;
   HDC dc = nullptr;
-  if (surface->GetDC(&dc) == DD_OK) {
+  if (zoruvu::keep_failure(surface->GetDC(&dc)) == DD_OK) {
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(memory, bitmap);
     BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);

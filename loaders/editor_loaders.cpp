@@ -28,11 +28,9 @@ tag_vek_Picture_Editor* new_editor_picture() {
 
 // `size` bytes read from the file's current position into `block`; false when the block
 // cannot be had or fewer bytes arrive.
-bool read_exactly(HANDLE file, DWORD size, HeapBuffer<uint8_t>* block) {
+bool read_block(HANDLE file, DWORD size, HeapBuffer<uint8_t>* block) {
   block->reset(static_cast<uint8_t*>(library_alloc(size ? size : 1)));
-  if (!*block) return false;
-  DWORD read = 0;
-  return ReadFile(file, block->get(), size, &read, nullptr) && read == size;
+  return *block && read_exactly(file, block->get(), size);
 }
 
 // The editor record around a decoded surface, taking over the source bytes; null (the
@@ -62,7 +60,7 @@ tag_vek_Picture_Editor* gif_block_to_picture(HeapBuffer<uint8_t>* block, DWORD s
 // Opens the file and hands it with its size to `reader`; null when it cannot be opened.
 template <class Reader>
 tag_vek_Picture_Editor* load_file(const char* file_name, DWORD caps, Reader reader) {
-  if (!DxDraw) return nullptr;
+  if (!display_ready()) return nullptr;
   HANDLE file = open_for_reading(file_name);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   DWORD size_high = 0;
@@ -81,7 +79,7 @@ using zoruvu::HeapBuffer;
 
 extern "C" ZORUVU_API tag_vek_Picture_Editor* VEKAPI vek_BitmapDataToPicture_Editor(
     const void* file_data, DWORD size, DWORD caps) {
-  if (!DxDraw) return nullptr;
+  if (!zoruvu::display_ready()) return nullptr;
   tag_vek_Picture_Editor* picture = zoruvu::new_editor_picture();
   if (!picture) return nullptr;
   auto* copy = static_cast<unsigned char*>(zoruvu::library_alloc(size ? size : 1));
@@ -98,7 +96,7 @@ extern "C" ZORUVU_API tag_vek_Picture_Editor* VEKAPI vek_BitmapDataToPicture_Edi
 extern "C" ZORUVU_API tag_vek_Picture_Editor* VEKAPI GifFileDataToPicture_Editor(HANDLE file, DWORD size,
                                                                                 DWORD caps) {
   HeapBuffer<uint8_t> block;
-  if (!zoruvu::read_exactly(file, size, &block)) return nullptr;
+  if (!zoruvu::read_block(file, size, &block)) return nullptr;
   return zoruvu::gif_block_to_picture(&block, size, caps);
 }
 
@@ -117,7 +115,7 @@ extern "C" ZORUVU_API tag_vek_Picture_Editor* VEKAPI vek_LoadGif_Editor(const ch
 extern "C" ZORUVU_API tag_vek_Picture_Editor* VEKAPI FileDataToPicture_Editor(HANDLE file, DWORD size,
                                                                              DWORD caps) {
   HeapBuffer<uint8_t> block;
-  if (!zoruvu::read_exactly(file, size, &block)) return nullptr;
+  if (!zoruvu::read_block(file, size, &block)) return nullptr;
   // No prefix is dropped: the bytes go to the OLE loader as they are.
   IPicture* image = zoruvu::picture_from_bytes(block.get(), size, TRUE);
   if (!image) return nullptr;

@@ -2,6 +2,7 @@
 // indices, which GDI draws into a new surface in the display's format.
 #include <cstring>
 
+#include "core/last_error.h"
 #include "loaders/gif_stream.h"
 #include "loaders/heap_buffer.h"
 #include "loaders/image_surfaces.h"
@@ -66,7 +67,10 @@ void fill_dib(const GifLayout& gif, const RGBQUAD* global_palette, GifDib* dib) 
 // buffer cannot be allocated or DirectDraw or GDI refuse.
 IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
                                    GifLayout* gif) {
-  if (!find_first_gif_image(data, size, gif)) return nullptr;
+  if (!find_first_gif_image(data, size, gif)) {
+    fail_unreadable(data && size >= 4 && std::memcmp(data, "GIF8", 4) == 0);
+    return nullptr;
+  }
   HeapBuffer<uint8_t> indices;
   indices.reset(decode_gif_indices(*gif));
   if (!indices) return nullptr;
@@ -83,7 +87,7 @@ IDirectDrawSurface* gif_to_surface(const uint8_t* data, size_t size, DWORD caps,
   IDirectDrawSurface* surface = request_picture_surface(w, h, caps);
   if (!surface) return nullptr;
   HDC dc = nullptr;
-  if (surface->GetDC(&dc) != DD_OK) {
+  if (keep_failure(surface->GetDC(&dc)) != DD_OK) {
     surface->Release();
     return nullptr;
   }
@@ -127,8 +131,7 @@ extern "C" ZORUVU_API tag_vek_Picture* VEKAPI GifFileDataToPicture(HANDLE file, 
   if (!picture) return nullptr;
   zoruvu::HeapBuffer<uint8_t> data(size);
   if (!data) return picture;
-  DWORD read = 0;
-  if (!ReadFile(file, data.get(), size, &read, nullptr) || read < size) return picture;
+  if (!zoruvu::read_exactly(file, data.get(), size)) return picture;
   GifLayout gif;
   IDirectDrawSurface* surface = zoruvu::gif_to_surface(data.get(), size, caps, &gif);
   if (surface) zoruvu::adopt_surface(*picture, surface, gif);
@@ -136,7 +139,7 @@ extern "C" ZORUVU_API tag_vek_Picture* VEKAPI GifFileDataToPicture(HANDLE file, 
 }
 
 extern "C" ZORUVU_API tag_vek_Picture* VEKAPI vek_LoadGif(const char* file_name, DWORD caps) {
-  if (!DxDraw) return nullptr;
+  if (!zoruvu::display_ready()) return nullptr;
   HANDLE file = zoruvu::open_for_reading(file_name);
   if (file == INVALID_HANDLE_VALUE) return zoruvu::new_picture();
   DWORD size = GetFileSize(file, nullptr);
@@ -147,7 +150,7 @@ extern "C" ZORUVU_API tag_vek_Picture* VEKAPI vek_LoadGif(const char* file_name,
 }
 
 extern "C" ZORUVU_API tag_vek_Picture* VEKAPI vek_LoadQEXGif(const char* file_name, DWORD caps) {
-  if (!DxDraw) return nullptr;
+  if (!zoruvu::display_ready()) return nullptr;
   HANDLE file = zoruvu::open_for_reading(file_name);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   DWORD size = GetFileSize(file, nullptr);

@@ -4,6 +4,7 @@
 
 #include "core/library_state.h"
 #include "loaders/gif_lzw.h"
+#include "core/last_error.h"
 #include "loaders/loader_steps.h"
 #include "zoruvu/win32.h"
 
@@ -58,8 +59,9 @@ class ByteReader {
 // A LibraryHeap block whose every byte the caller writes before reading: the code data
 // (joined over it) and the pixel buffer (decoded over it, see below) skip the zero fill.
 void* heap_block_to_overwrite(size_t bytes) {
-  if (!LibraryHeap) return nullptr;
-  return HeapAlloc(LibraryHeap, 0, bytes);
+  void* block = LibraryHeap ? HeapAlloc(LibraryHeap, 0, bytes) : nullptr;
+  if (!block) fail_out_of_memory();
+  return block;
 }
 
 // The stride's padding after each row of decoded pixels, zero as in a zeroed buffer.
@@ -149,12 +151,18 @@ void join_gif_sub_blocks(const GifLayout& layout, uint8_t* out) {
 }
 
 uint8_t* decode_gif_indices(const GifLayout& layout) {
-  if (layout.width <= 0 || layout.height <= 0) return nullptr;
+  if (layout.width <= 0 || layout.height <= 0) {
+    fail_unreadable(true);
+    return nullptr;
+  }
   // Bound by the size, not by the data: an image no surface could hold is refused before
   // its pixels are allocated, whatever its code data would give.
   if (!display_makes_surface(static_cast<DWORD>(layout.width), static_cast<DWORD>(layout.height)))
     return nullptr;
-  if (layout.min_code_size > kLzwMaxMinCodeSize) return nullptr;
+  if (layout.min_code_size > kLzwMaxMinCodeSize) {
+    fail_unreadable(true);
+    return nullptr;
+  }
   const int stride = gif_stride(layout.width);
   // The decoder writes every pixel of the image, zero where an early end code leaves it.
   uint8_t* indices = static_cast<uint8_t*>(
@@ -167,6 +175,7 @@ uint8_t* decode_gif_indices(const GifLayout& layout) {
     ok = GifLzwDecode(codes, layout.code_bytes, indices, layout.min_code_size, stride,
                       layout.width, layout.height, layout.interlaced) != 0;
     if (ok) zero_row_padding(indices, layout.width, stride, layout.height);
+    else fail_unreadable(true);
   }
   library_free(codes);
   if (!ok) {

@@ -3,14 +3,24 @@
 #include <cstring>
 #include <new>
 
+#include "core/last_error.h"
 #include "zoruvu/globals.h"
 
 namespace zoruvu {
 
-tag_vek_Picture* new_picture() { return new (std::nothrow) tag_vek_Picture(); }
+tag_vek_Picture* new_picture() {
+  auto* picture = new (std::nothrow) tag_vek_Picture();
+  if (!picture) fail_out_of_memory();
+  return picture;
+}
+
+bool display_ready() {
+  if (!DxDraw) fail_without_display();
+  return DxDraw != nullptr;
+}
 
 IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD caps) {
-  if (!DxDraw) return nullptr;
+  if (!display_ready()) return nullptr;
   DDSURFACEDESC desc;
   std::memset(&desc, 0, sizeof desc);
   desc.dwSize = sizeof desc;
@@ -19,7 +29,7 @@ IDirectDrawSurface* request_picture_surface(DWORD width, DWORD height, DWORD cap
   desc.dwHeight = height;
   desc.ddsCaps.dwCaps = caps;
   IDirectDrawSurface* surface = nullptr;
-  if (DxDraw->CreateSurface(&desc, &surface, nullptr) != DD_OK) return nullptr;
+  if (keep_failure(DxDraw->CreateSurface(&desc, &surface, nullptr)) != DD_OK) return nullptr;
   return surface;
 }
 
@@ -36,9 +46,20 @@ bool display_makes_surface(DWORD width, DWORD height) {
 }
 
 HANDLE open_for_reading(const char* file_name) {
-  if (!file_name) return INVALID_HANDLE_VALUE;
+  if (!file_name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
   return CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_ARCHIVE, nullptr);
+}
+
+bool read_exactly(HANDLE file, void* buffer, DWORD size) {
+  DWORD read = 0;
+  if (!ReadFile(file, buffer, size, &read, nullptr)) return false;
+  if (read == size) return true;
+  SetLastError(ERROR_HANDLE_EOF);
+  return false;
 }
 
 void key_from_top_left(tag_vek_Picture& picture) { picture.SetColorkey(0, 0); }

@@ -7,6 +7,10 @@
 
 namespace zoruvu {
 
+// Whether a DirectDraw object exists to make pictures with; without one the last error
+// says the display is not set up yet (core/last_error.h).
+bool display_ready();
+
 // A zeroed record from the general allocator (freed by vek_FreePicture), or null.
 tag_vek_Picture* new_picture();
 
@@ -22,6 +26,10 @@ bool display_makes_surface(DWORD width, DWORD height);
 
 // Opens a file for shared reading; INVALID_HANDLE_VALUE when it cannot be opened.
 HANDLE open_for_reading(const char* file_name);
+
+// Reads `size` bytes from the file's position into `buffer`; false when the read fails or
+// the file ends first (ERROR_HANDLE_EOF).
+bool read_exactly(HANDLE file, void* buffer, DWORD size);
 
 // The picture's source colour key becomes its top-left pixel (the palette index below 16
 // bits per pixel, else the pixel's channel bits). Without a lock the picture stays

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/last_error.h"
 #include "loaders/loader_steps.h"
 
 namespace zoruvu {
@@ -17,19 +18,19 @@ bool draw_picture_into(IDirectDrawSurface* surface, IPicture* picture, SIZE pixe
   picture->get_Width(&width);
   picture->get_Height(&height);
   HDC dc = nullptr;
-  if (surface->GetDC(&dc) != DD_OK) return false;
+  if (keep_failure(surface->GetDC(&dc)) != DD_OK) return false;
   const RECT bounds{0, 0, pixels.cx, pixels.cy};
   const HRESULT drawn =
       picture->Render(dc, 0, 0, pixels.cx, pixels.cy, 0, height, width, -height, &bounds);
   surface->ReleaseDC(dc);
-  return SUCCEEDED(drawn);
+  return SUCCEEDED(keep_failure(drawn));
 }
 
 }  // namespace
 
 IPicture* picture_from_global(HGLOBAL block, DWORD data_size, BOOL run_mode) {
   IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
+  if (FAILED(keep_failure(CreateStreamOnHGlobal(block, TRUE, &stream))) || !stream) {
     GlobalFree(block);
     return nullptr;
   }
@@ -37,7 +38,7 @@ IPicture* picture_from_global(HGLOBAL block, DWORD data_size, BOOL run_mode) {
   const HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(data_size), run_mode,
                                         IID_IPicture, reinterpret_cast<void**>(&picture));
   stream->Release();  // frees the block
-  return SUCCEEDED(loaded) ? picture : nullptr;
+  return SUCCEEDED(keep_failure(loaded)) ? picture : nullptr;
 }
 
 IPicture* picture_from_bytes(const void* data, DWORD size, BOOL run_mode) {
@@ -73,7 +74,10 @@ IDirectDrawSurface* render_picture_surface(IPicture* picture, DWORD caps, SIZE* 
   const SIZE size = picture_pixel_size(picture);
   *pixels = size;
   // MulDiv gives -1 on overflow; no surface is asked for a size that is none.
-  if (size.cx <= 0 || size.cy <= 0) return nullptr;
+  if (size.cx <= 0 || size.cy <= 0) {
+    fail_unreadable(true);
+    return nullptr;
+  }
   IDirectDrawSurface* surface = request_picture_surface(static_cast<DWORD>(size.cx),
                                                         static_cast<DWORD>(size.cy), caps);
   if (!surface) return nullptr;

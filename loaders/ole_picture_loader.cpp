@@ -17,15 +17,15 @@ constexpr DWORD kPrefixBytes = 3;
 // dropped: the image data then starts at the block's start and is `size` - 3 bytes long.
 // False when fewer bytes than that arrive.
 bool read_image_data(HANDLE file, DWORD size, BYTE* data, DWORD* data_size) {
-  DWORD read = 0;
-  if (!ReadFile(file, data, kPrefixBytes, &read, nullptr) || read < kPrefixBytes) return false;
+  if (!read_exactly(file, data, kPrefixBytes)) return false;
   const DWORD rest = size - kPrefixBytes;
   const bool prefixed = std::memcmp(data, "QEX", kPrefixBytes) == 0;
   BYTE* into = prefixed ? data : data + kPrefixBytes;
   DWORD count = 0;
-  if (rest != 0 && !ReadFile(file, into, rest, &count, nullptr)) count = 0;
+  if (rest != 0 && !ReadFile(file, into, rest, &count, nullptr)) return false;
   if (!prefixed) count += kPrefixBytes;
   *data_size = prefixed ? rest : size;
+  if (count != *data_size) SetLastError(ERROR_HANDLE_EOF);
   return count == *data_size;
 }
 
@@ -49,9 +49,11 @@ bool file_holds_less(HANDLE file, DWORD size) {
 // the data cannot be read whole.
 HGLOBAL read_into_global(HANDLE file, DWORD size, DWORD* data_size) {
   // A block too small for the prefix could not even hold the three bytes read first.
-  if (size < kPrefixBytes) return nullptr;
   // A size the file cannot fill would fail the read anyway: no block is taken for it.
-  if (file_holds_less(file, size)) return nullptr;
+  if (size < kPrefixBytes || file_holds_less(file, size)) {
+    SetLastError(ERROR_HANDLE_EOF);
+    return nullptr;
+  }
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!block) return nullptr;
   BYTE* data = static_cast<BYTE*>(GlobalLock(block));
@@ -91,7 +93,7 @@ extern "C" ZORUVU_API tag_vek_Picture* VEKAPI FileDataToPicture(HANDLE file, DWO
 }
 
 extern "C" ZORUVU_API tag_vek_Picture* VEKAPI vek_LoadPicture(const char* file_name, DWORD caps) {
-  if (!DxDraw) return nullptr;
+  if (!zoruvu::display_ready()) return nullptr;
   HANDLE file = zoruvu::open_for_reading(file_name);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   DWORD size_high = 0;

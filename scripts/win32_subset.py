@@ -21,11 +21,13 @@ END = "<!-- win32-subset:end -->"
 
 # Header file -> the area it covers, in the order the tables appear.
 AREAS = [
-    ("kernel.h", "Kernel: heaps, TLS, files, global memory, events and mutexes, waits, time"),
-    ("user.h", "USER: windows, classes, messages, input, focus, message boxes"),
+    ("kernel.h", "Kernel: heaps, TLS, files, global memory, events and mutexes, waits, time, "
+                 "memory and strings, ini files, debug output, error texts"),
+    ("user.h", "USER: windows, classes, messages, input, focus, message boxes, resources, formatted text"),
     ("gdi.h", "GDI: device contexts, bitmaps and DIBs, pixels, regions, fonts and text"),
     ("ddraw.h", "DirectDraw: device creation"),
     ("ole.h", "OLE: streams and pictures"),
+    ("mmsystem.h", "Multimedia: timers and joysticks"),
 ]
 
 FUNCTION = re.compile(r"\bWINAPI\s+(\w+)\s*\(")
@@ -55,6 +57,8 @@ def tables():
     lines.append("| Interface | Methods (besides `QueryInterface`, `AddRef`, `Release`) |")
     lines.append("|---|---|")
     for header in sorted(os.listdir(HEADERS)):
+        if not os.path.isfile(os.path.join(HEADERS, header)):
+            continue  # win32/: the SDK-named headers, which only include these
         for name, body in INTERFACE.findall(read(header)):
             methods = METHOD.findall(body)
             if methods:

@@ -13,6 +13,21 @@
 
 namespace {
 
+// Why the last call failed, in the system's words (the code in hex when it has none).
+std::string last_error_text() {
+  const DWORD error = GetLastError();
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string reason = length ? std::string(text, length) : "";
+  LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(error));
+  return reason.empty() ? code : reason;
+}
+
 void fill_stripes(IDirectDrawSurface* surface, int width, int height) {
   DDBLTFX fx = {};
   fx.dwSize = sizeof(fx);
@@ -42,15 +57,21 @@ int main(int argc, char** argv) {
   RegisterClassA(&window_class);
   HWND window = CreateWindowExA(0, "gif-edges", "gif edges", WS_POPUP | WS_VISIBLE, 0, 0, 560,
                                 240, nullptr, nullptr, nullptr, nullptr);
-  if (!window || vek_ModeNormal(window, 560, 240, FALSE) != 0) {
-    std::fprintf(stderr, "no display\n");
+  if (!window) {
+    std::fprintf(stderr, "no window: %s\n", last_error_text().c_str());
+    return 1;
+  }
+  if (const int code = vek_ModeNormal(window, 560, 240, FALSE); code != 0) {
+    std::fprintf(stderr, "no display (vek_ModeNormal gave %d): %s\n", code,
+                 last_error_text().c_str());
     return 1;
   }
 
   tag_vek_Picture* lantern = vek_LoadGif((assets + "/lantern.gif").c_str(), DDSCAPS_SYSTEMMEMORY);
   std::string mask = assets + "/lantern_mask.gif";
   if (!lantern || !lantern->Surface || !lantern->EdgingAlpha(mask.data())) {
-    std::fprintf(stderr, "cannot load the lantern or its mask from %s\n", assets.c_str());
+    std::fprintf(stderr, "cannot load the lantern or its mask from %s: %s\n", assets.c_str(),
+                 last_error_text().c_str());
     vek_FreePicture(&lantern);
     vek_DxDrawCleanup();
     return 1;

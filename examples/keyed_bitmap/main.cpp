@@ -13,6 +13,21 @@
 
 namespace {
 
+// Why the last call failed, in the system's words (the code in hex when it has none).
+std::string last_error_text() {
+  const DWORD error = GetLastError();
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string reason = length ? std::string(text, length) : "";
+  LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(error));
+  return reason.empty() ? code : reason;
+}
+
 void fill(IDirectDrawSurface* surface, COLORREF colour) {
   DDBLTFX fx = {};
   fx.dwSize = sizeof(fx);
@@ -50,14 +65,20 @@ int main(int argc, char** argv) {
   RegisterClassA(&window_class);
   HWND window = CreateWindowExA(0, "keyed-bitmap", "keyed bitmap", WS_POPUP | WS_VISIBLE, 0, 0,
                                 320, 240, nullptr, nullptr, nullptr, nullptr);
-  if (!window || vek_ModeNormal(window, 320, 240, FALSE) != 0) {
-    std::fprintf(stderr, "no display\n");
+  if (!window) {
+    std::fprintf(stderr, "no window: %s\n", last_error_text().c_str());
+    return 1;
+  }
+  if (const int code = vek_ModeNormal(window, 320, 240, FALSE); code != 0) {
+    std::fprintf(stderr, "no display (vek_ModeNormal gave %d): %s\n", code,
+                 last_error_text().c_str());
     return 1;
   }
 
   tag_vek_Picture* rocket = vek_LoadBitmap((assets + "/rocket.bmp").c_str(), DDSCAPS_SYSTEMMEMORY);
   if (!rocket || !rocket->Surface) {  // null: no record; no Surface: the file was unusable
-    std::fprintf(stderr, "cannot load %s/rocket.bmp\n", assets.c_str());
+    std::fprintf(stderr, "cannot load %s/rocket.bmp: %s\n", assets.c_str(),
+                 last_error_text().c_str());
     vek_FreePicture(&rocket);
     vek_DxDrawCleanup();
     return 1;

@@ -18,18 +18,6 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
-const char* mode_failure(int code) {
-  switch (code) {
-    case 1: return "the DirectDraw object could not be created";
-    case 2: return "the cooperative level was refused";
-    case 3: return "no depth of DisplayMode_BPPOrder was accepted";
-    case 4: return "the primary surface could not be created";
-    case 5: return "the back surface could not be created";
-    case 6: return "the clipper could not be created";
-    default: return "unknown result";
-  }
-}
-
 const char* present_routine_name() {
   if (vek_Flip == vek_Flip_Flip) return "vek_Flip_Flip";
   if (vek_Flip == vek_Flip_BLT_WindowMode) return "vek_Flip_BLT_WindowMode";
@@ -127,9 +115,12 @@ HWND open_display(const Options& options) {
     code = vek_ModeNormal(window, options.width, options.height, FALSE);
   }
   if (code != 0) {
-    std::printf("display: %s failed with %d: %s\n",
-                options.exclusive ? "vek_ModeExclusive" : "vek_ModeNormal", code,
-                mode_failure(code));
+    // The result's meaning and the refusal behind it, which the mode call left in
+    // GetLastError.
+    char reason[512];
+    std::printf("display: %s failed with %s\n",
+                options.exclusive ? "vek_ModeExclusive" : "vek_ModeNormal",
+                zp_describe_mode_result(code, reason, sizeof reason));
     close_display(window);
     return nullptr;
   }

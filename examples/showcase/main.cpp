@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <zoruvu_platform/control.h>
+
 #include "display_session.h"
 #include "frame_output.h"
 #include "options.h"
@@ -89,7 +91,10 @@ int main(int argc, char** argv) {
     const showcase::SceneRun run = showcase::run_scene(scene, options);
     std::printf("scene %s: %d frame(s) presented in %u ms, %d failed", scene.name, run.presented,
                 static_cast<unsigned>(run.milliseconds), run.failed);
-    if (run.failed) std::printf(" (first result %#lx)", static_cast<unsigned long>(run.first_error));
+    if (run.failed) {
+      const char* name = zp_hresult_name(run.first_error);
+      std::printf(" (first result %s)", name ? name : "not a DirectDraw result");
+    }
     std::printf(", %d wait(s) ended by input\n", run.input_wakes);
     save_final_frame(options, scene);
     if (scene.finish) scene.finish();

@@ -4,7 +4,8 @@
 // vek_BltFast, hanging over every border, mirrored with vek_ReflexBlt and limited to a
 // clip window with vek_BltFastEx; the last frame is also saved with vek_SurfaceToBitmap.
 // In a real window the scene answers the user: the gliding orb moves with the arrow keys
-// (GetAsyncKeyState, read every frame) and a star follows the pointer.
+// (GetAsyncKeyState, read every frame) or the first joystick's stick and d-pad
+// (joyGetPosEx), and a star follows the pointer.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -174,12 +175,34 @@ void give_orb_soft_edge() {
 POINT g_steered{0, 0};
 constexpr int kSteerStep = 6;  // pixels per frame while an arrow key is held
 
+// How far the first joystick is pushed along each axis: -1, 0 or 1, from its stick beyond
+// a quarter of its travel or from its point-of-view hat (the d-pad of a game controller).
+POINT joystick_push() {
+  JOYINFOEX pad;
+  std::memset(&pad, 0, sizeof pad);
+  pad.dwSize = sizeof pad;
+  pad.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNPOVCTS;
+  if (joyGetPosEx(JOYSTICKID1, &pad) != JOYERR_NOERROR) return POINT{0, 0};
+  constexpr DWORD kCentre = 32768, kDeadZone = 16384;
+  const auto push = [](DWORD position) {
+    return position + kDeadZone < kCentre ? -1 : (position > kCentre + kDeadZone ? 1 : 0);
+  };
+  POINT p{push(pad.dwXpos), push(pad.dwYpos)};
+  if (pad.dwPOV != JOY_POVCENTERED) {
+    const double angle = pad.dwPOV / 100.0 * 3.14159265 / 180.0;
+    p.x += std::lround(std::sin(angle));
+    p.y -= std::lround(std::cos(angle));
+  }
+  return p;
+}
+
 void steer() {
   const auto held = [](int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; };
-  if (held(VK_LEFT)) g_steered.x -= kSteerStep;
-  if (held(VK_RIGHT)) g_steered.x += kSteerStep;
-  if (held(VK_UP)) g_steered.y -= kSteerStep;
-  if (held(VK_DOWN)) g_steered.y += kSteerStep;
+  const POINT pad = joystick_push();
+  if (held(VK_LEFT) || pad.x < 0) g_steered.x -= kSteerStep;
+  if (held(VK_RIGHT) || pad.x > 0) g_steered.x += kSteerStep;
+  if (held(VK_UP) || pad.y < 0) g_steered.y -= kSteerStep;
+  if (held(VK_DOWN) || pad.y > 0) g_steered.y += kSteerStep;
 }
 
 void finish();
@@ -287,7 +310,7 @@ Scene sprites_scene() {
   return {"sprites",
           "bitmap sprites keyed, clipped at every border, mirrored and soft-edged; "
           "the back surface saved with vek_SurfaceToBitmap; in a window a star follows the "
-          "pointer and the arrow keys steer the gliding orb",
+          "pointer and the arrow keys or a joystick steer the gliding orb",
           start, draw, finish};
 }
 

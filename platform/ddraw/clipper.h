@@ -11,7 +11,8 @@
 
 namespace zp::ddraw {
 
-class Clipper final : public IDirectDrawClipper {
+// Not final: while the trace is on, clippers are made as TracedClipper (traced_objects.h).
+class Clipper : public IDirectDrawClipper {
  public:
   Clipper() = default;
 
@@ -31,8 +32,10 @@ class Clipper final : public IDirectDrawClipper {
   // DDERR_NOCLIPLIST when the clipper has neither a window nor a list.
   HRESULT current_rects(std::vector<RECT>* rects) const;
 
+ protected:
+  virtual ~Clipper() = default;
+
  private:
-  ~Clipper() = default;
 
   std::atomic<ULONG> refs_{1};
   HWND window_ = nullptr;

@@ -7,6 +7,7 @@
 // memory when it fits and to system memory otherwise, as display drivers do.
 #include "ddraw/device.h"
 #include "kernel/faults.h"
+#include "kernel/trace.h"
 
 namespace zp::ddraw {
 namespace {
@@ -67,8 +68,14 @@ HRESULT Device::create_primary(const DDSURFACEDESC& desc, DWORD caps, bool fault
   layout.format = mode.format;
   const uint64_t buffer_bytes = static_cast<uint64_t>(Surface::pitch_for(layout.width, layout.format)) *
                                 static_cast<uint64_t>(layout.height);
-  if ((static_cast<uint64_t>(back_buffers) + 1) * buffer_bytes > video_memory_free())
+  if ((static_cast<uint64_t>(back_buffers) + 1) * buffer_bytes > video_memory_free()) {
+    note_refusal(DDERR_OUTOFVIDEOMEMORY,
+                 "a primary with %lu back buffer(s) needs %llu bytes of video memory, %llu are free",
+                 static_cast<unsigned long>(back_buffers),
+                 static_cast<unsigned long long>((back_buffers + 1ull) * buffer_bytes),
+                 static_cast<unsigned long long>(video_memory_free()));
     return DDERR_OUTOFVIDEOMEMORY;
+  }
 
   const DWORD chain_caps = flip ? (DDSCAPS_FLIP | DDSCAPS_COMPLEX) : 0;
   std::vector<Surface*> members;
@@ -95,9 +102,21 @@ HRESULT Device::create_offscreen(const DDSURFACEDESC& desc, DWORD caps, bool fau
                                  Surface** out) {
   if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
     return DDERR_INVALIDPARAMS;
-  if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
-  if (desc.dwWidth > static_cast<DWORD>(Surface::max_width())) return DDERR_TOOBIGWIDTH;
-  if (desc.dwHeight > static_cast<DWORD>(Surface::max_height())) return DDERR_TOOBIGHEIGHT;
+  if (desc.dwWidth == 0 || desc.dwHeight == 0) {
+    note_refusal(DDERR_INVALIDPARAMS, "a surface of %lu x %lu pixels has no pixels",
+                 static_cast<unsigned long>(desc.dwWidth), static_cast<unsigned long>(desc.dwHeight));
+    return DDERR_INVALIDPARAMS;
+  }
+  if (desc.dwWidth > static_cast<DWORD>(Surface::max_width())) {
+    note_refusal(DDERR_TOOBIGWIDTH, "%lu pixels is wider than the widest surface this display makes, %ld",
+                 static_cast<unsigned long>(desc.dwWidth), static_cast<long>(Surface::max_width()));
+    return DDERR_TOOBIGWIDTH;
+  }
+  if (desc.dwHeight > static_cast<DWORD>(Surface::max_height())) {
+    note_refusal(DDERR_TOOBIGHEIGHT, "%lu pixels is taller than the tallest surface this display makes, %ld",
+                 static_cast<unsigned long>(desc.dwHeight), static_cast<long>(Surface::max_height()));
+    return DDERR_TOOBIGHEIGHT;
+  }
   if (caps & ~kOffscreenCaps) return DDERR_INVALIDCAPS;
   const bool want_video = (caps & (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM)) != 0;
   const bool want_system = (caps & DDSCAPS_SYSTEMMEMORY) != 0;
@@ -126,7 +145,14 @@ HRESULT Device::create_offscreen(const DDSURFACEDESC& desc, DWORD caps, bool fau
     layout.caps = kept | DDSCAPS_SYSTEMMEMORY;
     surface = Surface::create(state_, layout, &result);
   }
-  if (!surface) return result;
+  if (!surface) {
+    if (result == DDERR_OUTOFVIDEOMEMORY) {
+      note_refusal(result, "%ld x %ld pixels need more video memory than the %llu bytes free",
+                   static_cast<long>(layout.width), static_cast<long>(layout.height),
+                   static_cast<unsigned long long>(video_memory_free()));
+    }
+    return result;
+  }
   if (desc.dwFlags & DDSD_CKSRCBLT) {
     DDCOLORKEY key = desc.ddckCKSrcBlt;
     surface->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &key);

@@ -7,7 +7,9 @@
 
 #include "ddraw/clipper.h"
 #include "ddraw/palette.h"
+#include "ddraw/traced_objects.h"
 #include "kernel/faults.h"
+#include "kernel/trace.h"
 #include "kernel/machine.h"
 #include "window/host_window.h"
 #include "zoruvu_platform/user.h"
@@ -165,16 +167,33 @@ HRESULT Device::SetCooperativeLevel(HWND window, DWORD flags) {
 // loses the primary surface and every other surface in video memory.
 HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bits_per_pixel) {
   if (should_fail(ZP_OP_SET_DISPLAY_MODE)) return DDERR_GENERIC;
-  if (width == 0 || height == 0) return DDERR_INVALIDPARAMS;
+  if (width == 0 || height == 0) {
+    note_refusal(DDERR_INVALIDPARAMS, "a mode of %lu x %lu has no pixels",
+                 static_cast<unsigned long>(width), static_cast<unsigned long>(height));
+    return DDERR_INVALIDPARAMS;
+  }
   std::lock_guard<std::recursive_mutex> lock(display_mutex());
   if (!state_->exclusive()) return DDERR_NOEXCLUSIVEMODE;
   const ZpDisplayConfig config = machine_config();
   DisplayMode mode;
-  if (width > static_cast<DWORD>(Surface::max_width()) ||
-      height > static_cast<DWORD>(Surface::max_height()) ||
-      !(config.accepted_depths & depth_bit(bits_per_pixel)) ||
-      !display_format(bits_per_pixel, config, &mode.format))
+  if (width > static_cast<DWORD>(Surface::max_width())) {
+    note_refusal(DDERR_INVALIDMODE, "%lu x %lu is wider than the widest mode of this display, %ld pixels",
+                 static_cast<unsigned long>(width), static_cast<unsigned long>(height),
+                 static_cast<long>(Surface::max_width()));
     return DDERR_INVALIDMODE;
+  }
+  if (height > static_cast<DWORD>(Surface::max_height())) {
+    note_refusal(DDERR_INVALIDMODE, "%lu x %lu is taller than the tallest mode of this display, %ld pixels",
+                 static_cast<unsigned long>(width), static_cast<unsigned long>(height),
+                 static_cast<long>(Surface::max_height()));
+    return DDERR_INVALIDMODE;
+  }
+  if (!(config.accepted_depths & depth_bit(bits_per_pixel)) ||
+      !display_format(bits_per_pixel, config, &mode.format)) {
+    note_refusal(DDERR_INVALIDMODE, "this display offers no mode of %lu bits per pixel",
+                 static_cast<unsigned long>(bits_per_pixel));
+    return DDERR_INVALIDMODE;
+  }
   mode.width = width;
   mode.height = height;
   set_exclusive_display_mode(mode);
@@ -216,7 +235,7 @@ HRESULT Device::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknow
   if (!clipper) return DDERR_INVALIDPARAMS;
   *clipper = nullptr;
   if (flags != 0 || outer) return DDERR_INVALIDPARAMS;
-  Clipper* made = new (std::nothrow) Clipper();
+  Clipper* made = new_clipper();
   if (!made) return DDERR_OUTOFMEMORY;
   *clipper = made;
   return DD_OK;
@@ -228,7 +247,7 @@ HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWP
   if (!palette) return DDERR_INVALIDPARAMS;
   *palette = nullptr;
   if (!entries || outer || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
-  Palette* made = new (std::nothrow) Palette(flags, entries);
+  Palette* made = new_palette(flags, entries);
   if (!made) return DDERR_OUTOFMEMORY;
   *palette = made;
   return DD_OK;
@@ -327,8 +346,9 @@ HRESULT Device::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
 
 // Only the display driver exists: a null GUID, or the two special values that ask for
 // hardware-only or emulation-only objects, which are the same thing here.
-extern "C" ZP_API HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* dd,
-                                                  IUnknown* outer) {
+namespace {
+
+HRESULT create_directdraw(GUID* guid, LPDIRECTDRAW* dd, IUnknown* outer) {
   if (zp::should_fail(ZP_OP_DIRECTDRAW_CREATE)) {
     if (dd) *dd = nullptr;
     return DDERR_GENERIC;
@@ -338,8 +358,21 @@ extern "C" ZP_API HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* dd,
   const auto special = reinterpret_cast<uintptr_t>(guid);
   if (guid && special != 1 && special != 2) return DDERR_INVALIDDIRECTDRAWGUID;
   if (outer) return DDERR_INVALIDPARAMS;
-  auto* device = new (std::nothrow) zp::ddraw::Device();
+  zp::ddraw::Device* device = zp::ddraw::new_device();
   if (!device) return DDERR_OUTOFMEMORY;
   *dd = device;
   return DD_OK;
+}
+
+}  // namespace
+
+extern "C" ZP_API HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* dd,
+                                                  IUnknown* outer) {
+  const uint64_t refusals_before = zp::refusal_serial();
+  const HRESULT result = create_directdraw(guid, dd, outer);
+  return zp::traced_hresult("DirectDrawCreate", result, refusals_before, [&] {
+                              return zp::trace_format("%p, %p, %p", static_cast<void*>(guid),
+                                                      static_cast<void*>(dd),
+                                                      static_cast<void*>(outer));
+                            });
 }

@@ -10,7 +10,8 @@
 
 namespace zp::ddraw {
 
-class Device final : public IDirectDraw {
+// Not final: while the trace is on, devices are made as TracedDevice (traced_objects.h).
+class Device : public IDirectDraw {
  public:
   Device() : state_(std::make_shared<DeviceState>()) {}
 
@@ -47,8 +48,10 @@ class Device final : public IDirectDraw {
                                            DWORD bits_per_pixel) override;
   HRESULT STDMETHODCALLTYPE WaitForVerticalBlank(DWORD flags, HANDLE event) override;
 
+ protected:
+  virtual ~Device() = default;
+
  private:
-  ~Device() = default;
 
   // Surface creation (create_surface.cpp); called with display_mutex held.
   HRESULT create_primary(const DDSURFACEDESC& desc, DWORD caps, bool fault, Surface** out);

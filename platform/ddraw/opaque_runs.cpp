@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <atomic>
 
+#include "ddraw/keyed_mask_rows.h"
 #include "ddraw/keyed_run_rows.h"
 #include "ddraw/span_copy.h"
 
 namespace zp::ddraw {
 namespace {
 
-std::atomic<RunPolicy> g_policy{RunPolicy::kAuto};
 std::atomic<bool> g_vector_walk_always{false};
+std::atomic<bool> g_masked_rows_off{false};
 
 // A row of several runs goes to the select when they average fewer pixels than this: below
 // it, the per-run copy costs more than selecting every pixel of the row. A row of one run
@@ -34,6 +35,21 @@ uint32_t scan_row(const BYTE* row, LONG width, const KeyTest& key,
     }
   }
   return opaque;
+}
+
+// Bit i of a row's mask is set when byte i belongs to an opaque pixel.
+template <int Bytes>
+void build_row_masks(const PixelView& pixels, const KeyTest& key, std::vector<uint64_t>* masks) {
+  using P = Pixel<Bytes>;
+  const uint64_t pixel_bits = (uint64_t{1} << Bytes) - 1;
+  masks->assign(static_cast<size_t>(pixels.height), 0);
+  for (LONG y = 0; y < pixels.height; ++y) {
+    const BYTE* row = pixels.row(y);
+    uint64_t mask = 0;
+    for (LONG x = 0; x < pixels.width; ++x)
+      if (!is_transparent<Bytes>(P::load(row + x * Bytes), key)) mask |= pixel_bits << (x * Bytes);
+    (*masks)[static_cast<size_t>(y)] = mask;
+  }
 }
 
 struct TableArrays {
@@ -97,6 +113,13 @@ KeyedRunRows choose_keyed_run_rows(int bytes_per_pixel, bool whole_rows, size_t 
   return kKeyedRunRows<PortableRunCopy>[whole_rows ? 1 : 0][bytes_per_pixel - 1];
 }
 
+// The masked walk, where the CPU has AVX-512 and neither a test nor the span copy's cap to
+// the portable copy keeps keyed copies off it.
+bool masked_rows_chosen() {
+  return !g_masked_rows_off.load(std::memory_order_relaxed) && cpu_has_avx512() &&
+         chosen_span_copy() != copy_span_portable;
+}
+
 template <int Bytes>
 void copy_rows_per_pixel(const PixelView& dst, LONG dx, LONG dy, const PixelView& src,
                          LONG sx, LONG sy, LONG width, LONG height, const KeyTest& key) {
@@ -112,16 +135,13 @@ std::atomic<uint64_t> g_builds{0};
 
 uint64_t run_table_builds() { return g_builds.load(std::memory_order_relaxed); }
 
-void set_run_policy(RunPolicy policy) { g_policy.store(policy, std::memory_order_relaxed); }
-RunPolicy run_policy() { return g_policy.load(std::memory_order_relaxed); }
+std::atomic<RunPolicy> g_run_policy{RunPolicy::kAuto};
+
+void set_run_policy(RunPolicy policy) { g_run_policy.store(policy, std::memory_order_relaxed); }
 void set_vector_walk_always(bool always) {
   g_vector_walk_always.store(always, std::memory_order_relaxed);
 }
-
-bool OpaqueRunTable::matches(uint64_t generation, const KeyTest& key, RunPolicy policy) const {
-  return valid_ && generation_ == generation && policy_ == policy && key_.mask == key.mask &&
-         key_.low == key.low && key_.span == key.span && key_.empty == key.empty;
-}
+void set_masked_rows_off(bool off) { g_masked_rows_off.store(off, std::memory_order_relaxed); }
 
 void OpaqueRunTable::clear() {
   valid_ = false;
@@ -131,6 +151,7 @@ void OpaqueRunTable::clear() {
   runs_.clear();
   row_pixels_.clear();
   pixels_.clear();
+  row_masks_.clear();
 }
 
 void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t generation,
@@ -144,6 +165,10 @@ void OpaqueRunTable::build(const PixelView& pixels, const KeyTest& key, uint64_t
                        [&]<int Bytes>() { build_rows<Bytes>(pixels, key, policy, out); });
   runs_.shrink_to_fit();
   pixels_.shrink_to_fit();
+  if (pixels.width * pixels.bytes_per_pixel <= kMaskRowBytes) {
+    dispatch_pixel_bytes(pixels.bytes_per_pixel,
+                         [&]<int Bytes>() { build_row_masks<Bytes>(pixels, key, &row_masks_); });
+  }
   any_fragmented_ = std::find(fragmented_.begin(), fragmented_.end(), 1) != fragmented_.end();
   valid_ = true;
   g_builds.fetch_add(1, std::memory_order_relaxed);
@@ -157,6 +182,13 @@ void keyed_copy_with_runs(const PixelView& dst, LONG dx, LONG dy, const PixelVie
                           LONG height, const KeyTest& key) {
   const int bytes = src.bytes_per_pixel;
   if (bytes < 1 || bytes > 4) return;
+  if (runs.row_masks() && masked_rows_chosen()) {
+    const MaskWalk walk{dst.at(dx, dy), src.at(sx, sy), dst.pitch, src.pitch,
+                        runs.row_masks() + sy, height, static_cast<unsigned>(sx * bytes),
+                        low_byte_mask(width * bytes)};
+    copy_masked_rows_avx512(walk);
+    return;
+  }
   const RunWalk walk{runs.runs(), runs.row_starts(), runs.fragmented_rows(), runs.pixels(),
                      runs.row_pixels(), dst.at(dx, dy), src.at(sx, sy), dst.pitch, src.pitch,
                      sx, sy, width, height, kSelectRows[bytes - 1], runs.any_fragmented()};

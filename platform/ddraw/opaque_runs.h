@@ -14,6 +14,7 @@
 // than run by run; the table marks them and keeps no runs for them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -28,9 +29,12 @@ enum class RunPolicy {
   kRunsAlways,  // runs on every row, however fragmented
 };
 void set_run_policy(RunPolicy policy);
-RunPolicy run_policy();
+extern std::atomic<RunPolicy> g_run_policy;
+inline RunPolicy run_policy() { return g_run_policy.load(std::memory_order_relaxed); }
 // Tests force the AVX2 walk (where the CPU has it) on tables of short runs too.
 void set_vector_walk_always(bool always);
+// Tests and benchmarks keep narrow surfaces off the masked walk (keyed_mask_rows.h).
+void set_masked_rows_off(bool off);
 // How many run tables have been built so far, for tests that check when a cache is kept.
 uint64_t run_table_builds();
 
@@ -54,7 +58,10 @@ struct PixelView {
 class OpaqueRunTable {
  public:
   // True when the table describes pixels of `generation` keyed with `key` under `policy`.
-  bool matches(uint64_t generation, const KeyTest& key, RunPolicy policy) const;
+  bool matches(uint64_t generation, const KeyTest& key, RunPolicy policy) const {
+    return valid_ && generation_ == generation && policy_ == policy && key_.mask == key.mask &&
+           key_.low == key.low && key_.span == key.span && key_.empty == key.empty;
+  }
   void build(const PixelView& pixels, const KeyTest& key, uint64_t generation,
              RunPolicy policy);
   void clear();
@@ -69,6 +76,9 @@ class OpaqueRunTable {
   const size_t* row_pixels() const { return row_pixels_.data(); }
   // Whether any row is left to the select.
   bool any_fragmented() const { return any_fragmented_; }
+  // Per row, the opaque bytes of rows at most kMaskRowBytes wide (keyed_mask_rows.h), else
+  // null.
+  const uint64_t* row_masks() const { return row_masks_.empty() ? nullptr : row_masks_.data(); }
   // The mean length of the runs in bytes (0 without runs), which picks the run copy.
   size_t mean_run_bytes() const { return runs_.empty() ? 0 : pixels_.size() / runs_.size(); }
 
@@ -83,6 +93,7 @@ class OpaqueRunTable {
   std::vector<OpaqueRun> runs_;
   std::vector<size_t> row_pixels_;  // per row, byte offset into pixels_
   std::vector<BYTE> pixels_;
+  std::vector<uint64_t> row_masks_;
 };
 
 // Copies `width` x `height` source pixels from (sx, sy) to (dx, dy), leaving the destination

@@ -8,7 +8,8 @@
 
 namespace zp::ddraw {
 
-class Palette final : public IDirectDrawPalette {
+// Not final: while the trace is on, palettes are made as TracedPalette (traced_objects.h).
+class Palette : public IDirectDrawPalette {
  public:
   explicit Palette(DWORD caps, const PALETTEENTRY* entries);
 
@@ -27,8 +28,10 @@ class Palette final : public IDirectDrawPalette {
   // Entry i as 0x00RRGGBB.
   DWORD rgb(int i) const;
 
+ protected:
+  virtual ~Palette() = default;
+
  private:
-  ~Palette() = default;
 
   std::atomic<ULONG> refs_{1};
   DWORD caps_;

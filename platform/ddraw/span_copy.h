@@ -17,6 +17,8 @@ void copy_span_portable(BYTE* __restrict dst, const BYTE* __restrict src, size_t
 // Only on CPUs with AVX2.
 void copy_span_avx2(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes);
 bool cpu_has_avx2();
+// AVX-512 F, BW, DQ and VL with BMI2: what the files built for AVX-512 may use.
+bool cpu_has_avx512();
 
 // Runs up to this many bytes are copied by copy_short_span, longer ones by copy_long_span.
 constexpr size_t kShortSpanBytes = 256;
@@ -53,7 +55,8 @@ template <size_t Width>
   std::memcpy(dst + bytes - 128, src + bytes - 128, 128);
 }
 
-// The fastest copy this CPU runs; tests and benchmarks may cap it to the portable one.
+// The fastest copy this CPU runs; tests and benchmarks may cap it (and the row fills of
+// span_fill.h) to the portable one.
 SpanCopy chosen_span_copy();
 void set_span_copy_portable_only(bool portable_only);
 

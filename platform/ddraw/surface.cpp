@@ -5,8 +5,11 @@
 
 #include "ddraw/clipper.h"
 #include "ddraw/palette.h"
+#include "ddraw/traced_objects.h"
 #include "kernel/faults.h"
+#include "kernel/large_blocks.h"
 #include "kernel/machine.h"
+#include "window/window_screen.h"
 
 namespace zp::ddraw {
 
@@ -14,16 +17,15 @@ bool DeviceState::exclusive() const { return exclusive_owner() == this; }
 
 // ---- Pixel memory -------------------------------------------------------------------------
 
-namespace {
-constexpr std::align_val_t kBufferAlignment{64};
-}
-
+// From the large-block cache: a program that loads pictures one after another frees and
+// makes surfaces of the same sizes, and a block fresh from the system costs a page fault per
+// page. A new surface starts black whichever block it gets.
 std::unique_ptr<PixelBuffer> PixelBuffer::allocate(size_t bytes, bool video, HRESULT* result) {
   if (video && !reserve_video_memory(bytes)) {
     *result = DDERR_OUTOFVIDEOMEMORY;
     return nullptr;
   }
-  auto* bits = static_cast<BYTE*>(::operator new(bytes, kBufferAlignment, std::nothrow));
+  auto* bits = static_cast<BYTE*>(take_large_block(bytes));
   if (!bits) {
     if (video) release_video_memory(bytes);
     *result = DDERR_OUTOFMEMORY;
@@ -35,7 +37,8 @@ std::unique_ptr<PixelBuffer> PixelBuffer::allocate(size_t bytes, bool video, HRE
 }
 
 PixelBuffer::~PixelBuffer() {
-  ::operator delete(bits_, kBufferAlignment);
+  screen_pixels_going(this);  // a window DC may be drawing on these pixels
+  give_large_block(bits_, bytes_);
   if (video_) release_video_memory(bytes_);
 }
 
@@ -61,7 +64,7 @@ Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec&
       static_cast<size_t>(pitch_for(layout.width, layout.format)) * static_cast<size_t>(layout.height);
   auto buffer = PixelBuffer::allocate(bytes, (layout.caps & DDSCAPS_VIDEOMEMORY) != 0, result);
   if (!buffer) return nullptr;
-  auto* surface = new (std::nothrow) Surface(std::move(device), layout, std::move(buffer));
+  Surface* surface = new_surface(std::move(device), layout, std::move(buffer));
   if (!surface) {
     *result = DDERR_OUTOFMEMORY;
     return nullptr;
@@ -154,19 +157,16 @@ Surface* Surface::attached_surface() const {
 
 // ---- Descriptions -------------------------------------------------------------------------
 
-PixelView Surface::read_view() const {
-  return PixelView{buffer_->bits(), pitch_, width_, height_, format_.bytes_per_pixel()};
-}
-
-PixelView Surface::begin_write() {
-  bump_generation();
-  return read_view();
-}
-
+// An 8-bit surface without a palette of its own draws GDI's colours as the screen shows its
+// indices: through the primary surface's palette, as Windows does; without either, the
+// default palette.
 const DWORD* Surface::dc_palette() {
   if (!format_.palettised()) return nullptr;
-  if (palette_) {
-    for (int i = 0; i < 256; ++i) dc_palette_[static_cast<size_t>(i)] = palette_->rgb(i);
+  std::lock_guard<std::recursive_mutex> lock(display_mutex());
+  const Palette* palette = palette_;
+  if (!palette && device_->primary && device_->primary != this) palette = device_->primary->palette_;
+  for (int i = 0; i < 256; ++i) {
+    dc_palette_[static_cast<size_t>(i)] = palette ? palette->rgb(i) : default_palette_rgb(i);
   }
   return dc_palette_.data();
 }
@@ -182,7 +182,14 @@ PixelMemory Surface::pixel_memory() {
   memory.green_mask = format_.green_mask;
   memory.blue_mask = format_.blue_mask;
   memory.palette = dc_palette();
+  memory.surface = this;
   return memory;
+}
+
+BYTE* Surface::exchange_memory(BYTE* bits) {
+  if (chain_ || is_front_buffer() || lost()) return nullptr;
+  bump_generation();
+  return buffer_->exchange(bits);
 }
 
 void Surface::fill_desc(DDSURFACEDESC* desc) const {

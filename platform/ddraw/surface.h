@@ -51,6 +51,13 @@ class PixelBuffer {
   BYTE* bits() const { return bits_; }
   size_t size() const { return bytes_; }
   bool video() const { return video_; }
+  // Puts `bits` (a block of the large-block cache of the same size) in place of the buffer's
+  // block, which it returns.
+  BYTE* exchange(BYTE* bits) {
+    BYTE* old = bits_;
+    bits_ = bits;
+    return old;
+  }
 
  private:
   PixelBuffer(BYTE* bits, size_t bytes, bool video) : bits_(bits), bytes_(bytes), video_(video) {}
@@ -71,7 +78,8 @@ struct SurfaceSpec {
   SurfaceFormat format;
 };
 
-class Surface final : public IDirectDrawSurface {
+// Not final: while the trace is on, surfaces are made as TracedSurface (traced_objects.h).
+class Surface : public IDirectDrawSurface, public SurfaceMemory {
  public:
   // The largest side this DirectDraw makes at all, whatever the display allows.
   static constexpr LONG kMaxSize = 16384;
@@ -145,14 +153,23 @@ class Surface final : public IDirectDrawSurface {
   const SurfaceFormat& format() const { return format_; }
 
   // The pixels, for reading.
-  PixelView read_view() const;
+  PixelView read_view() const {
+    return PixelView{buffer_->bits(), pitch_, width_, height_, format_.bytes_per_pixel()};
+  }
   // Write access. Every path that may change the pixels (Lock, GetDC, a Blt or BltFast into
   // the surface) takes them with begin_write and gives them back with end_write, or holds a
   // PixelWrite for one call. Both ends bump the content generation, so the opaque-run
   // table, which keeps copies of the pixels, is rebuilt by the next keyed copy from this
   // surface, also when the write was a keyed copy of the surface onto itself.
-  PixelView begin_write();
+  PixelView begin_write() {
+    bump_generation();
+    return read_view();
+  }
   void end_write() { bump_generation(); }
+  // SurfaceMemory, for its DC: a plain surface takes another block as its memory (an
+  // opaque picture drawn whole, which hands over the block it was decoded into instead of a
+  // copy of it). The content changes as by any write.
+  BYTE* exchange_memory(BYTE* bits) override;
   // Flips a chain until the front shows the buffer it had at creation, which is the one
   // GDI draws on (IDirectDraw::FlipToGDISurface). Call with display_mutex held.
   void flip_to_gdi_buffer();
@@ -164,10 +181,24 @@ class Surface final : public IDirectDrawSurface {
     return is_front_buffer() && palette_ == palette && !lost();
   }
 
- private:
+  // ---- The screen window DCs draw on (window_screen.cpp). Call with display_mutex held.
+  // For a front buffer: the member of its chain whose buffer GDI draws on (the buffer the
+  // front had at creation, wherever flips moved it), or the surface itself without a chain.
+  Surface* gdi_surface();
+  const void* buffer_identity() const { return buffer_.get(); }
+  PixelMemory screen_pixels() { return pixel_memory(); }
+  // GDI wrote the pixels from outside the surface's own calls.
+  void note_outside_write() { bump_generation(); }
+  const DeviceState& device() const { return *device_; }
+
+ protected:
+  friend Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+                              std::unique_ptr<PixelBuffer> buffer);
   Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
           std::unique_ptr<PixelBuffer> buffer);
-  ~Surface();
+  virtual ~Surface();
+
+ private:
 
   enum class Access { kFree, kLocked, kDc };
 
@@ -194,6 +225,7 @@ class Surface final : public IDirectDrawSurface {
                        Surface& source, const RECT& from, const KeyTest* key);
   void keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& from,
                      const KeyTest& key);
+  bool keyed_blt_fast(DWORD x, DWORD y, Surface* source, DWORD flags);
   KeyTest key_test(const DDCOLORKEY& key) const;
   void rotate_chain();
 

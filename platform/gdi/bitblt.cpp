@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi/blit_source.h"
 #include "gdi/device_context.h"
 #include "gdi/fast_rows.h"
 #include "gdi/row_codec.h"
@@ -31,32 +32,10 @@ bool clip_span(Span& s, const DeviceContext& dest, const DeviceContext& src) {
          clip_axis(s.dest_y, s.src_y, s.height, dest.memory.height, src.memory.height);
 }
 
-bool same_format(const PixelFormat& a, const PixelFormat& b) {
-  if (a.bits_per_pixel != b.bits_per_pixel) return false;
-  if (a.indexed()) {
-    return a.palette_size == b.palette_size &&
-           (a.palette_size == 0 ||
-            std::memcmp(a.palette, b.palette, sizeof(uint32_t) * static_cast<size_t>(a.palette_size)) == 0);
-  }
-  auto eq = [](Channel x, Channel y) { return x.shift == y.shift && x.bits == y.bits; };
-  return eq(a.red, b.red) && eq(a.green, b.green) && eq(a.blue, b.blue);
-}
-
-// A monochrome device-dependent bitmap has no colours of its own: GDI draws its 0 bits in
-// the destination's text colour and its 1 bits in the destination's background colour.
-bool is_monochrome_ddb(const DeviceContext& dc) {
-  return dc.bitmap && !dc.bitmap->dib_section && dc.memory.bits_per_pixel == 1;
-}
-
 void copy_rows(const Span& s, DeviceContext& dest, const DeviceContext& src) {
-  PixelFormat df = dest.format(), sf = src.format();
+  PixelFormat df = dest.format();
   uint32_t mono_colours[2];
-  if (is_monochrome_ddb(src) && !is_monochrome_ddb(dest)) {
-    mono_colours[0] = colorref_to_rgb(dest.text_colour);
-    mono_colours[1] = colorref_to_rgb(dest.background_colour);
-    sf.palette = mono_colours;
-    sf.palette_size = 2;
-  }
+  const PixelFormat sf = source_format(src, dest, mono_colours);
   bool overlap = dest.memory.bits == src.memory.bits;
   // Rows are walked bottom-up when copying within one DC downwards, so no row is read after
   // it was written.

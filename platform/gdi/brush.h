@@ -1,5 +1,8 @@
-// Solid brushes, for FillRgn.
+// Brushes: solid colours, the hollow brush that paints nothing, and the DC brush that paints
+// in the colour of the DC it is selected into.
 #pragma once
+
+#include <atomic>
 
 #include "gdi/gdi_objects.h"
 
@@ -8,8 +11,12 @@ namespace zp::gdi {
 class Brush : public GdiObject {
  public:
   static constexpr ObjectKind kKind = ObjectKind::Brush;
-  explicit Brush(COLORREF colour) : GdiObject(kKind), colour(colour & 0xFFFFFF) {}
+  enum class Paint { kSolid, kHollow, kDcColour };
+  explicit Brush(COLORREF colour, Paint paint = Paint::kSolid)
+      : GdiObject(kKind), colour(colour & 0xFFFFFF), paint(paint) {}
   COLORREF colour;
+  Paint paint;
+  std::atomic<int> selections{0};  // DCs it is selected into: it cannot be deleted meanwhile
 };
 
 }  // namespace zp::gdi

@@ -6,30 +6,16 @@ using namespace zp::gdi;
 extern "C" {
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF colour) {
-  auto dc = find_dc(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF previous = dc->text_colour;
-  dc->text_colour = colour & 0xFFFFFF;
-  return previous;
+  return exchange_colour<&DeviceContext::text_colour>(hdc, colour);
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->text_colour : CLR_INVALID;
-}
+COLORREF WINAPI GetTextColor(HDC hdc) { return read_colour<&DeviceContext::text_colour>(hdc); }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF colour) {
-  auto dc = find_dc(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF previous = dc->background_colour;
-  dc->background_colour = colour & 0xFFFFFF;
-  return previous;
+  return exchange_colour<&DeviceContext::background_colour>(hdc, colour);
 }
 
-COLORREF WINAPI GetBkColor(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->background_colour : CLR_INVALID;
-}
+COLORREF WINAPI GetBkColor(HDC hdc) { return read_colour<&DeviceContext::background_colour>(hdc); }
 
 int WINAPI SetBkMode(HDC hdc, int mode) {
   auto dc = find_dc(hdc);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "gdi/font.h"
+#include "gdi/stock_objects.h"
 #include "kernel/machine.h"
 
 namespace zp::gdi {
@@ -53,6 +54,15 @@ HGDIOBJ select_bitmap(DeviceContext& dc, uintptr_t dc_handle, uintptr_t handle,
   if (dc.bitmap && previous != stock_bitmap_handle()) dc.bitmap->selected_into = 0;
   if (!stock) bitmap->selected_into = dc_handle;
   attach_bitmap(dc, std::move(bitmap), handle);
+  return to_handle(previous);
+}
+
+// Selects a pen or brush; returns the previous one (the stock default when none was).
+template <class T>
+HGDIOBJ select_drawing_object(Selection<T>& selection, uintptr_t handle, std::shared_ptr<T> object,
+                              int stock_default) {
+  const uintptr_t previous = selection.handle() ? selection.handle() : stock_object(stock_default);
+  selection.select(handle, std::move(object));
   return to_handle(previous);
 }
 
@@ -125,6 +135,12 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
       return select_bitmap(*dc, handle_value(hdc), handle, std::static_pointer_cast<Bitmap>(found));
     case ObjectKind::Font:
       return select_font(*dc, handle, std::static_pointer_cast<Font>(found));
+    case ObjectKind::Pen:
+      return select_drawing_object(dc->pen, handle, std::static_pointer_cast<Pen>(found),
+                                   BLACK_PEN);
+    case ObjectKind::Brush:
+      return select_drawing_object(dc->brush, handle, std::static_pointer_cast<Brush>(found),
+                                   WHITE_BRUSH);
     default:  // regions (clipping DCs) and other kinds are not supported
       return HGDI_ERROR;
   }
@@ -135,6 +151,10 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
   if (!dc) return nullptr;
   if (type == OBJ_BITMAP) return to_handle(dc->bitmap_handle);
   if (type == OBJ_FONT) return to_handle(dc->font_handle ? dc->font_handle : stock_font_handle());
+  if (type == OBJ_PEN) return to_handle(dc->pen.handle() ? dc->pen.handle() : stock_object(BLACK_PEN));
+  if (type == OBJ_BRUSH) {
+    return to_handle(dc->brush.handle() ? dc->brush.handle() : stock_object(WHITE_BRUSH));
+  }
   return nullptr;
 }
 

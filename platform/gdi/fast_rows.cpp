@@ -1,8 +1,17 @@
 #include "gdi/fast_rows.h"
 
+#include <atomic>
+
 namespace zp::gdi {
 
 namespace {
+
+std::atomic<bool> g_portable_only{false};
+
+bool vector_rows() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && !g_portable_only.load(std::memory_order_relaxed);
+}
 
 struct Bgr24 {
   static constexpr int kBytes = 3;
@@ -62,8 +71,17 @@ FastRowFn choose_target(const PixelFormat& target) {
 FastRowFn choose_fast_row(const PixelFormat& source, const PixelFormat& target) {
   if (!is_888(source)) return nullptr;
   if (source.bits_per_pixel == 24) return choose_target<Bgr24>(target);
-  if (source.bits_per_pixel == 32) return choose_target<Xrgb32>(target);
-  return nullptr;
+  if (source.bits_per_pixel != 32) return nullptr;
+  if (vector_rows()) {
+    if (target.bits_per_pixel == 16 && has(target, 5, 6, 5)) return xrgb32_to_565_avx2();
+    if (target.bits_per_pixel == 16 && has(target, 5, 5, 5)) return xrgb32_to_555_avx2();
+    if (target.bits_per_pixel == 32 && is_888(target)) return xrgb32_to_32_avx2();
+  }
+  return choose_target<Xrgb32>(target);
+}
+
+void set_fast_rows_portable_only(bool portable_only) {
+  g_portable_only.store(portable_only, std::memory_order_relaxed);
 }
 
 }  // namespace zp::gdi

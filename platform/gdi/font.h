@@ -27,4 +27,7 @@ std::shared_ptr<FontFace> face_of_font(Font& font);
 // The stock system font DCs start with (a 16-pixel sans-serif).
 uintptr_t stock_font_handle();
 
+// A new font object of `logfont`; 0 when none can be made.
+uintptr_t register_font(const LOGFONTA& logfont);
+
 }  // namespace zp::gdi

@@ -11,8 +11,6 @@
 
 namespace zp::gdi {
 
-namespace {
-
 uintptr_t register_font(const LOGFONTA& logfont) {
   auto font = std::shared_ptr<Font>(new (std::nothrow) Font);
   if (!font) return 0;
@@ -20,8 +18,6 @@ uintptr_t register_font(const LOGFONTA& logfont) {
   font->logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
   return register_object(std::move(font));
 }
-
-}  // namespace
 
 std::shared_ptr<FontFace> face_of_font(Font& font) {
   UINT code_page = code_page_of_charset(font.logfont.lfCharSet);

@@ -13,7 +13,7 @@
 
 namespace zp::gdi {
 
-enum class ObjectKind { Bitmap, Font, Region, Brush, DeviceContext };
+enum class ObjectKind { Bitmap, Font, Region, Brush, Pen, DeviceContext };
 
 class GdiObject {
  public:

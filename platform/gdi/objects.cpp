@@ -5,13 +5,22 @@
 #include "gdi/brush.h"
 #include "gdi/device_context.h"
 #include "gdi/font.h"
+#include "gdi/pen.h"
+#include "gdi/stock_objects.h"
 
 using namespace zp::gdi;
 
 namespace {
 
-bool is_stock(uintptr_t handle) {
-  return handle == stock_bitmap_handle() || handle == stock_font_handle();
+// A pen or brush selected into a DC stays until it is deselected.
+bool selected_into_a_dc(const GdiObject& object) {
+  if (object.kind() == ObjectKind::Pen) return static_cast<const Pen&>(object).selections > 0;
+  if (object.kind() == ObjectKind::Brush) return static_cast<const Brush&>(object).selections > 0;
+  return false;
+}
+
+UINT brush_style(const Brush& brush) {
+  return brush.paint == Brush::Paint::kHollow ? BS_NULL : BS_SOLID;
 }
 
 int bitmap_object(const Bitmap& bitmap, int size, void* buffer) {
@@ -56,7 +65,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
   uintptr_t handle = handle_value(object);
   auto found = find_object(handle);
   if (!found || found->kind() == ObjectKind::DeviceContext) return FALSE;
-  if (is_stock(handle)) return TRUE;  // stock objects live for ever
+  if (is_stock_object(handle)) return TRUE;  // stock objects live for ever
+  if (selected_into_a_dc(*found)) return FALSE;
   if (found->kind() == ObjectKind::Bitmap && static_cast<Bitmap&>(*found).selected_into != 0)
     return FALSE;  // still selected into a memory DC
   return unregister_object(handle) ? TRUE : FALSE;
@@ -70,6 +80,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ object) {
     case ObjectKind::Font: return OBJ_FONT;
     case ObjectKind::Region: return OBJ_REGION;
     case ObjectKind::Brush: return OBJ_BRUSH;
+    case ObjectKind::Pen: return OBJ_PEN;
     case ObjectKind::DeviceContext:
       return static_cast<DeviceContext&>(*found).type == DeviceContext::Type::Memory ? OBJ_MEMDC
                                                                                      : OBJ_DC;
@@ -86,9 +97,18 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
     case ObjectKind::Brush: {
       if (buffer == nullptr) return static_cast<int>(sizeof(LOGBRUSH));
       if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
-      LOGBRUSH lb{BS_SOLID, static_cast<Brush&>(*found).colour, 0};
+      const Brush& brush = static_cast<Brush&>(*found);
+      LOGBRUSH lb{brush_style(brush), brush.colour, 0};
       std::memcpy(buffer, &lb, sizeof lb);
       return static_cast<int>(sizeof lb);
+    }
+    case ObjectKind::Pen: {
+      if (buffer == nullptr) return static_cast<int>(sizeof(LOGPEN));
+      if (size < static_cast<int>(sizeof(LOGPEN))) return 0;
+      const Pen& pen = static_cast<Pen&>(*found);
+      LOGPEN lp{pen.style, POINT{pen.width, 0}, pen.colour};
+      std::memcpy(buffer, &lp, sizeof lp);
+      return static_cast<int>(sizeof lp);
     }
     default: return 0;
   }

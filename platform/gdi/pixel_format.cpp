@@ -35,6 +35,18 @@ PixelFormat format_of(const PixelMemory& memory, int palette_size) {
   return f;
 }
 
+bool same_format(const PixelFormat& a, const PixelFormat& b) {
+  if (a.bits_per_pixel != b.bits_per_pixel) return false;
+  if (a.indexed()) {
+    return a.palette_size == b.palette_size &&
+           (a.palette_size == 0 ||
+            std::memcmp(a.palette, b.palette,
+                        sizeof(uint32_t) * static_cast<size_t>(a.palette_size)) == 0);
+  }
+  auto eq = [](Channel x, Channel y) { return x.shift == y.shift && x.bits == y.bits; };
+  return eq(a.red, b.red) && eq(a.green, b.green) && eq(a.blue, b.blue);
+}
+
 int nearest_palette_index(const uint32_t* palette, int count, uint32_t rgb) {
   int best = 0;
   uint32_t best_distance = UINT32_MAX;

@@ -48,6 +48,10 @@ struct PixelFormat {
 
 PixelFormat format_of(const PixelMemory& memory, int palette_size);
 
+// Whether pixels of one format mean the same colours in the other (same size and masks, or
+// the same palette), so that they can be copied as they are.
+bool same_format(const PixelFormat& a, const PixelFormat& b);
+
 // Colour (0x00RRGGBB) → the format's pixel value; indexed formats pick the nearest entry.
 uint32_t pixel_from_rgb(const PixelFormat& format, uint32_t rgb);
 // Pixel value → 0x00RRGGBB.

@@ -4,6 +4,7 @@
 
 #include "gdi/brush.h"
 #include "gdi/device_context.h"
+#include "gdi/drawing.h"
 #include "gdi/region.h"
 
 using namespace zp::gdi;
@@ -23,7 +24,8 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN handle, HBRUSH brush_handle) {
   if (!dc || !region || !brush) return FALSE;
   if (!dc->can_draw()) return TRUE;
   const PixelFormat format = dc->format();
-  const uint32_t value = pixel_from_rgb(format, colorref_to_rgb(brush->colour));
+  uint32_t value = 0;
+  if (!brush_pixel(*dc, *brush, format, &value)) return TRUE;  // a hollow brush
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(region->area(), &count);
   for (int i = 0; i < count; ++i) {

@@ -1,4 +1,4 @@
-// TextOutA, ExtTextOutA, GetTextExtentPoint32A and GetTextMetricsA.
+// TextOutA, ExtTextOutA, GetTextExtentPoint32A (and GetTextExtentPointA) and GetTextMetricsA.
 #include <algorithm>
 #include <vector>
 
@@ -132,6 +132,10 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size)
   size->cx = static_cast<LONG>(layout.width);
   size->cy = face->metrics().height;
   return TRUE;
+}
+
+BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR text, int length, LPSIZE size) {
+  return GetTextExtentPoint32A(hdc, text, length, size);
 }
 
 BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) {

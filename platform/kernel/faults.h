@@ -5,7 +5,8 @@
 
 namespace zp {
 
-// Counts the call and tells whether it is to fail. Cheap: one atomic add and, only while
+// Counts the call and tells whether it is to fail. Cheap: until a test arms the counters
+// (zp_count_calls, zp_fail_next) one relaxed load; armed, one atomic add and, only while
 // faults are pending, a short locked look-up.
 bool should_fail(ZpOperation op);
 

@@ -11,26 +11,10 @@
 #include "kernel/faults.h"
 #include "kernel/file_sharing.h"
 #include "kernel/handle_table.h"
+#include "kernel/host_paths.h"
+#include "kernel/trace.h"
 
 namespace zp {
-namespace {
-
-class FileObject : public KernelObject {
- public:
-  FileObject(int fd, SharedOpen open) : KernelObject(ObjectKind::kFile), fd(fd), open(open) {
-    register_open(open);
-  }
-  ~FileObject() override {
-    unregister_open(open);
-    ::close(fd);
-  }
-  bool can_read() const { return (open.access & GENERIC_READ) != 0; }
-  bool can_write() const { return (open.access & GENERIC_WRITE) != 0; }
-
-  const int fd;
-  const SharedOpen open;
-  std::mutex io;  // keeps a read, write or seek together with the file position
-};
 
 DWORD error_from_errno(int error) {
   switch (error) {
@@ -49,7 +33,6 @@ DWORD error_from_errno(int error) {
   }
 }
 
-// Win32 paths use either slash; POSIX knows only '/'.
 std::string host_path(LPCSTR name) {
   std::string path(name);
   for (char& c : path) {
@@ -57,6 +40,25 @@ std::string host_path(LPCSTR name) {
   }
   return path;
 }
+
+namespace {
+
+class FileObject : public KernelObject {
+ public:
+  FileObject(int fd, SharedOpen open) : KernelObject(ObjectKind::kFile), fd(fd), open(open) {
+    register_open(open);
+  }
+  ~FileObject() override {
+    unregister_open(open);
+    ::close(fd);
+  }
+  bool can_read() const { return (open.access & GENERIC_READ) != 0; }
+  bool can_write() const { return (open.access & GENERIC_WRITE) != 0; }
+
+  const int fd;
+  const SharedOpen open;
+  std::mutex io;  // keeps a read, write or seek together with the file position
+};
 
 bool parent_directory_exists(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -192,6 +194,8 @@ extern "C" {
 ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
                                  LPSECURITY_ATTRIBUTES security, DWORD creation,
                                  DWORD flags_and_attributes, HANDLE template_file) {
+  ZP_TRACE_CALL("CreateFileA", "%s, 0x%x, 0x%x, %p, %u, 0x%x, %p", zp::quoted(name).c_str(), access,
+      share_mode, static_cast<void*>(security), creation, flags_and_attributes, template_file);
   (void)security;
   (void)template_file;
   if (zp::should_fail(ZP_OP_CREATE_FILE)) {
@@ -226,6 +230,7 @@ ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
 }
 
 ZP_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high) {
+  ZP_TRACE_CALL("GetFileSize", "%p, %p", file, static_cast<void*>(size_high));
   auto object = zp::find_file(file);
   if (!object) return INVALID_FILE_SIZE;
   struct stat info;
@@ -241,6 +246,8 @@ ZP_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high) {
 
 ZP_API BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD bytes_read,
                             LPOVERLAPPED overlapped) {
+  ZP_TRACE_CALL("ReadFile", "%p, %p, %u, %p, %p", file, buffer, bytes,
+      static_cast<void*>(bytes_read), static_cast<void*>(overlapped));
   if (bytes_read) *bytes_read = 0;
   if (zp::should_fail(ZP_OP_READ_FILE)) {
     SetLastError(ERROR_READ_FAULT);
@@ -272,6 +279,8 @@ ZP_API BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD byt
 
 ZP_API BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD bytes_written,
                              LPOVERLAPPED overlapped) {
+  ZP_TRACE_CALL("WriteFile", "%p, %p, %u, %p, %p", file, buffer, bytes,
+      static_cast<void*>(bytes_written), static_cast<void*>(overlapped));
   if (bytes_written) *bytes_written = 0;
   if (zp::should_fail(ZP_OP_WRITE_FILE)) {
     SetLastError(ERROR_WRITE_FAULT);
@@ -306,6 +315,8 @@ ZP_API BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD b
 
 ZP_API DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distance_high,
                                    DWORD method) {
+  ZP_TRACE_CALL("SetFilePointer", "%p, %d, %p, %u", file, distance,
+      static_cast<void*>(distance_high), method);
   auto object = zp::find_file(file);
   if (!object) return INVALID_SET_FILE_POINTER;
   const long long move = zp::move_distance(distance, distance_high);
@@ -346,6 +357,7 @@ ZP_API DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distance_hi
 }
 
 ZP_API BOOL WINAPI SetEndOfFile(HANDLE file) {
+  ZP_TRACE_CALL("SetEndOfFile", "%p", file);
   auto object = zp::find_file(file);
   if (!object) return FALSE;
   if (!object->can_write()) {
@@ -362,6 +374,7 @@ ZP_API BOOL WINAPI SetEndOfFile(HANDLE file) {
 }
 
 ZP_API BOOL WINAPI FlushFileBuffers(HANDLE file) {
+  ZP_TRACE_CALL("FlushFileBuffers", "%p", file);
   auto object = zp::find_file(file);
   if (!object) return FALSE;
   if (::fsync(object->fd) != 0 && errno != EINVAL) {
@@ -372,6 +385,7 @@ ZP_API BOOL WINAPI FlushFileBuffers(HANDLE file) {
 }
 
 ZP_API BOOL WINAPI DeleteFileA(LPCSTR name) {
+  ZP_TRACE_CALL("DeleteFileA", "%s", zp::quoted(name).c_str());
   if (!name || !*name) {
     SetLastError(name ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -9,6 +9,7 @@
 
 #include "kernel/faults.h"
 #include "zoruvu_platform/kernel.h"
+#include "kernel/trace.h"
 
 namespace zp {
 namespace {
@@ -94,6 +95,7 @@ HGLOBAL reallocate_fixed(Table& t, HGLOBAL handle, SIZE_T bytes, UINT flags) {
 extern "C" {
 
 ZP_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+  ZP_TRACE_CALL("GlobalAlloc", "0x%x, %zu", flags, bytes);
   if (zp::should_fail(ZP_OP_GLOBAL_ALLOC)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -122,6 +124,7 @@ ZP_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
 }
 
 ZP_API HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
+  ZP_TRACE_CALL("GlobalReAlloc", "%p, %zu, 0x%x", memory, bytes, flags);
   zp::Table& t = zp::table();
   std::lock_guard<std::mutex> lock(t.mutex);
   zp::Block* block = zp::find_block(t, memory);
@@ -185,6 +188,7 @@ ZP_API BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
 }
 
 ZP_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
+  ZP_TRACE_CALL("GlobalFree", "%p", memory);
   zp::Table& t = zp::table();
   std::lock_guard<std::mutex> lock(t.mutex);
   zp::Block* block = zp::find_block(t, memory);

@@ -12,6 +12,7 @@
 #include "kernel/faults.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/kernel.h"
+#include "kernel/trace.h"
 
 namespace zp {
 namespace {
@@ -148,6 +149,7 @@ std::shared_ptr<Heap> find_heap(HANDLE handle) {
 extern "C" {
 
 ZP_API HANDLE WINAPI HeapCreate(DWORD options, SIZE_T initial_size, SIZE_T maximum_size) {
+  ZP_TRACE_CALL("HeapCreate", "0x%x, %zu, %zu", options, initial_size, maximum_size);
   (void)options;
   if (zp::should_fail(ZP_OP_HEAP_CREATE)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -180,6 +182,7 @@ ZP_API BOOL WINAPI HeapDestroy(HANDLE heap) {
 }
 
 ZP_API LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  ZP_TRACE_CALL("HeapAlloc", "%p, 0x%x, %zu", heap, flags, bytes);
   if (zp::should_fail(ZP_OP_HEAP_ALLOC)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -195,6 +198,7 @@ ZP_API LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
 }
 
 ZP_API LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes) {
+  ZP_TRACE_CALL("HeapReAlloc", "%p, 0x%x, %p, %zu", heap, flags, block, bytes);
   std::shared_ptr<zp::Heap> found = zp::find_heap(heap);
   if (!found) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -210,6 +214,7 @@ ZP_API LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T 
 }
 
 ZP_API BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID block) {
+  ZP_TRACE_CALL("HeapFree", "%p, 0x%x, %p", heap, flags, block);
   (void)flags;
   std::shared_ptr<zp::Heap> found = zp::find_heap(heap);
   if (!found) {

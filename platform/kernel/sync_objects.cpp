@@ -1,4 +1,5 @@
 #include "kernel/sync_objects.h"
+#include "kernel/trace.h"
 
 #include <algorithm>
 #include <string>
@@ -118,6 +119,8 @@ extern "C" {
 
 ZP_API HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES security, BOOL manual_reset,
                                   BOOL initial_state, LPCSTR name) {
+  ZP_TRACE_CALL("CreateEventA", "%p, %d, %d, %s", static_cast<void*>(security), manual_reset,
+      initial_state, zp::quoted(name).c_str());
   (void)security;
   return zp::create_named<zp::EventObject>(name, zp::ObjectKind::kEvent, [&] {
     return std::make_shared<zp::EventObject>(manual_reset != FALSE, initial_state != FALSE);
@@ -143,6 +146,8 @@ ZP_API BOOL WINAPI ResetEvent(HANDLE event) {
 
 ZP_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initial_owner,
                                   LPCSTR name) {
+  ZP_TRACE_CALL("CreateMutexA", "%p, %d, %s", static_cast<void*>(security), initial_owner,
+      zp::quoted(name).c_str());
   (void)security;
   // An existing named mutex is opened as it is; initial_owner applies to a new one only.
   return zp::create_named<zp::MutexObject>(name, zp::ObjectKind::kMutex, [&] {
@@ -153,6 +158,7 @@ ZP_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initial_o
 }
 
 ZP_API BOOL WINAPI ReleaseMutex(HANDLE mutex) {
+  ZP_TRACE_CALL("ReleaseMutex", "%p", mutex);
   auto object = zp::find_object_as<zp::MutexObject>(mutex, zp::ObjectKind::kMutex);
   if (!object) return FALSE;
   zp::ThreadState& state = zp::thread_state();

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "kernel/sync_objects.h"
+#include "kernel/trace.h"
 #include "zoruvu_platform/control.h"
 
 namespace zp {
@@ -71,7 +72,10 @@ extern "C" {
 
 ZP_API DWORD WINAPI GetLastError(void) { return zp::t_last_error; }
 
-ZP_API void WINAPI SetLastError(DWORD error) { zp::t_last_error = error; }
+ZP_API void WINAPI SetLastError(DWORD error) {
+  zp::t_last_error = error;
+  if (error != 0) zp::count_error_set();  // traced calls compare this count (kernel/trace.h)
+}
 
 ZP_API DWORD WINAPI GetCurrentThreadId(void) {
   static std::atomic<DWORD> next_id{0x100};

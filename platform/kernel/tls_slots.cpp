@@ -6,6 +6,7 @@
 
 #include "kernel/faults.h"
 #include "kernel/thread_state.h"
+#include "kernel/trace.h"
 
 namespace zp {
 namespace {
@@ -37,6 +38,7 @@ uint32_t live_generation(DWORD index) {
 extern "C" {
 
 ZP_API DWORD WINAPI TlsAlloc(void) {
+  ZP_TRACE_CALL("TlsAlloc", "%s", "");
   if (zp::should_fail(ZP_OP_TLS_ALLOC)) {
     SetLastError(ERROR_NO_MORE_ITEMS);
     return TLS_OUT_OF_INDEXES;
@@ -71,6 +73,7 @@ ZP_API LPVOID WINAPI TlsGetValue(DWORD index) {
 }
 
 ZP_API BOOL WINAPI TlsSetValue(DWORD index, LPVOID value) {
+  ZP_TRACE_CALL("TlsSetValue", "%u, %p", index, value);
   zp::ThreadState& state = zp::thread_state();
   state.used_tls = true;
   const uint32_t generation = zp::live_generation(index);

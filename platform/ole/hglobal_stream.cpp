@@ -6,6 +6,7 @@
 #include <new>
 
 #include "kernel/faults.h"
+#include "kernel/trace.h"
 
 namespace zp::ole {
 namespace {
@@ -146,10 +147,9 @@ HGlobalStream* as_hglobal_stream(IStream* stream) { return dynamic_cast<HGlobalS
 
 }  // namespace zp::ole
 
-extern "C" {
+namespace {
 
-ZP_API HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL memory, BOOL delete_on_release,
-                                            LPSTREAM* stream) {
+HRESULT create_stream(HGLOBAL memory, BOOL delete_on_release, LPSTREAM* stream) {
   if (!stream) return E_INVALIDARG;
   *stream = nullptr;
   if (memory && !zp::ole::is_global_block(memory)) return E_INVALIDARG;
@@ -174,6 +174,19 @@ ZP_API HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL memory, BOOL delete_on_relea
   }
   shared->delete_on_release = delete_on_release != FALSE;
   return S_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZP_API HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL memory, BOOL delete_on_release,
+                                            LPSTREAM* stream) {
+  const uint64_t refusals_before = zp::refusal_serial();
+  const HRESULT result = create_stream(memory, delete_on_release, stream);
+  return zp::traced_hresult("CreateStreamOnHGlobal", result, refusals_before, [&] {
+    return zp::trace_format("%p, %d, %p", memory, delete_on_release, static_cast<void*>(stream));
+  });
 }
 
 ZP_API HRESULT WINAPI GetHGlobalFromStream(LPSTREAM stream, HGLOBAL* memory) {

@@ -72,6 +72,7 @@ TEST_F(AnimateExFrames, FirstFrameBecomesCurrentAndLaterOnesExtendTheLoop) {
 }
 
 TEST_F(AnimateExFrames, FramesThatCannotBeMadeAreNotAdded) {
+  zp_count_calls(1);
   kavAnimateEx a(nullptr);
   a.AddFrame(picture(2, 2), 0, 0, 10, 0, 0, nullptr, 0);
   EXPECT_EQ(a.FirstFrame, nullptr);

@@ -86,6 +86,7 @@ class AnimationFaults : public AnimationTest {
 };
 
 TEST_F(AnimationFaults, EveryAllocationFailingInTurn) {
+  zp_count_calls(1);
   IDirectDrawSurface* target = make_surface(64, 64, kRgb565);
   const long before = zp_call_count(ZP_OP_HEAP_ALLOC);
   play(target);

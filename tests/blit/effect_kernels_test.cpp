@@ -10,20 +10,23 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "blit/effect_rows.h"
 #include "blit/narrow_rows.h"
 #include "blit/narrow_rows_avx2.h"
+#include "blit/narrow_rows_avx512.h"
+#include "support/test_seed.h"
 
 namespace {
 
 using namespace zoruvu;
+using zoruvu_test::test_seed;
 
+constexpr uint32_t kSeed = 0x5EED2026u;  // the fixed seed of the random cases
 constexpr int kGuard = 32;
 constexpr uint8_t kGuardByte = 0xA5;
-
-unsigned test_seed() { return 0x5EED2026u; }
 
 template <class Fmt, class Entry>
 struct RowCase {
@@ -67,7 +70,7 @@ RowCase<Fmt, Entry> random_case(std::mt19937& random, int n, const Fmt& f, Table
 template <class Fmt, class Entry, class Kernel, class Reference>
 void check_kernel(const char* name, const Fmt& f, TableValues values, Kernel&& kernel,
                   Reference&& reference) {
-  const unsigned seed = test_seed();
+  const unsigned seed = test_seed(kSeed);
   std::mt19937 random(seed);
   for (int n = 0; n <= 70; ++n) {
     for (int offset = 0; offset < 16; ++offset) {
@@ -89,10 +92,10 @@ void check_kernel(const char* name, const Fmt& f, TableValues values, Kernel&& k
 }
 
 // The kernel variants of one effect, each run against the reference one-pixel function.
-enum class Variant { kReference, kNarrow, kAvx2 };
+enum class Variant { kReference, kNarrow, kAvx2, kAvx512 };
 
 const char* variant_name(Variant v) {
-  return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : "AVX2";
+  return v == Variant::kReference ? "reference" : v == Variant::kNarrow ? "narrow" : v == Variant::kAvx2 ? "AVX2" : "AVX-512";
 }
 
 // Every kernel with scanned tables; the lighting kernels also with any host table (the
@@ -108,6 +111,9 @@ void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
   std::vector<Variant> variants{Variant::kReference};
   if (narrow) variants.push_back(Variant::kNarrow);
   if (narrow && has_avx2_rows<B, Entry>() && effect_avx2_enabled()) variants.push_back(Variant::kAvx2);
+  constexpr bool kHasAvx512Rows = (B == 2 && std::is_same_v<Entry, PixelRGB16>) ||
+                                   (B == 4 && std::is_same_v<Entry, PixelRGB32>);
+  if (narrow && kHasAvx512Rows && effect_avx512_enabled()) variants.push_back(Variant::kAvx512);
   for (Variant v : variants) {
     const std::string name = std::string(format) + " " + variant_name(v);
     for (uint32_t t : {0u, 1u, 128u, 255u, 256u}) {
@@ -120,11 +126,18 @@ void check_all_kernels(const char* format, const Fmt& f, TableValues values) {
             if constexpr (has_avx2_rows<B, Entry>()) {
               if (v == Variant::kAvx2) translucent_row_avx2<B>(dst, c.colours.data(), n, L, t);
             }
+            if constexpr (kHasAvx512Rows) {
+              if (v == Variant::kAvx512) {
+                if constexpr (B == 2) translucent_row16_avx512(dst, c.colours.data(), n, L, t);
+                else translucent_row32_avx512(dst, c.colours.data(), n, L, t);
+              }
+            }
           },
           [&](uint32_t d, const Case& c, int i) {
             return translucent_pixel(d, c.colours[i].R, c.colours[i].G, c.colours[i].B, f, t);
           });
     }
+    if (v == Variant::kAvx512) continue;  // the lighting rows have no AVX-512 kernels
     check_kernel<Fmt, Entry>(
         (name + " crystal").c_str(), f, values,
         [&](std::byte* dst, const Case& c, int n) {

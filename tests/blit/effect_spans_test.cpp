@@ -22,19 +22,22 @@
 #include "blit/narrow_rows_avx2.h"
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
+#include "blit/narrow_rows_avx512.h"
 #include "blit/span_rows_avx2.h"
+#include "blit/span_rows_avx512.h"
 #include "support/surface_fixture.h"
+#include "support/test_seed.h"
 #include "zoruvu/effects.h"
 #include "zoruvu/globals.h"
 
 namespace {
 
 using namespace zoruvu;
+using zoruvu_test::test_seed;
 
+constexpr uint32_t kSeed = 0x5BA25EEDu;  // the fixed seed of the random cases
 constexpr int kGuard = 32;
 constexpr uint8_t kGuardByte = 0xA5;
-
-unsigned test_seed() { return 0x5BA25EEDu; }
 
 // A picture's run table with its colour and weight tables, each allocated at its exact size.
 template <class Entry>
@@ -137,9 +140,13 @@ const char* effect_name(Effect e) {
                                     : "multiply";
 }
 
+// Which span kernels draw: AVX2 for all, or AVX-512 where there is one (translucent spans
+// of 32-bit pixels).
+enum class SpanIsa { kAvx2, kAvx512 };
+
 template <class Fmt, class Entry>
 void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues values,
-                 Host host = Host::kConsistent) {
+                 Host host = Host::kConsistent, SpanIsa isa = SpanIsa::kAvx2) {
   constexpr int B = Fmt::kBytes;
   NarrowLayout L;
   ASSERT_TRUE(narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
@@ -183,6 +190,12 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues va
             std::byte* row = actual.at(x, y);
             switch (effect) {
               case Effect::kTranslucent:
+                if constexpr (B == 4) {
+                  if (isa == SpanIsa::kAvx512) {
+                    translucent_span32_avx512(row, colours + first, n, mask, L, alpha);
+                    break;
+                  }
+                }
                 translucent_span_avx2<B>(row, colours + first, n, mask, readable, L, alpha);
                 break;
               case Effect::kCrystal:
@@ -197,7 +210,7 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues va
             }
           });
       ASSERT_EQ(std::memcmp(expected.pixels.data(), actual.pixels.data(), expected.pixels.size()), 0)
-          << format << " " << effect_name(effect)
+          << format << " " << effect_name(effect) << (isa == SpanIsa::kAvx512 ? " (AVX-512)" : "")
           << (values == TableValues::kAnyHost ? " (host tables)" : "") << " round " << round
           << " seed " << seed;
     }
@@ -210,43 +223,41 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues va
   }
 }
 
-// The first argument that is not a flag, if any, replaces the fixed seed.
-unsigned seed_from_command_line() {
-  for (const std::string& arg : ::testing::internal::GetArgvs()) {
-    if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) {
-      return static_cast<unsigned>(std::stoul(arg, nullptr, 0));
-    }
-  }
-  return test_seed();
-}
-
-void check_span_formats(unsigned seed, TableValues v) {
-  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, v);
-  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, v);
-  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, v);
+void check_span_formats(unsigned seed, TableValues v, SpanIsa isa = SpanIsa::kAvx2) {
+  const Host h = Host::kConsistent;
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, v, h, isa);
+  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, v, h, isa);
+  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, v, h, isa);
 }
 
 TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  check_span_formats(seed_from_command_line(), TableValues::kScanned);
+  check_span_formats(test_seed(kSeed), TableValues::kScanned);
+}
+
+TEST(EffectSpans, Avx512SpansMatchTheRunWalkWithReferenceKernels) {
+  if (!effect_avx512_enabled()) GTEST_SKIP() << "no AVX-512 on this machine";
+  check_span_formats(test_seed(kSeed), TableValues::kScanned, SpanIsa::kAvx512);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), test_seed(kSeed),
+                                            TableValues::kScanned, Host::kInconsistent, SpanIsa::kAvx512);
 }
 
 // The lighting kernels, rows and spans, for tables a host has filled with anything:
 // components outside their masks, weights of any 32 bits.
 TEST(EffectSpans, LightingSpansMatchForAnyHostTable) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  check_span_formats(seed_from_command_line(), TableValues::kAnyHost);
+  check_span_formats(test_seed(kSeed), TableValues::kAnyHost);
 }
 
 // Run tables that ask for more colour entries than there are, or hold runs of length 0 or
 // less: the marked walk draws only pixels whose entries exist, as walk_runs_within does.
 TEST(EffectSpans, MarkedSpansKeepToTheTablesAHostGives) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
-  const unsigned seed = seed_from_command_line();
+  const unsigned seed = test_seed(kSeed);
   check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, TableValues::kScanned,
                                   Host::kInconsistent);
   check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed,
@@ -294,7 +305,7 @@ TEST(EffectSpans, MarkedSpansAtTheEndsOfTheColumnRange) {
 
 // Both ways of packing marks to toggles agree, and both clear what they read.
 TEST(EffectSpans, MarksPackAlikeOnEveryProcessor) {
-  std::mt19937 random(test_seed());
+  std::mt19937 random(test_seed(kSeed));
   for (int round = 0; round < 200; ++round) {
     SpanMarks a;
     for (int c = 0; c < SpanMarks::kColumns; ++c) {
@@ -336,7 +347,8 @@ TEST(EffectSpans, MasksFromMarks) {
 }
 
 // The blits on a fragmented picture (key holes of one to a few pixels) give the same
-// pixels through the span kernels as through the portable run kernels.
+// pixels through the span kernels as through the portable run kernels; placed wholly on the
+// destination, the whole-picture blits replay the table's span plan.
 class EffectSpanBlitTest : public zoruvu_test::SurfaceTest {
  protected:
   void TearDown() override {
@@ -348,7 +360,7 @@ class EffectSpanBlitTest : public zoruvu_test::SurfaceTest {
 TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
   using zoruvu_test::pixel;
-  const unsigned seed = seed_from_command_line();
+  const unsigned seed = test_seed(kSeed);
   struct Blit {
     const char* name;
     void (*draw)();
@@ -368,7 +380,7 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
     tag_vek_Picture* picture = make_picture(150, 40, format, [&](int x, int y) {
       return y % 9 == 4 ? (static_cast<uint32_t>(x) | 1u) : colours[y * 150 + x];  // some rows solid
     }, 0);
-    IDirectDrawSurface* dest = make_surface(120, 50, format);
+    IDirectDrawSurface* dest = make_surface(170, 50, format);
     auto draw_with = [&](bool portable, const Blit& b, const Place& at) {
       zoruvu_test::fill(dest, [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u + y * 40503u); });
       force_portable_effect_rows(portable);
@@ -381,7 +393,7 @@ TEST_F(EffectSpanBlitTest, FragmentedPicturesDrawAsWithThePortableKernels) {
       b.draw();
       std::vector<uint32_t> out;
       for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 120; ++x) out.push_back(pixel(dest, x, y));
+        for (int x = 0; x < 170; ++x) out.push_back(pixel(dest, x, y));
       return out;
     };
     for (const Blit& b : blits) {

@@ -152,6 +152,7 @@ TEST_F(MirroredBlit, LockedCopyEqualsColumnCopiesByteForByte) {
 }
 
 TEST_F(MirroredBlit, MatchingSurfacesAreCopiedWithoutColumnBlits) {
+  zp_count_calls(1);
   keyed_picture(6, 3);
   destination(8, 4);
   Param1 = 1;

@@ -177,6 +177,7 @@ TEST_F(PlainBlit, EmptyPictureDrawsNothing) {
 // restored memory still holds) reach the destination, whole at (DX, DY) or clipped, with
 // the edges drawn after the repeat. A lost destination is not retried.
 TEST_F(PlainBlit, LostPictureSurfaceIsRestoredAndCopiedAgain) {
+  zp_count_calls(1);
   const struct {
     const char* name;
     int x, y;
@@ -270,7 +271,7 @@ TEST_F(PlainBlit, BltFastExWithAnInnerSourceRectangle) {
   } edge_points[] = {{4, 3, true}, {9, 7, true}, {11, 8, true}, {2, 5, false}, {12, 4, false}};
   for (const auto& c : placements) {
     tag_vek_Picture* p = keyed_picture(16, 12);
-    std::vector<Edge> edges;
+    std::vector<EdgeRecord> edges;
     for (const auto& e : edge_points)
       edges.push_back({e.x, e.y, 256, 0, 0, 1});
     give_edges(p, edges, true);
@@ -315,21 +316,36 @@ TEST_F(PlainBlit, BltFastExWithoutRectanglesIsAClippedBltFastWithRectEdges) {
   EXPECT_EQ(pixel_bytes(ex), pixel_bytes(plain));
 }
 
+// A 6 x 5 picture that ends exactly at a side of the clip rectangle {5, 5, 10, 10}, or
+// starts exactly at its far side, is wholly outside: nothing is drawn, no edge drawer is
+// called (Param3 keeps its value) and DX, DY stay as they were.
 TEST_F(PlainBlit, BltFastExOutsideTheClipDrawsNothing) {
   tag_vek_Picture* p = keyed_picture(6, 5);
   give_edges(p, {{0, 0, 256, 0, 0, 1}}, true);
   IDirectDrawSurface* d = destination(20, 20);
   const std::vector<uint8_t> before = pixel_bytes(d);
   RECT clip{5, 5, 10, 10};
-  Param2 = reinterpret_cast<INT_PTR>(&clip);
-  Param1 = 1;
-  DX = 10;
-  DY = 5;
-  vek_BltFastEx();
-  DX = -1;
-  DY = 5;
-  vek_BltFastEx();
-  EXPECT_EQ(pixel_bytes(d), before);
+  const struct {
+    const char* name;
+    int x, y;
+  } cases[] = {
+      {"ending at the left side", -1, 5},
+      {"ending at the top", 5, 0},
+      {"starting at the right side", 10, 5},
+      {"starting at the bottom", 5, 10},
+  };
+  for (const auto& c : cases) {
+    Param2 = reinterpret_cast<INT_PTR>(&clip);
+    Param3 = 0;
+    Param1 = 1;
+    DX = c.x;
+    DY = c.y;
+    vek_BltFastEx();
+    EXPECT_EQ(DX, c.x) << c.name;
+    EXPECT_EQ(DY, c.y) << c.name;
+    EXPECT_EQ(Param3, 0) << c.name << ": no edge drawer";
+    EXPECT_EQ(pixel_bytes(d), before) << c.name;
+  }
 }
 
 TEST_F(PlainBlit, BltFastExFromPositionsAtTheEndsOfTheIntRangeDrawsOnlyWhatShows) {

@@ -11,19 +11,20 @@
 #include <random>
 #include <vector>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "blit/cpu_features.h"
+#include "blit/rotate_fast.h"
 #include "blit/rotate_nearest.h"
 #include "blit/rotate_walk.h"
+#include "support/rotation_reference.h"
 #include "support/surface_fixture.h"
 
 namespace zoruvu_test {
 namespace {
-
-// The rule as written: t = v * 10 truncated, remainder with the sign of t.
-int64_t rounded_by_rule(double v) {
-  const int64_t t = static_cast<int64_t>(v * 10.0);
-  return static_cast<int64_t>(t % 10 >= 5 ? std::ceil(v) : std::floor(v));
-}
 
 struct Turn {
   int32_t cx, cy;
@@ -32,42 +33,11 @@ struct Turn {
   int64_t dx, dy;
 };
 
-// What the destination holds after the turn, pixel by pixel.
-std::vector<uint32_t> reference_turn(const std::vector<uint32_t>& dst, int W, int H,
-                                     const std::vector<uint32_t>& src, int w, int h, uint32_t key,
-                                     const Turn& t) {
-  std::vector<uint32_t> out = dst;
-  const double theta = static_cast<double>(t.degrees) * 0.017453292519943295;
-  const double si = std::sin(theta), co = std::cos(theta);
-  const double cx = t.cx, cy = t.cy;
-  int64_t min_x = INT64_MAX, max_x = INT64_MIN, min_y = INT64_MAX, max_y = INT64_MIN;
-  for (const auto [px, py] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) {
-    const int64_t x = rounded_by_rule(cx + (px - cx) * co + (py - cy) * si);
-    const int64_t y = rounded_by_rule(cy - (px - cx) * si + (py - cy) * co);
-    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
-  }
-  if (t.dx + min_x < 0) min_x = -t.dx;
-  if (t.dx + max_x >= W) max_x = W - t.dx - 1;
-  if (t.dy + min_y < 0) min_y = -t.dy;
-  if (t.dy + max_y >= H) max_y = H - t.dy - 1;
-  for (int64_t j = min_y; j <= max_y; ++j) {
-    for (int64_t i = min_x; i <= max_x; ++i) {
-      const int64_t sx = rounded_by_rule(cx + (i - cx) * co - (j - cy) * si);
-      if (sx < 0 || sx >= w) continue;
-      const int64_t sy = rounded_by_rule(cy + (j - cy) * co + (i - cx) * si);
-      if (sy < 0 || sy >= h) continue;
-      const uint32_t p = src[sy * w + sx];
-      if (p != key) out[(t.dy + j) * W + (t.dx + i)] = p;
-    }
-  }
-  return out;
-}
-
 class Rotation : public SurfaceTest {
  protected:
   void TearDown() override {
     zoruvu::force_portable_rotation(false);
+    zoruvu::force_avx2_rotation(false);
     SurfaceTest::TearDown();
   }
 
@@ -94,7 +64,7 @@ class Rotation : public SurfaceTest {
     set_turn(t);
     vek_RotateAnyAngle();
     const std::vector<uint32_t> want =
-        reference_turn(dst, W, H, src, w, h, t.keyed ? key : 0xFFFFFFFFu, t);
+        turned(dst, W, H, src, w, h, {t.cx, t.cy, t.degrees, t.keyed ? key : 0xFFFFFFFFu, t.dx, t.dy});
     const std::vector<uint32_t> got = all_pixels(d);
     for (size_t k = 0; k < want.size(); ++k) {
       if (got[k] != want[k]) {
@@ -167,14 +137,86 @@ TEST(RotationRows, Avx2MappingEqualsPortable) {
   }
 }
 
+#if defined(__unix__)
+// The AVX-512 row kernel on its own, against the portable mapping and copy, row by row, on
+// random turns of a picture whose last pixel ends its memory, with the page after it
+// unreadable: the gathers read nothing past the picture (a 16-bit pixel is read as the
+// 32-bit word it starts, except the last one). Rows are drawn whole, so each one's last
+// group is cut to the row, and turns at whole multiples of 90 degrees take the exact lanes.
+TEST(RotationRows, Avx512KernelEqualsThePortableMappingUpToTheLastByte) {
+  if (!zoruvu::processor_has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::mt19937 rng(512);
+  for (const int bytes : {2, 4}) {
+    for (int run = 0; run < 300; ++run) {
+      const int32_t w = 1 + static_cast<int32_t>(rng() % 60), h = 1 + static_cast<int32_t>(rng() % 60);
+      const size_t size = static_cast<size_t>(w) * h * bytes;
+      const size_t mapped_bytes = (size + page - 1) / page * page + page;
+      auto* memory = static_cast<std::byte*>(
+          mmap(nullptr, mapped_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+      ASSERT_NE(memory, MAP_FAILED);
+      std::byte* const guard = memory + mapped_bytes - page;
+      ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+      std::byte* const src = guard - size;
+      for (size_t k = 0; k < size; ++k) src[k] = static_cast<std::byte>(rng());
+      const uint32_t key = bytes == 2 ? 0x1234u : 0x00123456u;
+      for (int32_t k = 0; k < w * h; k += 3) std::memcpy(src + static_cast<size_t>(k) * bytes, &key, bytes);
+      const uint32_t degrees = rng() % 4 == 0 ? (rng() % 8) * 90 : rng() % 360;
+      const double theta = degrees * 0.017453292519943295;
+      const zoruvu::Rotation r{static_cast<double>(rng() % (w + 1)), static_cast<double>(rng() % (h + 1)),
+                               std::cos(theta), std::sin(theta), w, h};
+      const int64_t i0 = -static_cast<int64_t>(rng() % 40);
+      const int n = 1 + static_cast<int>(rng() % 120);
+      for (int64_t j = -30; j < 90; ++j) {
+        const auto t = zoruvu::row_terms(r, j);
+        std::vector<std::byte> fast(static_cast<size_t>(n + 8) * bytes), exact;
+        for (auto& b : fast) b = static_cast<std::byte>(rng());
+        exact = fast;
+        const int64_t drawn = bytes == 2
+            ? zoruvu::rotate_row_fast_avx512<2>(r, t, i0, n, fast.data(), src, w * 2, key)
+            : zoruvu::rotate_row_fast_avx512<4>(r, t, i0, n, fast.data(), src, w * 4, key);
+        ASSERT_EQ(drawn, n);
+        for (int k = 0; k < n; k += 64) {
+          const int m = std::min(64, n - k);
+          std::byte* out = exact.data() + static_cast<size_t>(k) * bytes;
+          if (bytes == 2) zoruvu::rotate_columns_exact<2>(r, t, i0 + k, m, out, src, w * 2, key);
+          else zoruvu::rotate_columns_exact<4>(r, t, i0 + k, m, out, src, w * 4, key);
+        }
+        ASSERT_EQ(fast, exact) << bytes << "-byte pixels, " << w << "x" << h << " at " << degrees
+                               << " degrees, pivot " << r.cx << "," << r.cy << ", row " << j;
+      }
+      munmap(memory, mapped_bytes);
+    }
+  }
+}
+#endif
+
 class RotationFormats : public Rotation, public ::testing::WithParamInterface<Format> {};
+
+// The row kernels a turn can take: the best the processor runs (AVX-512 where it has it),
+// the AVX2 one, and the portable exact mapping.
+struct Kernel {
+  const char* name;
+  bool portable, avx2_only;
+};
+const Kernel kKernels[] = {
+    {"the best kernel", false, false},
+    {"the AVX2 kernel", false, true},
+    {"the portable mapping", true, false},
+};
+
+void use(const Kernel& k) {
+  zoruvu::force_portable_rotation(k.portable);
+  zoruvu::force_avx2_rotation(k.avx2_only);
+}
 
 TEST_P(RotationFormats, RandomTurnsMatchThePerPixelReference) {
   const Format f = GetParam();
   open_display(f);
   std::mt19937 rng(0xC0FFEE);
-  for (bool portable : {false, true}) {
-    zoruvu::force_portable_rotation(portable);
+  for (const Kernel& kernel : kKernels) {
+    SCOPED_TRACE(kernel.name);
+    use(kernel);
     for (int run = 0; run < 40; ++run) {
       const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
       const int W = 1 + static_cast<int>(rng() % 70), H = 1 + static_cast<int>(rng() % 70);
@@ -192,7 +234,7 @@ TEST_P(RotationFormats, RandomTurnsMatchThePerPixelReference) {
   }
 }
 
-// The fast kernel (fixed-point estimates, exact mapping near every rounding boundary) and
+// The fast kernels (fixed-point estimates, exact mapping near every rounding boundary) and
 // the portable exact mapping give the same bytes on a large picture at many angles,
 // including the whole-numbered ones where every group falls back to the exact mapping.
 TEST_P(RotationFormats, FastKernelEqualsThePortableMapping) {
@@ -209,15 +251,17 @@ TEST_P(RotationFormats, FastKernelEqualsThePortableMapping) {
   std::vector<uint32_t> angles;
   for (uint32_t a = 0; a < 360; a += 15) angles.push_back(a);
   for (uint32_t a = 1; a < 720; a += 37) angles.push_back(a);
-  for (uint32_t a : angles) {
-    set_turn({101, 75, a, a % 2 == 0, 48 + static_cast<int>(a % 9), 55 - static_cast<int>(a % 7)});
-    zoruvu::force_portable_rotation(false);
-    DescSurface = fast;
-    vek_RotateAnyAngle();
-    zoruvu::force_portable_rotation(true);
-    DescSurface = exact;
-    vek_RotateAnyAngle();
-    ASSERT_EQ(pixel_bytes(fast), pixel_bytes(exact)) << f.name << " at " << a << " degrees";
+  for (const Kernel& kernel : {kKernels[0], kKernels[1]}) {
+    for (uint32_t a : angles) {
+      set_turn({101, 75, a, a % 2 == 0, 48 + static_cast<int>(a % 9), 55 - static_cast<int>(a % 7)});
+      use(kernel);
+      DescSurface = fast;
+      vek_RotateAnyAngle();
+      use(kKernels[2]);
+      DescSurface = exact;
+      vek_RotateAnyAngle();
+      ASSERT_EQ(pixel_bytes(fast), pixel_bytes(exact)) << f.name << " at " << a << " degrees, " << kernel.name;
+    }
   }
 }
 
@@ -256,8 +300,9 @@ TEST_F(Rotation, AngleZeroCopiesOneToOne) {
 // the picture point (n - j, i), 180 from (n - i, n - j), 270 from (j, n - i), so the turned
 // picture lands one pixel to the right or below where the point turn puts its far edge.
 // sin and cos of these angles are off by about 1e-16, so a mapped coordinate that is
-// exactly 0 may come out just below it and, by the rounding rule, be skipped: such pixels
-// (and only those) may keep the background.
+// exactly 0 may come out just below it and, by the rounding rule, be skipped: such pixels,
+// found by mapping them with the angle's sin and cos as the rule does, keep the background;
+// every other pixel with a source point shows that point.
 TEST_F(Rotation, QuarterTurnsMatchTheExactRotation) {
   constexpr int n = 8, side = n + 2;
   source_picture(n, n, kRgb565, pattern_pixel, 0xFFFF);
@@ -277,17 +322,25 @@ TEST_F(Rotation, QuarterTurnsMatchTheExactRotation) {
     fill(d, [](int, int) { return kBackground; });
     set_turn({n / 2, n / 2, c.degrees, false, 0, 0});
     vek_RotateAnyAngle();
+    const double theta = static_cast<double>(c.degrees) * 0.017453292519943295;
+    const double si = std::sin(theta), co = std::cos(theta), centre = n / 2;
+    int skipped = 0;
     for (int j = 0; j < side; ++j) {
       for (int i = 0; i < side; ++i) {
         const int sx = c.sx(i, j), sy = c.sy(i, j);
+        const bool noise_skipped =
+            rounded_by_rule(centre + (i - centre) * co - (j - centre) * si) < 0 ||
+            rounded_by_rule(centre + (j - centre) * co + (i - centre) * si) < 0;
         const bool inside = sx >= 0 && sx < n && sy >= 0 && sy < n;
-        const uint32_t got = pixel(d, i, j);
-        const bool noise_skipped = got == kBackground && (sx == 0 || sy == 0);
-        if (inside && noise_skipped) continue;
-        ASSERT_EQ(got, inside ? pattern_pixel(sx, sy) & 0xFFFF : kBackground)
+        if (inside && noise_skipped) {
+          ASSERT_TRUE(sx == 0 || sy == 0) << "only an exact 0 can come out below it";
+          ++skipped;
+        }
+        ASSERT_EQ(pixel(d, i, j), inside && !noise_skipped ? pattern_pixel(sx, sy) & 0xFFFF : kBackground)
             << c.degrees << " degrees at " << i << "," << j;
       }
     }
+    EXPECT_LT(skipped, n) << c.degrees << " degrees: at most a part of one row or column";
   }
 }
 

@@ -20,6 +20,7 @@ class ClipperSwitchTest : public DisplayTest {
 };
 
 TEST_F(ClipperSwitchTest, ExclusiveWithoutChainSwitchesToStretching) {
+  zp_count_calls(1);
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 0, FALSE), 0);
   ASSERT_EQ(DxClipper, nullptr);
   vek_ClipperEnable(window_, TRUE);
@@ -65,6 +66,7 @@ TEST_F(ClipperSwitchTest, ChainKeepsFlipping) {
 }
 
 TEST_F(ClipperSwitchTest, NothingToSwitch) {
+  zp_count_calls(1);
   vek_ClipperEnable(window_, TRUE);  // no DirectDraw object
   EXPECT_EQ(DxClipper, nullptr);
   EXPECT_EQ(vek_Flip, &vek_Flip_BLT);

@@ -62,6 +62,7 @@ TEST_F(DisplayTeardownTest, CleanupBeforeAnyModeAndAfterAFailedOne) {
 }
 
 TEST_F(DisplayTeardownTest, NextModeAfterCleanupMakesANewDevice) {
+  zp_count_calls(1);
   ASSERT_EQ(vek_ModeNormal(window_, 320, 240, FALSE), 0);
   vek_DxDrawCleanup();
   ASSERT_EQ(vek_ModeNormal(window_, 320, 240, FALSE), 0);

@@ -39,6 +39,7 @@ TEST_F(DllMainTest, AttachedAtLoad) {
 }
 
 TEST_F(DllMainTest, HeapFailureShowsTheMessageAndFailsTheLoad) {
+  zp_count_calls(1);
   ZpDisplayConfig config;
   zp_get_display_config(&config);
   config.ansi_code_page = 950;  // Big5, so that the recorded text reads back

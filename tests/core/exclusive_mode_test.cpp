@@ -129,6 +129,7 @@ TEST_F(ExclusiveModeTest, PositiveCountIsUsedUnchanged) {
 }
 
 TEST_F(ExclusiveModeTest, DepthsTriedInOrder) {
+  zp_count_calls(1);
   set_accepted_depths(ZP_DEPTH_24 | ZP_DEPTH_8);
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 0, FALSE), 0);
   EXPECT_EQ(zp_call_count(ZP_OP_SET_DISPLAY_MODE), 3);
@@ -200,6 +201,7 @@ TEST_F(ExclusiveModeTest, ResultCodes) {
 }
 
 TEST_F(ExclusiveModeTest, FailedCallIsResetByTheNext) {
+  zp_count_calls(1);
   set_accepted_depths(ZP_DEPTH_8);
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 1, FALSE), 3);
   IDirectDraw* const device = DxDraw;

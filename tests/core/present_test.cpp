@@ -37,6 +37,7 @@ TEST_F(PresentTest, ExclusiveWithoutChainCopiesToTheCorner) {
 }
 
 TEST_F(PresentTest, ExclusiveWithChainFlipsEachFrame) {
+  zp_count_calls(1);
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 2, FALSE), 0);
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
@@ -49,6 +50,7 @@ TEST_F(PresentTest, ExclusiveWithChainFlipsEachFrame) {
 }
 
 TEST_F(PresentTest, ChainFlipsWhateverTheCopyGave) {
+  zp_count_calls(1);
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 1, FALSE), 0);
   zp_fail_next(ZP_OP_BLT_FAST, 0, 1);
   const long flips = zp_call_count(ZP_OP_FLIP);
@@ -91,6 +93,7 @@ struct LossCase {
 };
 
 TEST_F(PresentTest, LossRecoveryAndItsResult) {
+  zp_count_calls(1);
   const LossCase cases[] = {
       {"back surface kept", FALSE, -1, DD_OK},
       {"both restored", TRUE, -1, DD_OK},

@@ -132,6 +132,7 @@ TEST_F(WindowedModeTest, ResultCodes) {
 }
 
 TEST_F(WindowedModeTest, SwitchingModesReusesTheDevice) {
+  zp_count_calls(1);
   ASSERT_EQ(vek_ModeExclusive(window_, 320, 240, 1, FALSE), 0);
   IDirectDraw* const device = DxDraw;
   ASSERT_EQ(vek_ModeNormal(window_, 320, 240, FALSE), 0);

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "edging/amend_weights.h"
+#include "support/edge_records.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
-#include "tests/edging/edge_records.h"
 #include "tests/edging/outline_pictures.h"
 
 namespace zoruvu_test {

@@ -23,7 +23,7 @@ class EdgeDrawing : public SurfaceTest {
 };
 
 // Alpha 256 with colour 0x0001 turns a grey pixel 0xC618 into 0xC619: a visible mark.
-Edge mark(int x, int y) { return Edge{x, y, 256, 0, 0, 1}; }
+EdgeRecord mark(int x, int y) { return EdgeRecord{x, y, 256, 0, 0, 1}; }
 
 // Destination pixels that were marked, as (x, y) pairs.
 std::vector<std::pair<int, int>> marked(IDirectDrawSurface* s, uint32_t base = kGrey565) {

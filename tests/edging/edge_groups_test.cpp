@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "edging/edge_groups.h"
+#include "edging/edge_paths.h"
 #include "support/edge_tables.h"
 #include "support/surface_fixture.h"
+#include "support/test_seed.h"
 
 namespace zoruvu_test {
 namespace {
@@ -34,20 +35,15 @@ constexpr Shape kShapes[] = {
     {"all of it", 10, 10, 10, 10, 10},
 };
 
-uint32_t test_seed() {
-  const char* text = std::getenv("ZORUVU_SEED");
-  return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : 20261222u;
-}
-
-std::vector<Edge> shaped_edges(std::mt19937& rng, const Shape& shape, int width, int height,
+std::vector<EdgeRecord> shaped_edges(std::mt19937& rng, const Shape& shape, int width, int height,
                                uint32_t value_mask) {
   auto chance = [&](int per_mille) { return static_cast<int>(rng() % 1000) < per_mille; };
-  std::vector<Edge> edges;
+  std::vector<EdgeRecord> edges;
   const size_t target = rng() % 260;
   for (int y = 0; y < height && edges.size() < target; ++y) {
     for (int x = static_cast<int>(rng() % 3); x < width && edges.size() < target;
          x += 1 + static_cast<int>(rng() % 3)) {
-      Edge e{x, y, static_cast<uint16_t>(rng() % 257), static_cast<uint32_t>(rng()) & value_mask,
+      EdgeRecord e{x, y, static_cast<uint16_t>(rng() % 257), static_cast<uint32_t>(rng()) & value_mask,
              static_cast<uint32_t>(rng()) & value_mask, static_cast<uint32_t>(rng()) & value_mask};
       if (chance(shape.heavy)) e.alpha = static_cast<uint16_t>(257 + rng() % 65279);
       if (chance(shape.fall_back)) e.x = std::max(0, x - 3);
@@ -75,14 +71,14 @@ void draw(tag_vek_Picture* p, Drawer drawer) {
 class EdgeGroups : public SurfaceTest {
  protected:
   void TearDown() override {
-    zoruvu::force_portable_edge_points(false);
+    zoruvu::force_edge_paths(zoruvu::EdgePaths::kFastest);
     SurfaceTest::TearDown();
   }
 
   // The destination's pixels after the drawer ran over `before`.
   std::vector<uint32_t> drawn(tag_vek_Picture* p, Drawer drawer, const Format& f, int w, int h,
                               const std::vector<uint32_t>& before, bool portable) {
-    zoruvu::force_portable_edge_points(portable);
+    zoruvu::force_edge_paths(portable ? zoruvu::EdgePaths::kWalkOnly : zoruvu::EdgePaths::kNoSpans);
     IDirectDrawSurface* d = make_surface(w, h, f, [&](int x, int y) {
       return before[static_cast<size_t>(y * w + x)];
     });

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/edge_records.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
-#include "tests/edging/edge_records.h"
 #include "tests/edging/outline_pictures.h"
 
 namespace zoruvu_test {

@@ -10,6 +10,7 @@
 #include "edging/edge_blend.h"
 #include "support/edge_tables.h"
 #include "support/surface_fixture.h"
+#include "support/test_seed.h"
 
 namespace zoruvu_test {
 namespace {
@@ -25,10 +26,10 @@ struct Walk {
 
 // The record-by-record walk: stop ends it, skip goes on with the next record.
 void reference_walk(std::vector<uint32_t>& pixels, int width, int height,
-                    const std::vector<Edge>& edges, const Walk& w, const zoruvu::EdgeMasks& m) {
+                    const std::vector<EdgeRecord>& edges, const Walk& w, const zoruvu::EdgeMasks& m) {
   const bool limited = w.drawer == Drawer::kRc || w.drawer == Drawer::kReflexRc;
   const bool mirrored = w.drawer == Drawer::kReflex || w.drawer == Drawer::kReflexRc;
-  for (const Edge& e : edges) {
+  for (const EdgeRecord& e : edges) {
     int64_t y = e.y + int64_t{w.dy};
     if (limited) {
       if (e.y >= w.rect.bottom) return;
@@ -45,15 +46,10 @@ void reference_walk(std::vector<uint32_t>& pixels, int width, int height,
   }
 }
 
-uint32_t test_seed() {
-  const char* text = std::getenv("ZORUVU_SEED");
-  return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : 20261222u;
-}
-
 // Rows of random length in rising order, now and then a row out of order or repeated.
-std::vector<Edge> random_edges(std::mt19937& rng, int picture_width, int picture_height,
+std::vector<EdgeRecord> random_edges(std::mt19937& rng, int picture_width, int picture_height,
                                uint32_t value_mask) {
-  std::vector<Edge> edges;
+  std::vector<EdgeRecord> edges;
   int y = -2 + static_cast<int>(rng() % 3);
   while (y < picture_height + 2) {
     const int n = static_cast<int>(rng() % 20);
@@ -62,7 +58,7 @@ std::vector<Edge> random_edges(std::mt19937& rng, int picture_width, int picture
       const uint32_t r = static_cast<uint32_t>(rng()) & value_mask;
       const uint32_t g = static_cast<uint32_t>(rng()) & value_mask;
       const uint32_t b = static_cast<uint32_t>(rng()) & value_mask;
-      edges.push_back(Edge{x, y, static_cast<uint16_t>(rng() % 300), r, g, b});
+      edges.push_back(EdgeRecord{x, y, static_cast<uint16_t>(rng() % 300), r, g, b});
       // 0 repeats a position; now and then the column falls back.
       x += static_cast<int>(rng() % 4) - (rng() % 16 == 0 ? 3 : 0);
       if (x > picture_width + 1) break;
@@ -85,7 +81,7 @@ TEST_F(EdgeRows, RowWalkGivesThePixelsOfTheRecordWalk) {
     const uint32_t value_mask = narrow ? 0xFFFFu : 0xFFFFFFu;
     tag_vek_Picture* p = make_picture(kPictureWidth, kPictureHeight, f, [](int, int) { return 0u; });
     for (int round = 0; round < 60; ++round) {
-      const std::vector<Edge> edges = random_edges(rng, kPictureWidth, kPictureHeight, value_mask);
+      const std::vector<EdgeRecord> edges = random_edges(rng, kPictureWidth, kPictureHeight, value_mask);
       give_edges(p, edges, narrow);
       for (const Drawer drawer : {Drawer::kPlain, Drawer::kRc, Drawer::kReflex, Drawer::kReflexRc}) {
         std::vector<uint32_t> expected(kWidth * kHeight);

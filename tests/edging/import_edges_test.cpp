@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/edge_records.h"
 #include "support/gif_builder.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
-#include "tests/edging/edge_records.h"
 #include "zoruvu/editor_picture.h"
 #include "zoruvu/gif.h"
 
@@ -127,6 +128,7 @@ TEST_F(ImportEdges, EditorKeepsItsOwnCopyAndImportingTwiceEqualsOnce) {
 }
 
 TEST_F(ImportEdges, ImportFailures) {
+  zp_count_calls(1);
   ImportList list{{{0, 0}, {1, 1}}, {50, 60}};
   tag_vek_Picture empty;
   EXPECT_EQ(empty.EdgingAlpha_Import(list.points.data(), list.coverage.data(), 2), 0);
@@ -235,6 +237,39 @@ TEST_F(ImportEdges, EditorEdgingRulesPerPixel) {
   EXPECT_EQ(edge_records(*q)[0].alpha, 256u - 99) << "floor(floor(100 * 0x7E0 / 255) * 255 / 0x7E0)";
 }
 
+// Near-black is every channel at most 0x08: each channel at the bound and one above it, at
+// 24 and 32 bits, where the byte above the masks takes no part.
+TEST_F(ImportEdges, EditorEdgingNearBlackBoundIsInclusive) {
+  struct Case {
+    const char* name;
+    uint32_t pixel;
+    bool near_black;
+  } cases[] = {
+      {"every channel 0x08", 0x080808, true},      {"red 0x08", 0x080000, true},
+      {"green 0x08", 0x000800, true},              {"blue 0x08", 0x000008, true},
+      {"red 0x09", 0x090808, false},               {"green 0x09", 0x080908, false},
+      {"blue 0x09", 0x080809, false},              {"0x07 and 0x08", 0x070807, true},
+      {"the byte above the masks", 0xFF080808, true},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  const std::string mask = mask_file(n, 1, Bytes(static_cast<size_t>(n), 255));
+  for (const Format* f : {&kRgb888, &kXrgb8888}) {
+    SCOPED_TRACE(f->name);
+    const uint32_t stored_mask = f->bits == 24 ? 0xFFFFFFu : 0xFFFFFFFFu;
+    tag_vek_Picture_Editor* p =
+        editor_picture(n, 1, *f, [&](int x, int) { return cases[x].pixel & stored_mask; });
+    ASSERT_EQ(edging_editor(p, mask, RECT{0, 0, n, 1}), 1);
+    std::vector<POINT> listed;
+    for (int x = 0; x < n; ++x) {
+      SCOPED_TRACE(cases[x].name);
+      EXPECT_EQ(pixel(p->Surface, x, 0), cases[x].near_black ? 0x010101u : cases[x].pixel & stored_mask);
+      if (cases[x].near_black) listed.push_back(POINT{x, 0});
+    }
+    EXPECT_EQ(kept_list(p).points, listed);
+    EXPECT_EQ(p->EdgeCount, 0u) << "full coverage makes no edge records";
+  }
+}
+
 TEST_F(ImportEdges, ReplayingTheEditorsListGivesTheSameTable) {
   Bytes values(12 * 9);
   for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>((i * 37) % 256);
@@ -280,6 +315,7 @@ TEST_F(ImportEdges, EditorEdgingClipsTheRectangle) {
 // code leaves the rest of a large mask transparent, and a mask claiming more than the
 // largest surface fails before its pixels are allocated.
 TEST_F(ImportEdges, EditorMasksAreBoundedByTheLargestSurface) {
+  zp_count_calls(1);
   const struct {
     int width, height;
     int result;

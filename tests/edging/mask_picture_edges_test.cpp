@@ -5,8 +5,9 @@
 
 #include <vector>
 
+#include "support/edge_records.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
-#include "tests/edging/edge_records.h"
 
 namespace zoruvu_test {
 namespace {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/bmp_builder.h"
+#include "support/bmp_suite.h"
 #include "support/surface_fixture.h"
 
 namespace zoruvu_test {
@@ -280,16 +281,7 @@ TEST_F(BitmapLoading, BitmapsBeyondTheLargestSurfaceGiveAnEmptyPicture) {
 std::string good_dir() { return std::string(ZORUVU_TESTDATA_DIR) + "/bmp/good"; }
 
 std::map<std::string, std::string> reference_of() {
-  std::map<std::string, std::string> out;
-  std::ifstream map(std::string(ZORUVU_TESTDATA_DIR) + "/bmp/reference/MAP.tsv");
-  std::string line;
-  std::getline(map, line);
-  while (std::getline(map, line)) {
-    std::istringstream fields(line);
-    std::string bmp, png;
-    if (fields >> bmp >> png) out[bmp] = png;
-  }
-  return out;
+  return bmp_suite::read_reference_map(std::string(ZORUVU_TESTDATA_DIR) + "/bmp/reference/MAP.tsv");
 }
 
 // Every good file loads, keyed on its top-left pixel; files that share a reference image
@@ -311,19 +303,8 @@ TEST_F(BitmapLoading, ConformanceFilesLoadAlikeAt16And32Bits) {
       ASSERT_NE(p, nullptr) << name;
       ASSERT_NE(p->Surface, nullptr) << name << " at " << display->name;
       ++loaded;
-      const auto file = read_file(entry.path().string());
-      int32_t w, h;
-      uint32_t header;
-      std::memcpy(&header, &file[14], 4);
-      if (header == 12) {
-        uint16_t w16, h16;
-        std::memcpy(&w16, &file[18], 2);
-        std::memcpy(&h16, &file[20], 2);
-        w = w16, h = h16;
-      } else {
-        std::memcpy(&w, &file[18], 4);
-        std::memcpy(&h, &file[22], 4);
-      }
+      int32_t w = 0, h = 0;
+      ASSERT_TRUE(bmp_suite::header_size(read_file(entry.path().string()), &w, &h)) << name;
       EXPECT_EQ(p->Rect.right, w) << name;
       EXPECT_EQ(p->Rect.bottom, h < 0 ? -h : h) << name;
       const uint32_t mask = display->red | display->green | display->blue;

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "support/bmp_builder.h"
+#include "support/edge_records.h"
 #include "support/gif_builder.h"
+#include "support/library_heap.h"
 #include "support/surface_fixture.h"
-#include "tests/edging/edge_records.h"
 #include "zoruvu/editor_picture.h"
 #include "zoruvu/gif.h"
 #include "zoruvu/ole_picture.h"
@@ -187,6 +188,7 @@ TEST_F(EditorLoaders, EitherFreeFunctionFreesTheRecordWhole) {
 }
 
 TEST_F(EditorLoaders, AFailureAtAnyStepLeavesNothingBehind) {
+  zp_count_calls(1);
   const Bytes gif = small_gif();
   const Bytes bmp = small_bmp();
   const std::string gif_path = files_.write(gif, ".gif");

@@ -172,6 +172,7 @@ TEST_F(GifLoaderTest, EarlyEndedImagesLoadAtEverySize) {
 // An image larger than the largest surface the display makes is refused before anything
 // is allocated for it, at the default 8192 x 8192 and at any other setting.
 TEST_F(GifLoaderTest, ImagesBeyondTheLargestSurfaceAreRefusedBeforeAllocating) {
+  zp_count_calls(1);
   const struct {
     const char* name;
     DWORD max_width, max_height;  // 0: the default
@@ -305,6 +306,7 @@ TEST_F(GifLoaderTest, PlatformFailures) {
 // needs, so a failure gives no picture, and nothing is left in the library's heap once the
 // thread has ended.
 TEST_F(GifLoaderTest, EveryHeapFailureIsHandled) {
+  zp_count_calls(1);
   const Bytes gif = GifWriter(5, 3, kFourColours).image(5, 3, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2}, 2).data();
   const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
   struct Trial {
@@ -344,6 +346,7 @@ TEST_F(GifLoaderTest, EveryHeapFailureIsHandled) {
 }
 
 TEST_F(GifLoaderTest, DecoderTablesAreMadeOncePerThread) {
+  zp_count_calls(1);
   const Bytes gif = two_by_two();
   auto allocations_of_two_decodes = [&](long* first, long* second) {
     long before = zp_call_count(ZP_OP_HEAP_ALLOC);

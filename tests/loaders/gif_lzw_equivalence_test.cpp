@@ -28,17 +28,11 @@ constexpr size_t kLongestString = 5121;    // a longer string only comes from a 
 constexpr uint8_t kUntouched = 0xCD;       // what the pixel buffers hold before a decode
 
 // The image's rows in the order the data gives them: top to bottom, or the four passes of
-// an interlaced image (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd
-// from 1).
+// an interlaced image.
 std::vector<int> rows_in_data_order(int height, bool interlaced) {
+  if (interlaced) return gif_test::interlaced_row_order(height);
   std::vector<int> rows;
-  if (!interlaced) {
-    for (int r = 0; r < height; ++r) rows.push_back(r);
-    return rows;
-  }
-  const int passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
-  for (const auto& pass : passes)
-    for (int r = pass[0]; r < height; r += pass[1]) rows.push_back(r);
+  for (int r = 0; r < height; ++r) rows.push_back(r);
   return rows;
 }
 
@@ -216,6 +210,30 @@ TEST(GifLzwEquivalence, RunsCutAtTheImageEnd) {
       const Image im{2, (pixels + 3) & ~3, pixels, 1, false};
       expect_same_as_reference(gif_test::lzw_encode(Bytes(static_cast<size_t>(run), 3), 2), im,
                                "run", run);
+    }
+  }
+}
+
+// A code beyond the table sends the decoder to the walk of the prefix chains, which then
+// takes every later code: literals that each add an entry grow the table from there through
+// every code size to 12 bits, and on until the table is full, which fails the image.
+TEST(GifLzwEquivalence, WalkedStreamsGrowThroughEveryCodeSize) {
+  for (const int min_code_size : {2, 5, 8}) {
+    for (const int last_entry : {600, 2100, 3000, zoruvu::kLzwTableEntries}) {
+      const int clear = 1 << min_code_size;
+      gif_test::CodeWriter w;
+      int size = min_code_size + 1, next = clear + 2;
+      auto put = [&](int code) {
+        w.put(code, size);
+        if (++next >= (1 << size) && size < kLargestCodeBits) ++size;
+      };
+      w.put(clear, size);
+      w.put(1, size);  // the first literal makes no entry
+      put(next + 5);   // beyond the table
+      for (int k = 0; next < last_entry; ++k) put(k % clear);
+      w.put(clear + 1, size);
+      const Image im{min_code_size, 96, 96, 64, false};
+      expect_same_as_reference(w.bytes(), im, "walked", last_entry);
     }
   }
 }

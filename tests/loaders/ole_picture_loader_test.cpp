@@ -11,6 +11,7 @@
 #include "support/bmp_builder.h"
 #include "support/gif_builder.h"
 #include "support/image_encoders.h"
+#include "support/peak_memory.h"
 #include "support/surface_fixture.h"
 #include "zoruvu/ole_picture.h"
 
@@ -208,6 +209,7 @@ TEST_F(OlePictureLoading, KeyIsTheDrawnTopLeftPixelWhateverTheFormatsTransparenc
 }
 
 TEST_F(OlePictureLoading, EveryFailureResult) {
+  zp_count_calls(1);
   const Bytes png = small_png();
   const std::string path = files_.write(png, ".png");
   // vek_LoadPicture: null without DirectDraw or a file.
@@ -294,6 +296,54 @@ TEST_F(OlePictureLoading, DamagedFilesGiveTheEmptyPicture) {
       tag_vek_Picture* p = from_file(damaged, static_cast<DWORD>(damaged.size()));
       ASSERT_NE(p, nullptr) << name << " damaged at " << at;
       free_picture(p);
+    }
+  }
+}
+
+// A PNG of `chunks` as encode_png makes them, with every image data chunk left out and
+// the length field of its text chunk set to `claimed`.
+Bytes png_without_image_data(uint32_t claimed) {
+  const Bytes png = image_encoders::encode_png(image_encoders::pattern(13, 9),
+                                               {image_encoders::PngLayout::kRgb, false, {{"Comment", "from a fuzzer"}}});
+  Bytes out(png.begin(), png.begin() + 8);
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3];
+    const std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4), png.begin() + static_cast<ptrdiff_t>(at + 8));
+    const size_t end = at + 12 + length;
+    if (type != "IDAT") {
+      const size_t start = out.size();
+      out.insert(out.end(), png.begin() + static_cast<ptrdiff_t>(at), png.begin() + static_cast<ptrdiff_t>(end));
+      if (type == "tEXt")
+        for (int i = 0; i < 4; ++i) out[start + i] = static_cast<uint8_t>(claimed >> (24 - 8 * i));
+    }
+    at = end;
+  }
+  return out;
+}
+
+// A damaged length claims far more than the file holds: the loader gives the empty
+// picture without taking the memory claimed (a text chunk claiming 1.6 GB had 1.6 GB
+// resident), in every pixel format.
+TEST_F(OlePictureLoading, DamagedLengthsCostNoMoreThanTheFile) {
+  const Bytes jpeg = small_jpeg();
+  Bytes cut_comment(jpeg.begin(), jpeg.begin() + 2);
+  cut_comment.insert(cut_comment.end(), {0xFF, 0xFE, 0xFF, 0xFF, 'c', 'u', 't'});
+  const std::pair<const char*, Bytes> files[] = {
+      {"png whose text claims 1.6 GB, without image data", png_without_image_data(0x60000000)},
+      {"png whose text claims 2 GB, without image data", png_without_image_data(0x7FFFFFFF)},
+      {"jpeg whose comment claims 64 KiB, cut short", cut_comment},
+  };
+  for (const Format& f : kAllFormats) {
+    open_display(f);
+    for (const auto& [name, file] : files) {
+      SCOPED_TRACE(::testing::Message() << name << " at " << f.name);
+      const std::string path = files_.write(file, ".img");
+      PeakMemory peak;
+      if (!peak.available()) GTEST_SKIP() << "this system keeps no peak of resident memory to watch";
+      tag_vek_Picture* p = keep(vek_LoadPicture(path.c_str(), kCaps));
+      EXPECT_LE(peak.growth(), int64_t{16} << 20) << "for a file of " << file.size() << " bytes";
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->Surface, nullptr);
     }
   }
 }

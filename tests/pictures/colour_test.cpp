@@ -106,6 +106,7 @@ TEST_F(Colours, GetRgbWidensEachChannel) {
 }
 
 TEST_F(Colours, GetRgbIsZeroOffThePictureAndWithoutALock) {
+  zp_count_calls(1);
   tag_vek_Picture* p = make_picture(3, 2, kRgb565, [](int, int) { return 0xFFFFu; });
   EXPECT_EQ(p->GetRGB(3, 0), 0u);
   EXPECT_EQ(p->GetRGB(0, 2), 0u);

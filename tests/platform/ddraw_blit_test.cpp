@@ -187,18 +187,6 @@ TEST_F(DdrawBlit, ColourFill) {
   }
 }
 
-RGNDATA* make_region(std::vector<uint8_t>& storage, std::initializer_list<RECT> rects) {
-  storage.assign(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT), 0);
-  RGNDATAHEADER header{};
-  header.dwSize = sizeof(RGNDATAHEADER);
-  header.iType = RDH_RECTANGLES;
-  header.nCount = static_cast<DWORD>(rects.size());
-  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-  std::memcpy(storage.data(), &header, sizeof(header));
-  std::memcpy(storage.data() + sizeof(header), rects.begin(), rects.size() * sizeof(RECT));
-  return reinterpret_cast<RGNDATA*>(storage.data());
-}
-
 TEST_F(DdrawBlit, ClipListLimitsBlits) {
   IDirectDrawSurface* dst = offscreen(10, 10, DDSCAPS_SYSTEMMEMORY, &kXrgb8888);
   IDirectDrawClipper* clipper = nullptr;
@@ -246,6 +234,41 @@ TEST_F(DdrawBlit, ClipListLimitsBlits) {
   // A clipper with neither list nor window has nothing to clip by.
   ASSERT_EQ(clipper->SetClipList(nullptr, 0), DD_OK);
   EXPECT_EQ(clipper->GetClipList(nullptr, nullptr, &size), DDERR_NOCLIPLIST);
+  clipper->Release();
+}
+
+// Through a clipper a destination rectangle may be wider or taller than a LONG holds: the
+// stretch's sizes are taken in 64 bits. Column x of the 10 pixels shown, of a destination
+// 2^32 - 2 wide that starts at -2^31 + 1, reads source column
+// ((2 (x + 2^31 - 1) + 1) 10) / (2 (2^32 - 2)) = 5; likewise for the rows of a tall one.
+TEST_F(DdrawBlit, StretchOntoARectangleWiderThanALong) {
+  IDirectDrawSurface* src = patterned(10, 10, kXrgb8888, coordinates);
+  IDirectDrawSurface* dst = offscreen(10, 10, DDSCAPS_SYSTEMMEMORY, &kXrgb8888);
+  IDirectDrawClipper* clipper = nullptr;
+  ASSERT_EQ(dd_->CreateClipper(0, &clipper, nullptr), DD_OK);
+  std::vector<uint8_t> storage;
+  ASSERT_EQ(clipper->SetClipList(make_region(storage, {{0, 0, 10, 10}}), 0), DD_OK);
+  ASSERT_EQ(dst->SetClipper(clipper), DD_OK);
+  for (const bool wide : {true, false}) {
+    RECT to = wide ? RECT{INT32_MIN + 1, 0, INT32_MAX, 10} : RECT{0, INT32_MIN + 1, 10, INT32_MAX};
+    for (const DWORD flags : {DWORD{DDBLT_WAIT}, DWORD{DDBLT_WAIT | DDBLT_KEYSRCOVERRIDE}}) {
+      DDBLTFX fx;
+      std::memset(&fx, 0, sizeof fx);
+      fx.dwSize = sizeof fx;
+      fx.ddckSrcColorkey = {coordinates(5, 3), coordinates(5, 3)};
+      { Pixels(dst).fill(0x123456); }
+      ASSERT_EQ(dst->Blt(&to, src, nullptr, flags, &fx), DD_OK);
+      Pixels d(dst);
+      for (LONG y = 0; y < 10; ++y) {
+        for (LONG x = 0; x < 10; ++x) {
+          const uint32_t want = wide ? coordinates(5, y) : coordinates(x, 5);
+          const bool keyed = (flags & DDBLT_KEYSRCOVERRIDE) && want == coordinates(5, 3);
+          EXPECT_EQ(d.get(x, y), keyed ? 0x123456u : want) << x << "," << y;
+        }
+      }
+    }
+  }
+  dst->SetClipper(nullptr);
   clipper->Release();
 }
 

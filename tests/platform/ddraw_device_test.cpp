@@ -25,6 +25,7 @@ TEST(DdrawCreate, AcceptsOnlyTheDisplayDriver) {
 
 TEST(DdrawCreate, FaultOnDemand) {
   zp_reset();
+  zp_count_calls(1);
   zp_fail_next(ZP_OP_DIRECTDRAW_CREATE, 1, 1);
   IDirectDraw* dd = nullptr;
   ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);  // skipped
@@ -34,6 +35,33 @@ TEST(DdrawCreate, FaultOnDemand) {
   ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
   dd->Release();
   EXPECT_EQ(zp_call_count(ZP_OP_DIRECTDRAW_CREATE), 3);
+}
+
+// Counting costs nothing until it is asked for: off at start and after zp_reset, on with
+// zp_count_calls or a planned fault, and a planned fault keeps counting once it has fired.
+TEST(DdrawCreate, CallsAreCountedOnlyWhileArmed) {
+  const auto create_and_release = [] {
+    IDirectDraw* dd = nullptr;
+    if (DirectDrawCreate(nullptr, &dd, nullptr) == DD_OK) dd->Release();
+  };
+  zp_reset();
+  create_and_release();
+  EXPECT_EQ(zp_call_count(ZP_OP_DIRECTDRAW_CREATE), 0) << "off after zp_reset";
+  zp_count_calls(1);
+  create_and_release();
+  create_and_release();
+  EXPECT_EQ(zp_call_count(ZP_OP_DIRECTDRAW_CREATE), 2) << "on";
+  zp_count_calls(0);
+  create_and_release();
+  EXPECT_EQ(zp_call_count(ZP_OP_DIRECTDRAW_CREATE), 2) << "switched off, counts kept";
+  zp_reset();
+  zp_fail_next(ZP_OP_DIRECTDRAW_CREATE, 0, 1);
+  create_and_release();
+  create_and_release();
+  EXPECT_EQ(zp_call_count(ZP_OP_DIRECTDRAW_CREATE), 2) << "armed by the planned fault";
+  zp_reset();
+  create_and_release();
+  EXPECT_EQ(zp_call_count(ZP_OP_DIRECTDRAW_CREATE), 0) << "zp_reset counts and disarms";
 }
 
 using DdrawDevice = DdrawTest;

@@ -7,17 +7,13 @@
 #include "ddraw/opaque_runs.h"
 #include "ddraw/span_copy.h"
 #include "ddraw_test_support.h"
+#include "support/test_seed.h"
 
 namespace ddraw_test {
 namespace {
 
+using zoruvu_test::test_seed;
 using zp::ddraw::RunPolicy;
-
-// ZORUVU_SEED replays a failing seed.
-uint32_t test_seed() {
-  const char* text = std::getenv("ZORUVU_SEED");
-  return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : 20261222u;
-}
 
 class DdrawRuns : public DdrawTest {
  protected:
@@ -29,13 +25,16 @@ class DdrawRuns : public DdrawTest {
     zp::ddraw::set_run_policy(RunPolicy::kAuto);
     zp::ddraw::set_span_copy_portable_only(false);
     zp::ddraw::set_vector_walk_always(false);
+    zp::ddraw::set_masked_rows_off(false);
     DdrawTest::TearDown();
   }
 
-  // Keyed BltFast of `from` in `src` to (x, y) of a destination filled with `background`,
-  // under `policy`; returns the destination's bytes.
+  // Keyed BltFast of `from` in `src` to (x, y) of a destination filled with a pattern, under
+  // `policy`; returns the destination's bytes. A `from` that covers the whole source is
+  // passed as a null rectangle when `whole_as_null` is set, which is the call a game makes
+  // most and the one BltFast takes in one pass once the table is built.
   std::vector<uint8_t> keyed_blit(IDirectDrawSurface* src, IDirectDrawSurface* dst, RECT from,
-                                  DWORD x, DWORD y, RunPolicy policy) {
+                                  DWORD x, DWORD y, RunPolicy policy, bool whole_as_null = false) {
     {
       Pixels d(dst);
       for (LONG row = 0; row < static_cast<LONG>(d.desc().dwHeight); ++row)
@@ -43,27 +42,46 @@ class DdrawRuns : public DdrawTest {
           d.set(col, row, static_cast<uint32_t>(row * 131 + col * 7));
     }
     zp::ddraw::set_run_policy(policy);
-    EXPECT_EQ(dst->BltFast(x, y, src, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof desc;
+    src->GetSurfaceDesc(&desc);
+    const bool whole = from.left == 0 && from.top == 0 &&
+                       from.right == static_cast<LONG>(desc.dwWidth) &&
+                       from.bottom == static_cast<LONG>(desc.dwHeight);
+    RECT* rect = whole && whole_as_null ? nullptr : &from;
+    EXPECT_EQ(dst->BltFast(x, y, src, rect, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    if (whole && whole_as_null) {  // again, now that the first call built the table
+      Pixels d(dst);
+      for (LONG row = 0; row < static_cast<LONG>(d.desc().dwHeight); ++row)
+        for (LONG col = 0; col < static_cast<LONG>(d.desc().dwWidth); ++col)
+          d.set(col, row, static_cast<uint32_t>(row * 131 + col * 7));
+    }
+    if (whole && whole_as_null)
+      EXPECT_EQ(dst->BltFast(x, y, src, rect, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
     return Pixels(dst).rows();
   }
 };
 
-// The run walks a keyed copy can take: the one it picks for the table, the AVX2 walk on every
-// table (it picks that one for long runs only), and the portable walk.
+// The run walks a keyed copy can take: the one it picks for the table (the masked walk for
+// narrow surfaces where the CPU has AVX-512), the AVX2 walk on every table (it picks that
+// one for long runs only), the portable walk, and the walk picked without masks.
 struct RunWalkChoice {
   const char* name;
   bool portable_copy;
   bool vector_walk_always;
+  bool masked_rows_off;
 };
 const RunWalkChoice kRunWalks[] = {
-    {"the walk picked for the table", false, false},
-    {"the AVX2 walk", false, true},
-    {"the portable walk", true, false},
+    {"the walk picked for the table", false, false, false},
+    {"the AVX2 walk", false, true, true},
+    {"the portable walk", true, false, true},
+    {"the walk picked without masks", false, false, true},
 };
 
 void use_run_walk(const RunWalkChoice& walk) {
   zp::ddraw::set_span_copy_portable_only(walk.portable_copy);
   zp::ddraw::set_vector_walk_always(walk.vector_walk_always);
+  zp::ddraw::set_masked_rows_off(walk.masked_rows_off);
 }
 
 // A sprite of random blobs: runs of key and opaque pixels of random length, some rows with
@@ -118,11 +136,12 @@ TEST_F(DdrawRuns, RunsGiveTheSameBytesAsThePerPixelSelect) {
               from.left + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(w - from.left));
           from.bottom =
               from.top + 1 + static_cast<LONG>(rng() % static_cast<uint32_t>(h - from.top));
-          if (clip == 0) from = RECT{0, 0, w, h};  // the whole sprite: untrimmed runs
+          // The whole sprite (untrimmed runs), as a rectangle and as a null one.
+          if (clip <= 1) from = RECT{0, 0, w, h};
           const DWORD x = rng() % static_cast<uint32_t>(100 - (from.right - from.left) + 1);
           const DWORD y = rng() % static_cast<uint32_t>(24 - (from.bottom - from.top) + 1);
           const auto reference = keyed_blit(src, dst, from, x, y, RunPolicy::kPerPixel);
-          EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kAuto), reference)
+          EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kAuto, clip == 1), reference)
               << f.name << " round " << round << " clip " << clip;
           EXPECT_EQ(keyed_blit(src, dst, from, x, y, RunPolicy::kRunsAlways), reference)
               << f.name << " round " << round << " clip " << clip;
@@ -157,8 +176,11 @@ TEST_F(DdrawRuns, SmallDiscsGiveTheSameBytesAsThePerPixelSelect) {
         const auto reference = keyed_blit(src, dst, from, 7, 3, RunPolicy::kPerPixel);
         for (const RunWalkChoice& walk : kRunWalks) {
           use_run_walk(walk);
-          EXPECT_EQ(keyed_blit(src, dst, from, 7, 3, RunPolicy::kAuto), reference)
-              << f.name << " size " << size << " from column " << from.left << ", " << walk.name;
+          for (const bool whole_as_null : {false, true}) {
+            EXPECT_EQ(keyed_blit(src, dst, from, 7, 3, RunPolicy::kAuto, whole_as_null), reference)
+                << f.name << " size " << size << " from column " << from.left << ", "
+                << walk.name << (whole_as_null ? ", null rectangle" : "");
+          }
         }
       }
       release_surfaces();
@@ -252,49 +274,37 @@ uint32_t opaque_value(const Format& f, uint32_t seed) {
 // What a keyed copy of `picture` must show: its pixels as they are now, read through a
 // read-only lock so that reading does not count as a change.
 std::vector<uint32_t> picture_now(IDirectDrawSurface* picture) {
-  DDSURFACEDESC desc = surface_desc(0, 0);
-  EXPECT_EQ(picture->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
-  const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-  std::vector<uint32_t> out;
-  for (LONG y = 0; y < kPictureH; ++y) {
-    for (LONG x = 0; x < kPictureW; ++x) {
-      uint32_t v = 0;
-      std::memcpy(&v, static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
-                  static_cast<size_t>(bytes));
-      out.push_back(v);
-    }
-  }
-  picture->Unlock(nullptr);
-  return out;
+  Pixels p(picture, DDLOCK_WAIT | DDLOCK_READONLY);
+  EXPECT_TRUE(p.ok());
+  EXPECT_EQ(p.width() * p.height(), kPictureW * kPictureH);
+  return p.pixels();
 }
 
 IDirectDrawClipper* clipper_of(IDirectDraw* dd, std::initializer_list<RECT> rects) {
-  std::vector<uint8_t> storage(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT), 0);
-  RGNDATAHEADER header{};
-  header.dwSize = sizeof(RGNDATAHEADER);
-  header.iType = RDH_RECTANGLES;
-  header.nCount = static_cast<DWORD>(rects.size());
-  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-  std::memcpy(storage.data(), &header, sizeof(header));
-  std::memcpy(storage.data() + sizeof(header), rects.begin(), rects.size() * sizeof(RECT));
+  std::vector<uint8_t> storage;
   IDirectDrawClipper* clipper = nullptr;
   EXPECT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-  EXPECT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(storage.data()), 0), DD_OK);
+  EXPECT_EQ(clipper->SetClipList(make_region(storage, rects), 0), DD_OK);
   return clipper;
 }
 
 // The surfaces a write path works with: the keyed picture, another surface of its format
-// (its own key pixels included) and the device.
+// (its own key pixels included) and the device; for the paths that change a flip chain, the
+// chain's front buffer, which holds other pixels than the picture.
 struct WriteScene {
   IDirectDraw* dd;
   IDirectDrawSurface* picture;
   IDirectDrawSurface* other;
+  IDirectDrawSurface* front;
   const Format* format;
 };
 
 struct WritePath {
   const char* name;
   void (*write)(const WriteScene& scene);
+  // 0: the picture is an off-screen surface. Otherwise it is the last back buffer of a
+  // chain of this many, on a display of the picture's size and format.
+  DWORD back_buffers = 0;
 };
 
 HRESULT fill_rect(IDirectDrawSurface* s, RECT r, DWORD colour) {
@@ -367,6 +377,18 @@ const WritePath kWritePaths[] = {
        ASSERT_EQ(s.picture->BltFast(2, 1, s.picture, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
                  DD_OK);
      }},
+    // A flip hands the back buffer another buffer's memory: the old front's pixels.
+    {"Flip", [](const WriteScene& s) { ASSERT_EQ(s.front->Flip(nullptr, DDFLIP_WAIT), DD_OK); }, 1},
+    {"Flip through a chain of two", [](const WriteScene& s) {
+       ASSERT_EQ(s.front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+     }, 2},
+    {"Flip to the picture as target", [](const WriteScene& s) {
+       ASSERT_EQ(s.front->Flip(s.picture, DDFLIP_WAIT), DD_OK);
+     }, 2},
+    {"loss and Restore", [](const WriteScene& s) {
+       zp_lose_video_surfaces();
+       ASSERT_EQ(s.front->Restore(), DD_OK);
+     }, 1},
 };
 
 // A keyed copy of a rectangle of the picture to (4, 2) of a destination of kPictureW + 8 by
@@ -377,9 +399,11 @@ struct KeyedCopy {
   RECT from;
   bool blt_fast;
   bool clipped;
+  bool null_rect = false;  // BltFast of the whole picture given as a null rectangle
 };
 const KeyedCopy kKeyedCopies[] = {
     {"BltFast", {0, 0, kPictureW, kPictureH}, true, false},
+    {"BltFast of the whole picture by a null rectangle", {0, 0, kPictureW, kPictureH}, true, false, true},
     {"BltFast of a rectangle", {2, 1, 22, 6}, true, false},
     {"Blt", {0, 0, kPictureW, kPictureH}, false, false},
     {"Blt through a clipper", {0, 0, kPictureW, kPictureH}, false, true},
@@ -418,7 +442,15 @@ TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
         for (const KeyedCopy& copy : kKeyedCopies) {
           SCOPED_TRACE(::testing::Message() << f.name << ", " << path.name << ", then " << copy.name
                                             << (policy == RunPolicy::kAuto ? "" : ", runs on every row"));
-          IDirectDrawSurface* picture = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
+          IDirectDrawSurface* picture = nullptr;
+          IDirectDrawSurface* front = nullptr;
+          if (path.back_buffers) {
+            exclusive_mode(kPictureW, kPictureH, f);
+            front = flip_chain(path.back_buffers, &picture);
+            ASSERT_NE(picture, nullptr);
+          } else {
+            picture = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
+          }
           IDirectDrawSurface* other = offscreen(kPictureW, kPictureH, DDSCAPS_SYSTEMMEMORY, &f);
           IDirectDrawSurface* dest = offscreen(kPictureW + 8, kPictureH + 4, DDSCAPS_SYSTEMMEMORY, &f);
           {
@@ -432,6 +464,11 @@ TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
                 o.set(x, y, (x * y) % 4 == 1 ? kKey : opaque_value(f, 500 + y * 64 + x));
               }
             }
+          }
+          if (front) {
+            // The front holds the other surface's pixels, so a flip brings new ones.
+            RECT whole{0, 0, kPictureW, kPictureH};
+            ASSERT_EQ(front->BltFast(0, 0, other, &whole, DDBLTFAST_WAIT), DD_OK);
           }
           set_key(picture, kKey);
           set_key(other, kKey);
@@ -447,17 +484,20 @@ TEST_F(DdrawRuns, KeyedCopiesSeeEveryWriteIntoTheirSource) {
             }
             RECT from = copy.from;
             if (copy.blt_fast) {
-              ASSERT_EQ(dest->BltFast(4, 2, picture, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+              ASSERT_EQ(dest->BltFast(4, 2, picture, copy.null_rect ? nullptr : &from,
+                                      DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
+                        DD_OK);
             } else {
               RECT to{4, 2, 4 + from.right - from.left, 2 + from.bottom - from.top};
               ASSERT_EQ(dest->Blt(&to, picture, &from, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
             }
           };
           keyed_copy();  // the run table is built from the pixels before the write
-          path.write(WriteScene{dd_, picture, other, &f});
+          path.write(WriteScene{dd_, picture, other, front, &f});
           keyed_copy();
           expect_keyed_copy_of(dest, picture_now(picture), copy, f);
           release_surfaces();
+          if (front) normal_mode();
         }
       }
     }

@@ -1,5 +1,7 @@
 // Surfaces: creation in each format and memory, flip chains and their back buffers, video
 // memory shortage, locking, DCs, colour keys and reference counts.
+#include <gtest/gtest-spi.h>
+
 #include "ddraw_test_support.h"
 
 namespace ddraw_test {
@@ -144,6 +146,26 @@ TEST_F(DdrawSurface, OnePrimaryPerDevice) {
   IDirectDrawSurface* second = nullptr;
   EXPECT_EQ(create(surface_desc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE), &second),
             DDERR_PRIMARYSURFACEALREADYEXISTS);
+}
+
+// A display of each format gives a chain in it; surfaces made without a format take the
+// mode's at the moment they are made, so a chain made after the mode changed is in the new
+// one, and the fixture, still naming the old, has to say so.
+TEST_F(DdrawSurface, FlipChainsAreInTheModesFormatAndTheFixtureSeesAnother) {
+  for (const Format& f : kAllFormats) {
+    SCOPED_TRACE(f.name);
+    exclusive_mode(16, 8, f);
+    IDirectDrawSurface* back = nullptr;
+    IDirectDrawSurface* front = flip_chain(2, &back);
+    ASSERT_NE(front, nullptr);
+    EXPECT_TRUE(has_format(front, f));
+    EXPECT_TRUE(has_format(back, f));
+    release_surfaces();
+  }
+  exclusive_mode(16, 8, kRgb555);
+  ASSERT_EQ(dd_->SetDisplayMode(16, 8, 32), DD_OK);
+  IDirectDrawSurface* back = nullptr;
+  EXPECT_NONFATAL_FAILURE(flip_chain(1, &back), "not x1r5g5b5");
 }
 
 // The primary and n back buffers; GetAttachedSurface walks the chain.

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
+#include "support/locked_pixels.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/ddraw.h"
 #include "zoruvu_platform/windows.h"
@@ -49,48 +51,11 @@ inline DDSURFACEDESC surface_desc(DWORD flags, DWORD caps) {
   return desc;
 }
 
-// Reads and writes raw pixels of a surface through Lock.
-class Pixels {
- public:
-  explicit Pixels(IDirectDrawSurface* surface) : surface_(surface) {
-    std::memset(&desc_, 0, sizeof(desc_));
-    desc_.dwSize = sizeof(desc_);
-    result_ = surface->Lock(nullptr, &desc_, DDLOCK_WAIT, nullptr);
-  }
-  ~Pixels() {
-    if (ok()) surface_->Unlock(desc_.lpSurface);
-  }
-  bool ok() const { return result_ == DD_OK; }
-  HRESULT result() const { return result_; }
-  const DDSURFACEDESC& desc() const { return desc_; }
-  int bytes() const { return static_cast<int>(desc_.ddpfPixelFormat.dwRGBBitCount / 8); }
-  BYTE* at(LONG x, LONG y) const {
-    return static_cast<BYTE*>(desc_.lpSurface) + y * desc_.lPitch + x * bytes();
-  }
-  uint32_t get(LONG x, LONG y) const {
-    uint32_t v = 0;
-    std::memcpy(&v, at(x, y), static_cast<size_t>(bytes()));
-    return v;
-  }
-  void set(LONG x, LONG y, uint32_t v) const { std::memcpy(at(x, y), &v, static_cast<size_t>(bytes())); }
-  void fill(uint32_t v) const {
-    for (LONG y = 0; y < static_cast<LONG>(desc_.dwHeight); ++y)
-      for (LONG x = 0; x < static_cast<LONG>(desc_.dwWidth); ++x) set(x, y, v);
-  }
-  // Every row's pixel bytes, top row first (no padding).
-  std::vector<uint8_t> rows() const {
-    std::vector<uint8_t> out;
-    const size_t row_bytes = desc_.dwWidth * static_cast<size_t>(bytes());
-    for (LONG y = 0; y < static_cast<LONG>(desc_.dwHeight); ++y)
-      out.insert(out.end(), at(0, y), at(0, y) + row_bytes);
-    return out;
-  }
+// Whether `surface` stores its pixels in `format`: bit count, masks and palette flag.
+::testing::AssertionResult has_format(IDirectDrawSurface* surface, const Format& format);
 
- private:
-  IDirectDrawSurface* surface_;
-  DDSURFACEDESC desc_;
-  HRESULT result_;
-};
+// Reads and writes raw pixels of a surface through Lock.
+using Pixels = zoruvu_test::LockedPixels;
 
 // A fresh machine per test with a 640 x 480 host window at (100, 50) and a device. Every
 // surface made through the fixture is released at the end.
@@ -118,20 +83,31 @@ class DdrawTest : public ::testing::Test {
     return result;
   }
   // An off-screen surface; `caps` adds to DDSCAPS_OFFSCREENPLAIN, `format` null means the
-  // display's format. Fails the test when it cannot be made.
+  // display's format. Fails the test when it cannot be made or is not in `format`.
   IDirectDrawSurface* offscreen(LONG width, LONG height, DWORD caps = DDSCAPS_SYSTEMMEMORY,
                                 const Format* format = nullptr);
   IDirectDrawSurface* primary();
   void normal_mode() { ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_NORMAL), DD_OK); }
   void exclusive_mode(DWORD width, DWORD height, DWORD depth);
+  // Exclusive mode on a display of `format` (its 16-bit layout chosen through the machine's
+  // configuration); primary() and flip_chain() then check that their surfaces are in it.
+  void exclusive_mode(DWORD width, DWORD height, const Format& format);
+  // The primary surface with `back_buffers` back buffers; *last gets the last back buffer.
+  // Fails the test when the chain cannot be made or, after exclusive_mode with a format, when
+  // a buffer is in another.
+  IDirectDrawSurface* flip_chain(DWORD back_buffers, IDirectDrawSurface** last);
   DWORD video_free();
   void release_surfaces();
 
   HWND window_ = nullptr;
   IDirectDraw* dd_ = nullptr;
+  const Format* display_format_ = nullptr;  // the format exclusive_mode was given, if any
   std::vector<IDirectDrawSurface*> surfaces_;
 };
 
 void set_key(IDirectDrawSurface* surface, DWORD key);
+
+// Region data holding `rects` in order, kept in `storage`.
+RGNDATA* make_region(std::vector<uint8_t>& storage, std::initializer_list<RECT> rects);
 
 }  // namespace ddraw_test

@@ -32,23 +32,14 @@ struct BmpFile {
 bool open_bmp(const std::string& path, BmpFile& f) {
   f.bytes = gdi_test::read_file(path);
   if (f.bytes.size() < 26 || f.bytes[0] != 'B' || f.bytes[1] != 'M') return false;
-  DWORD offset, header_size;
+  DWORD offset;
   std::memcpy(&offset, &f.bytes[10], 4);
-  std::memcpy(&header_size, &f.bytes[14], 4);
   if (offset > f.bytes.size()) return false;
   f.info = reinterpret_cast<const BITMAPINFO*>(&f.bytes[14]);
   f.bits = f.bytes.data() + offset;
   f.bits_size = f.bytes.size() - offset;
-  if (header_size == sizeof(BITMAPCOREHEADER)) {
-    WORD w, h;
-    std::memcpy(&w, &f.bytes[18], 2);
-    std::memcpy(&h, &f.bytes[20], 2);
-    f.width = w, f.height = h;
-  } else {
-    std::memcpy(&f.width, &f.bytes[18], 4);
-    std::memcpy(&f.height, &f.bytes[22], 4);
-    if (f.height < 0) f.height = -f.height;
-  }
+  bmp_suite::header_size(f.bytes, &f.width, &f.height);
+  if (f.height < 0) f.height = -f.height;
   return true;
 }
 

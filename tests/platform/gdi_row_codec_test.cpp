@@ -54,30 +54,37 @@ TEST(RowCodec, DecoderAndEncoderEqualTheOnePixelConversions) {
   }
 }
 
+// Both the converters the CPU picks (AVX2 for X-8-8-8 into 16 bits where it has it) and the
+// portable ones.
 TEST(RowCodec, DirectConvertersEqualTheGeneralPathAndStayInTheirRows) {
   const unsigned seed = 777;
   std::mt19937 random(seed);
   const PixelFormat sources[] = {direct(24, 0xFF0000, 0xFF00, 0xFF), direct(32, 0xFF0000, 0xFF00, 0xFF)};
   int chosen = 0;
-  for (const PixelFormat& src : sources) {
-    for (const PixelFormat& dst : direct_formats()) {
-      zp::gdi::FastRowFn fast = zp::gdi::choose_fast_row(src, dst);
-      if (!fast) continue;
-      ++chosen;
-      for (int width = 0; width <= 70; ++width) {
-        const int sb = src.bits_per_pixel / 8, db = dst.bits_per_pixel / 8;
-        std::vector<BYTE> in(static_cast<size_t>(width * sb));
-        for (auto& b : in) b = static_cast<BYTE>(random());
-        std::vector<BYTE> expected(static_cast<size_t>(width * db) + 32, 0xEE), actual = expected;
-        std::vector<uint32_t> colours(static_cast<size_t>(width));
-        zp::gdi::RowDecoder(src).decode(in.data(), 0, width, colours.data());
-        zp::gdi::RowEncoder(dst).encode(colours.data(), width, expected.data(), 0);
-        fast(in.data(), actual.data(), width);
-        ASSERT_EQ(actual, expected) << "seed " << seed << " width " << width << " to " << dst.bits_per_pixel;
+  for (const bool portable : {false, true}) {
+    zp::gdi::set_fast_rows_portable_only(portable);
+    for (const PixelFormat& src : sources) {
+      for (const PixelFormat& dst : direct_formats()) {
+        zp::gdi::FastRowFn fast = zp::gdi::choose_fast_row(src, dst);
+        if (!fast) continue;
+        ++chosen;
+        for (int width = 0; width <= 70; ++width) {
+          const int sb = src.bits_per_pixel / 8, db = dst.bits_per_pixel / 8;
+          std::vector<BYTE> in(static_cast<size_t>(width * sb));
+          for (auto& b : in) b = static_cast<BYTE>(random());
+          std::vector<BYTE> expected(static_cast<size_t>(width * db) + 32, 0xEE), actual = expected;
+          std::vector<uint32_t> colours(static_cast<size_t>(width));
+          zp::gdi::RowDecoder(src).decode(in.data(), 0, width, colours.data());
+          zp::gdi::RowEncoder(dst).encode(colours.data(), width, expected.data(), 0);
+          fast(in.data(), actual.data(), width);
+          ASSERT_EQ(actual, expected) << "seed " << seed << " width " << width << " to "
+                                      << dst.bits_per_pixel << (portable ? ", portable" : "");
+        }
       }
     }
   }
-  EXPECT_EQ(chosen, 2 * 4);  // 5-6-5, 5-5-5, 8-8-8, X-8-8-8 from both sources
+  zp::gdi::set_fast_rows_portable_only(false);
+  EXPECT_EQ(chosen, 2 * 2 * 4);  // 5-6-5, 5-5-5, 8-8-8, X-8-8-8 from both sources, both ways
 }
 
 }  // namespace

@@ -104,11 +104,6 @@ int TestSurface::touched_pixels() const {
   return n;
 }
 
-std::vector<uint8_t> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 bool read_png(const std::string& path, RgbImage& out) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -143,34 +138,6 @@ std::vector<RECT> rects_of(HRGN region) {
   std::vector<RECT> rects(data->rdh.nCount);
   if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
   return rects;
-}
-
-bool same_rects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::memcmp(&a[i], &b[i], sizeof(RECT)) != 0) return false;
-  return true;
-}
-
-std::string describe_rects(const std::vector<RECT>& rects) {
-  std::string s;
-  for (const RECT& r : rects)
-    s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom) + ")";
-  return s;
-}
-
-std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  std::ifstream in(dir + "/reference/MAP.tsv");
-  std::string line;
-  std::getline(in, line);  // column names
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string bmp, png;
-    if (fields >> bmp >> png) pairs.emplace_back(bmp, png);
-  }
-  return pairs;
 }
 
 }  // namespace gdi_test

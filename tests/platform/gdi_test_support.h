@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "gdi/surface_dc.h"
+#include "support/bmp_suite.h"
+#include "support/file_bytes.h"
+#include "support/rects.h"
 #include "zoruvu_platform/gdi.h"
 
 namespace gdi_test {
@@ -49,6 +53,8 @@ class TestSurface {
   // The raw value `rgb` narrows to in this format (channels truncated).
   uint32_t value_of_rgb(uint32_t rgb) const;
   bool guards_intact() const;
+  // Every byte of the rows, guards included.
+  const std::vector<uint8_t>& bytes() const { return storage_; }
   // How many pixels differ from `fill` bytes.
   int touched_pixels() const;
 
@@ -61,12 +67,12 @@ class TestSurface {
   static constexpr size_t kGuard = 16;
 };
 
-std::vector<uint8_t> read_file(const std::string& path);
+using zoruvu_test::read_file;
 
 // A region's rectangles through GetRegionData, checking the header as it goes.
 std::vector<RECT> rects_of(HRGN region);
-bool same_rects(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::string describe_rects(const std::vector<RECT>& rects);
+using zoruvu_test::describe_rects;
+using zoruvu_test::same_rects;
 
 struct RgbImage {
   int width = 0, height = 0;
@@ -80,6 +86,8 @@ bool exists(const std::string& path);
 
 // The (bitmap file, reference PNG) pairs of the bitmap conformance folder `dir`, from its
 // reference/MAP.tsv.
-std::vector<std::pair<std::string, std::string>> read_bmp_reference_map(const std::string& dir);
+inline std::map<std::string, std::string> read_bmp_reference_map(const std::string& dir) {
+  return bmp_suite::read_reference_map(dir + "/reference/MAP.tsv");
+}
 
 }  // namespace gdi_test

@@ -141,6 +141,7 @@ TEST_F(HeapTest, HugeRequestFailsWithoutReachingTheSystem) {
 }
 
 TEST_F(HeapTest, FaultsFailTheChosenCallsOnly) {
+  zp_count_calls(1);
   zp_fail_next(ZP_OP_HEAP_CREATE, 0, 1);
   SetLastError(0);
   EXPECT_EQ(HeapCreate(0, 0, 0), nullptr);

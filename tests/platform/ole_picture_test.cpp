@@ -299,16 +299,6 @@ TEST_F(OlePictureTest, ReadsFromTheStreamsPositionAndNoFurtherThanItsEnd) {
 
 namespace {
 
-// The CRC of PNG chunks (bit-reversed polynomial 0xEDB88320), over type and data.
-uint32_t png_crc(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
 void put_be(Bytes& b, size_t at, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
 }
@@ -318,7 +308,7 @@ Bytes png_claiming(uint32_t w, uint32_t h) {
   Bytes png = image_encoders::encode_png(image_encoders::pattern(4, 4));
   put_be(png, 16, w, 4);
   put_be(png, 20, h, 4);
-  put_be(png, 29, png_crc(&png[12], 17), 4);
+  put_be(png, 29, image_encoders::png_crc(&png[12], 17), 4);
   return png;
 }
 
@@ -360,7 +350,8 @@ TEST_F(OlePictureTest, HeadersClaimingHugeSizesAreRefused) {
   } cases[] = {
       {"png 70000 wide", png_claiming(70000, 1), E_OUTOFMEMORY},
       {"png 65535 x 65535", png_claiming(65535, 65535), E_OUTOFMEMORY},
-      {"png 2^31 - 1 wide", png_claiming(0x7FFFFFFF, 1), CTL_E_INVALIDPICTURE},
+      {"png 2^31 - 1 wide", png_claiming(0x7FFFFFFF, 1), E_OUTOFMEMORY},
+      {"png 2^31 wide, beyond what the format holds", png_claiming(0x80000000u, 1), CTL_E_INVALIDPICTURE},
       {"jpeg 65500 x 65500", jpeg_claiming(65500, 65500), E_OUTOFMEMORY},
       {"gif screen 65535 x 65535", gif_test::GifWriter(65535, 65535, colours).image(1, 1, {1}, 2).trailer().data(), E_OUTOFMEMORY},
       {"bmp 60000 x 60000 run-length", rle_bmp_claiming(60000, 60000), E_OUTOFMEMORY},

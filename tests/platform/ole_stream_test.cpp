@@ -78,6 +78,39 @@ TEST(OleStream, WritesGrowTheBlockAndSeekMovesWithinIt) {
   GlobalFree(block);
 }
 
+// Seeks to exactly the start are allowed from every origin and one byte before it is
+// refused, leaving the position where it was; so is an origin that does not exist.
+TEST(OleStream, SeeksReachTheStartAndNoFurther) {
+  struct Case {
+    const char* name;
+    LONGLONG from;  // the position before the seek
+    LONGLONG move;
+    DWORD origin;
+    HRESULT result;
+    ULONGLONG position;  // after the seek, whether it moved or not
+  } cases[] = {
+      {"to 0 from the start", 4, 0, STREAM_SEEK_SET, S_OK, 0},
+      {"before the start", 4, -1, STREAM_SEEK_SET, STG_E_INVALIDFUNCTION, 4},
+      {"back to 0 from the position", 4, -4, STREAM_SEEK_CUR, S_OK, 0},
+      {"one before 0 from the position", 4, -5, STREAM_SEEK_CUR, STG_E_INVALIDFUNCTION, 4},
+      {"nowhere from 0", 0, 0, STREAM_SEEK_CUR, S_OK, 0},
+      {"back to 0 from the end", 4, -6, STREAM_SEEK_END, S_OK, 0},
+      {"one before 0 from the end", 4, -7, STREAM_SEEK_END, STG_E_INVALIDFUNCTION, 4},
+      {"to the end", 4, 0, STREAM_SEEK_END, S_OK, 6},
+      {"no such origin", 4, 0, 3, STG_E_INVALIDFUNCTION, 4},
+  };
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(block_of("abcdef"), TRUE, &s), S_OK);
+  for (const Case& c : cases) {
+    seek(s, c.from, STREAM_SEEK_SET);
+    HRESULT result = E_FAIL;
+    seek(s, c.move, c.origin, &result);
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(seek(s, 0, STREAM_SEEK_CUR), c.position) << c.name;
+  }
+  s->Release();
+}
+
 TEST(OleStream, ClonesShareTheBlockWithSeekPointersOfTheirOwn) {
   IStream* s = nullptr;
   ASSERT_EQ(CreateStreamOnHGlobal(block_of("0123456789"), TRUE, &s), S_OK);

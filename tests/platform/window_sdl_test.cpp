@@ -55,7 +55,9 @@ TEST_F(SdlWindowTest, PresentsEveryPixelFormatAndStaysAWindow) {
 #if __has_include(<SDL2/SDL.h>)
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -68,11 +70,62 @@ Uint32 sdl_window_id(const char* title) {
   return 0;
 }
 
-TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
-  HWND window = CreateWindowExA(0, "sdl", "zoruvu input", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8,
-                                nullptr, nullptr, nullptr, nullptr);
+// A visible 8 x 8 window titled `title`; the id of the SDL2 window that shows it, 0 for none.
+Uint32 open_window(const char* title, HWND* window) {
+  *window = CreateWindowExA(0, "sdl", title, WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr, nullptr,
+                            nullptr, nullptr);
+  return *window ? sdl_window_id(title) : 0;
+}
+
+// A window shown by SDL2 says so, and shows its text as its title.
+TEST_F(SdlWindowTest, TitleFollowsTheWindowText) {
+  HWND window = nullptr;
+  const Uint32 id = open_window("zoruvu title", &window);
   ASSERT_NE(window, nullptr);
-  const Uint32 id = sdl_window_id("zoruvu input");
+  if (id == 0) GTEST_SKIP() << "SDL2 opened no window here";
+  EXPECT_TRUE(zp_window_shown(window));
+  ASSERT_TRUE(SetWindowTextA(window, "pixel (2, 5): 0x7BEF"));
+  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(id)), "pixel (2, 5): 0x7BEF");
+  EXPECT_TRUE(DestroyWindow(window));
+  EXPECT_FALSE(zp_window_shown(window));
+}
+
+// With no display at all, SDL2 would fall back to a driver that shows nothing: the window
+// stays headless, as on a machine without SDL2, unless the driver was asked for.
+TEST_F(SdlWindowTest, NoDisplayLeavesWindowsHeadless) {
+  const char* saved[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+  std::string values[2];
+  bool had[2];
+  for (int i = 0; i < 2; ++i) {
+    const char* value = std::getenv(saved[i]);
+    had[i] = value != nullptr;
+    if (value) values[i] = value;
+    unsetenv(saved[i]);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  HWND window = nullptr;
+  open_window("zoruvu nowhere", &window);
+  EXPECT_NE(window, nullptr);
+  if (window && zp_window_shown(window)) {
+    // A display after all (a console's KMS/DRM): never one that shows nothing.
+    EXPECT_STRNE(SDL_GetCurrentVideoDriver(), "offscreen");
+    EXPECT_STRNE(SDL_GetCurrentVideoDriver(), "dummy");
+  }
+  if (window) DestroyWindow(window);
+  for (int i = 0; i < 2; ++i) {
+    if (had[i]) setenv(saved[i], values[i].c_str(), 1);
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // asked for: shown, though nobody sees it
+  const Uint32 id = open_window("zoruvu dummy", &window);
+  EXPECT_NE(id, 0u);
+  EXPECT_TRUE(zp_window_shown(window));
+  EXPECT_TRUE(DestroyWindow(window));
+}
+
+TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
+  HWND window = nullptr;
+  const Uint32 id = open_window("zoruvu input", &window);
+  ASSERT_NE(window, nullptr);
   if (id == 0) GTEST_SKIP() << "SDL2 opened no window here";
 
   SDL_Event key{};
@@ -92,9 +145,9 @@ TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
   close.window.windowID = id;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   ASSERT_EQ(SDL_PushEvent(&close), 1);
-  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_CLOSE));
-  DispatchMessageA(&message);  // DefWindowProcA destroys the window
+  // The close button sends WM_SYSCOMMAND SC_CLOSE as the program looks at its queue;
+  // DefWindowProcA makes it WM_CLOSE, and that destroys the window.
+  PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
   EXPECT_FALSE(IsWindow(window));
 }
 

@@ -2,6 +2,8 @@
 // and presentation counting.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "window/host_window.h"
@@ -178,7 +180,9 @@ TEST_F(WindowTest, ShowingActivatesUnlessAskedNotTo) {
   HWND visible = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   EXPECT_EQ(GetForegroundWindow(), visible);
   ShowWindow(visible, SW_HIDE);
-  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), quiet);  // the other shown window takes over
+  ShowWindow(quiet, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);  // none left: the program is no longer active
 }
 
 // A window procedure that records what it is given.
@@ -217,7 +221,7 @@ TEST_F(WindowTest, RegisteredClassProcedureGetsTheMessages) {
   HWND window = make_window(WS_POPUP, 0, 0, 50, 50, nullptr, "zprecordingclass", &param);
   ASSERT_NE(window, nullptr);  // class names ignore case
   g_quit_window = window;
-  ASSERT_EQ(g_seen.size(), 1u);
+  ASSERT_EQ(g_seen.size(), 3u);  // WM_CREATE, then WM_SIZE and WM_MOVE
   EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_CREATE));
   EXPECT_EQ(g_create_param, &param);
   EXPECT_EQ(make_window(WS_POPUP, 0, 0, 13, 13, nullptr, MAKEINTATOM(atom)), nullptr);
@@ -245,6 +249,112 @@ TEST_F(WindowTest, RegisteredClassProcedureGetsTheMessages) {
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(message.wParam, 7u);
   EXPECT_TRUE(UnregisterClassA("ZpRecordingClass", nullptr));
+}
+
+// What each change of a window's place, size or minimised state sends, as Windows sends it
+// after the change: windowed programs of the era keep their blit target from WM_MOVE and
+// WM_SIZE, and stop drawing on SIZE_MINIMIZED.
+TEST_F(WindowTest, SizeAndMoveMessagesFollowEachChange) {
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = recording_procedure;
+  window_class.lpszClassName = "ZpPlacedClass";
+  ASSERT_NE(RegisterClassA(&window_class), 0);
+  HWND window = nullptr;
+  HWND child = nullptr;
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::vector<Seen> sent;  // the WM_SIZE and WM_MOVE messages, in order
+  };
+  const Case cases[] = {
+      {"made", [&] { window = make_window(WS_OVERLAPPEDWINDOW, 10, 20, 50, 40, nullptr, "ZpPlacedClass"); },
+       {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(50, 40)}, {WM_MOVE, 0, MAKELPARAM(10, 20)}}},
+      {"moved", [&] { MoveWindow(window, 30, 40, 50, 40, TRUE); }, {{WM_MOVE, 0, MAKELPARAM(30, 40)}}},
+      {"sized", [&] { SetWindowPos(window, nullptr, 0, 0, 64, 48, SWP_NOMOVE | SWP_NOZORDER); },
+       {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(64, 48)}}},
+      {"moved and sized", [&] { MoveWindow(window, -5, 0, 8, 9, TRUE); },
+       {{WM_MOVE, 0, MAKELPARAM(-5, 0)}, {WM_SIZE, SIZE_RESTORED, MAKELPARAM(8, 9)}}},
+      {"placed where it is", [&] { MoveWindow(window, -5, 0, 8, 9, TRUE); }, {}},
+      {"shown", [&] { ShowWindow(window, SW_SHOW); }, {}},
+      {"minimised", [&] { ShowWindow(window, SW_MINIMIZE); }, {{WM_SIZE, SIZE_MINIMIZED, 0}}},
+      {"minimised again", [&] { ShowWindow(window, SW_SHOWMINNOACTIVE); }, {}},
+      {"restored", [&] { ShowWindow(window, SW_RESTORE); }, {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(8, 9)}}},
+      {"a child, in its parent's client coordinates",
+       [&] { child = make_window(WS_CHILD, 3, 4, 5, 6, window, "ZpPlacedClass"); },
+       {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(5, 6)}, {WM_MOVE, 0, MAKELPARAM(3, 4)}}},
+  };
+  for (const Case& c : cases) {
+    g_seen.clear();
+    c.make();
+    std::vector<Seen> sent;
+    for (const Seen& seen : g_seen)
+      if (seen.message == WM_SIZE || seen.message == WM_MOVE) sent.push_back(seen);
+    ASSERT_EQ(sent.size(), c.sent.size()) << c.change;
+    for (size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i].message, c.sent[i].message) << c.change;
+      EXPECT_EQ(sent[i].wparam, c.sent[i].wparam) << c.change;
+      EXPECT_EQ(sent[i].lparam, c.sent[i].lparam) << c.change;
+    }
+  }
+  DestroyWindow(window);
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_TRUE(UnregisterClassA("ZpPlacedClass", nullptr));
+}
+
+// The window's text goes through its procedure: what the procedure refuses is not set,
+// and DefWindowProcA keeps it for WM_GETTEXT, which cuts it to the buffer.
+LRESULT CALLBACK text_guarding_procedure(HWND window, UINT message, WPARAM wparam,
+                                         LPARAM lparam) {
+  g_seen.push_back({message, wparam, lparam});
+  const char* text = reinterpret_cast<const char*>(lparam);
+  if (message == WM_SETTEXT && text && std::strcmp(text, "refused") == 0) return FALSE;
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(WindowTest, WindowTextGoesThroughTheProcedure) {
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = text_guarding_procedure;
+  window_class.lpszClassName = "ZpTextClass";
+  ASSERT_NE(RegisterClassA(&window_class), 0);
+  HWND window = make_window(WS_POPUP, 0, 0, 40, 30, nullptr, "ZpTextClass");
+  ASSERT_NE(window, nullptr);
+  char text[16];
+  EXPECT_EQ(GetWindowTextA(window, text, sizeof(text)), 5);
+  EXPECT_STREQ(text, "title");  // the name CreateWindowExA was given
+
+  g_seen.clear();
+  EXPECT_TRUE(SetWindowTextA(window, "pixel (3, 4)"));
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_SETTEXT));
+  EXPECT_EQ(GetWindowTextLengthA(window), 12);
+  struct Case {
+    int capacity;
+    int copied;
+    const char* text;
+  };
+  for (const Case& c : {Case{16, 12, "pixel (3, 4)"}, Case{13, 12, "pixel (3, 4)"},
+                        Case{6, 5, "pixel"}, Case{1, 0, ""}}) {
+    std::memset(text, 'x', sizeof(text));
+    EXPECT_EQ(GetWindowTextA(window, text, c.capacity), c.copied) << c.capacity;
+    EXPECT_STREQ(text, c.text) << c.capacity;
+  }
+  std::memset(text, 'x', sizeof(text));
+  EXPECT_EQ(GetWindowTextA(window, text, 0), 0);
+  EXPECT_EQ(text[0], 'x');  // no room, not even for the NUL
+
+  EXPECT_FALSE(SetWindowTextA(window, "refused"));
+  EXPECT_EQ(GetWindowTextLengthA(window), 12);
+  EXPECT_TRUE(SetWindowTextA(window, nullptr));
+  EXPECT_EQ(GetWindowTextLengthA(window), 0);
+
+  EXPECT_FALSE(zp_window_shown(window));  // headless
+  DestroyWindow(window);
+  SetLastError(0);
+  EXPECT_FALSE(SetWindowTextA(window, "gone"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(GetWindowTextA(window, text, sizeof(text)), 0);
+  EXPECT_EQ(GetWindowTextLengthA(window), 0);
+  EXPECT_TRUE(UnregisterClassA("ZpTextClass", nullptr));
 }
 
 TEST_F(WindowTest, QueueFiltersByWindowAndRange) {

@@ -153,27 +153,40 @@ TEST(ColourScaleKernels, ConstantMasksGiveWhatSurfaceMasksGive) {
 }
 
 // The 16-bit-lane kernel against the general one: every pixel value under tints that
-// reach each channel's extremes, and per channel every luminance with every tint value.
+// reach each channel's extremes, both in the vector body (a row of all values) and in the
+// scalar tail (rows of 1 to 7 pixels, through which every value passes, and the last
+// pixels of rows of every length to 40), and per channel every luminance with every tint
+// value.
 template <class Px>
 void expect_narrow_kernel_matches(const char* name) {
   const uint32_t colours[] = {0xFFFFFF, 0x000000, 0x0080FF, 0x40C0FF, 0x010203, 0xFEFDFC, 0x7F7F7F};
   std::vector<std::byte> row(2 * 65536 + 2);
-  for (uint32_t colour : colours) {
-    const zoruvu::ScaleTint tint = zoruvu::scale_tint(colour, Px::red_mask, Px::green_mask, Px::blue_mask);
-    for (uint32_t p = 0; p < 65536; ++p) zoruvu::PixelStorage<2>::store(row.data() + 2 * p, p);
-    zoruvu::PixelStorage<2>::store(row.data() + 2 * 65536, 0xA5A5);
-    zoruvu::colour_scale_row_narrow<Px>(row.data(), 65536, tint);
-    int wrong = 0;
-    for (uint32_t p = 0; p < 65536 && wrong < 5; ++p) {
-      const uint32_t expected = zoruvu::colour_scale_pixel(p, Px{}, tint);
-      const uint32_t got = zoruvu::PixelStorage<2>::load(row.data() + 2 * p);
-      if (got != expected) {
-        ++wrong;
+  // Scales `n` pixels at the start of `row`, which hold `first`, `first` + 1, ... (mod
+  // 65536), followed by a guard pixel; checks all of them and the guard.
+  auto scale_and_check = [&](uint32_t first, uint32_t n, uint32_t colour, const zoruvu::ScaleTint& tint) {
+    for (uint32_t i = 0; i < n; ++i) zoruvu::PixelStorage<2>::store(row.data() + 2 * i, (first + i) & 0xFFFF);
+    zoruvu::PixelStorage<2>::store(row.data() + 2 * n, 0xA5A5);
+    zoruvu::colour_scale_row_narrow<Px>(row.data(), static_cast<int32_t>(n), tint);
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t p = (first + i) & 0xFFFF;
+      const uint32_t got = zoruvu::PixelStorage<2>::load(row.data() + 2 * i);
+      if (got != zoruvu::colour_scale_pixel(p, Px{}, tint)) {
         ADD_FAILURE() << name << std::hex << " pixel 0x" << p << " tint 0x" << colour << ": 0x" << got
-                      << ", want 0x" << expected;
+                      << ", want 0x" << zoruvu::colour_scale_pixel(p, Px{}, tint) << std::dec
+                      << " at " << i << " of a row of " << n;
+        return false;
       }
     }
-    EXPECT_EQ(zoruvu::PixelStorage<2>::load(row.data() + 2 * 65536), 0xA5A5u) << name;
+    EXPECT_EQ(zoruvu::PixelStorage<2>::load(row.data() + 2 * n), 0xA5A5u) << name << " row of " << n;
+    return true;
+  };
+  for (uint32_t colour : colours) {
+    const zoruvu::ScaleTint tint = zoruvu::scale_tint(colour, Px::red_mask, Px::green_mask, Px::blue_mask);
+    if (!scale_and_check(0, 65536, colour, tint)) return;
+    for (uint32_t first = 0; first < 65536; first += 7)
+      if (!scale_and_check(first, 7, colour, tint)) return;
+    for (uint32_t n = 0; n <= 40; ++n)
+      if (!scale_and_check(n * 1237, n, colour, tint)) return;
   }
   using Scale = zoruvu::NarrowScale<Px>;
   for (uint32_t l = 0; l <= 256; ++l)

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "support/rects.h"
 #include "support/surface_fixture.h"
 #include "zoruvu/primitives.h"
 
@@ -19,10 +20,6 @@ std::vector<RECT> rectangles_of(HRGN region) {
   EXPECT_EQ(GetRegionData(region, size, data), size);
   const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
   return std::vector<RECT>(first, first + data->rdh.nCount);
-}
-
-bool same_rect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 class PictureRegions : public SurfaceTest {

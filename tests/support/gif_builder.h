@@ -167,17 +167,21 @@ class GifWriter {
   Bytes data_;
 };
 
+// The rows of an interlaced image in the order its data holds them: the four passes, every
+// 8th row from 0, every 8th from 4, every 4th from 2 and every 2nd from 1.
+inline std::vector<int> interlaced_row_order(int height) {
+  std::vector<int> rows;
+  const int passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+  for (const auto& pass : passes)
+    for (int y = pass[0]; y < height; y += pass[1]) rows.push_back(y);
+  return rows;
+}
+
 // Rows 0..height-1 of `rows_top_down` in interlaced storage order.
 inline Bytes interlace_rows(const Bytes& rows_top_down, int width, int height) {
   Bytes out;
-  const int starts[] = {0, 4, 2, 1};
-  const int steps[] = {8, 8, 4, 2};
-  for (int pass = 0; pass < 4; ++pass) {
-    for (int y = starts[pass]; y < height; y += steps[pass]) {
-      out.insert(out.end(), rows_top_down.begin() + y * width,
-                 rows_top_down.begin() + (y + 1) * width);
-    }
-  }
+  for (const int y : interlaced_row_order(height))
+    out.insert(out.end(), rows_top_down.begin() + y * width, rows_top_down.begin() + (y + 1) * width);
   return out;
 }
 

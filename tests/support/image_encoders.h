@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -52,11 +53,22 @@ inline Pixels pattern(int w, int h, int levels = 0) {
   return p;
 }
 
-enum class PngLayout { kRgb, kRgba, kPalette, kGrey16, kGreyAlpha };
+enum class PngLayout { kRgb, kRgba, kPalette, kGrey16, kGreyAlpha, kRgb16 };
+
+// A text chunk: tEXt, or zTXt when compressed.
+struct PngText {
+  std::string keyword;
+  std::string text;
+  bool compressed = false;
+};
 
 struct PngOptions {
   PngLayout layout = PngLayout::kRgb;
   bool interlaced = false;
+  std::vector<PngText> texts;  // written before the image data
+  bool palette_trns = true;    // kPalette: the colours' alpha goes to tRNS
+  int palette_entries = 0;     // kPalette: only the first entries are written (0: all), so
+                               // that later indices point past the palette
 };
 
 inline void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
@@ -65,7 +77,9 @@ inline void append_png_bytes(png_structp png, png_bytep data, png_size_t length)
 }
 
 // A PNG of the pixels. kPalette needs at most 256 colours (alpha goes to tRNS); the grey
-// layouts store the green channel (kGrey16 as green * 257).
+// layouts store the green channel (kGrey16 as green * 257); kRgb16 stores each channel as
+// its value in the high byte and its complement in the low byte, so that scaling to 8 bits
+// has fractions to round.
 inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -82,6 +96,7 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
     case PngLayout::kPalette: colour = PNG_COLOR_TYPE_PALETTE, channels = 1; break;
     case PngLayout::kGrey16: colour = PNG_COLOR_TYPE_GRAY, depth = 16, channels = 2; break;
     case PngLayout::kGreyAlpha: colour = PNG_COLOR_TYPE_GRAY_ALPHA, channels = 2; break;
+    case PngLayout::kRgb16: colour = PNG_COLOR_TYPE_RGB, depth = 16, channels = 6; break;
   }
   png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
                depth, colour, options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
@@ -97,9 +112,22 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
                                   static_cast<png_byte>(c)});
       alphas.push_back(static_cast<png_byte>(c >> 24));
     }
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    int entries = static_cast<int>(palette.size());
+    if (options.palette_entries > 0 && options.palette_entries < entries) {
+      entries = options.palette_entries;
+      png_set_check_for_invalid_index(png, 0);
+    }
+    png_set_PLTE(png, info, palette.data(), entries);
+    if (options.palette_trns) png_set_tRNS(png, info, alphas.data(), entries, nullptr);
   }
+  std::vector<png_text> texts(options.texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    texts[i].compression = options.texts[i].compressed ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+    texts[i].key = const_cast<char*>(options.texts[i].keyword.c_str());
+    texts[i].text = const_cast<char*>(options.texts[i].text.data());
+    texts[i].text_length = options.texts[i].text.size();
+  }
+  if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
   png_write_info(png, info);
   std::vector<png_byte> rows(static_cast<size_t>(p.width) * p.height * channels);
   for (int y = 0; y < p.height; ++y) {
@@ -114,6 +142,10 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
         case PngLayout::kPalette: o[0] = static_cast<png_byte>(index_of[c]); break;
         case PngLayout::kGrey16: o[0] = g, o[1] = g; break;
         case PngLayout::kGreyAlpha: o[0] = g, o[1] = a; break;
+        case PngLayout::kRgb16:
+          o[0] = r, o[1] = static_cast<png_byte>(~r), o[2] = g, o[3] = static_cast<png_byte>(~g);
+          o[4] = b, o[5] = static_cast<png_byte>(~b);
+          break;
       }
     }
   }
@@ -124,6 +156,29 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+// The CRC of a PNG chunk (bit-reversed polynomial 0xEDB88320) over its type and data.
+inline uint32_t png_crc(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// One PNG chunk: length, type, data and CRC.
+inline Bytes png_chunk(const char* type, const Bytes& data) {
+  Bytes c(4 + 4 + data.size() + 4);
+  auto put_be32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) c[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  };
+  put_be32(0, static_cast<uint32_t>(data.size()));
+  std::memcpy(&c[4], type, 4);
+  if (!data.empty()) std::memcpy(&c[8], data.data(), data.size());
+  put_be32(8 + data.size(), png_crc(&c[4], 4 + data.size()));
+  return c;
 }
 
 enum class JpegLayout { kColour, kGrey, kCmyk };

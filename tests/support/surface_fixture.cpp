@@ -1,6 +1,7 @@
 #include "support/surface_fixture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zoruvu_test {
 
@@ -38,9 +39,16 @@ void SurfaceTest::open_display(const Format& f) {
   ASSERT_EQ(DirectDrawCreate(nullptr, &dd_, nullptr), DD_OK);
   ASSERT_EQ(dd_->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
   DxDraw = dd_;
+  display_format_ = &f;
+  DDSURFACEDESC mode;
+  std::memset(&mode, 0, sizeof mode);
+  mode.dwSize = sizeof mode;
+  ASSERT_EQ(dd_->GetDisplayMode(&mode), DD_OK);
+  EXPECT_TRUE(pixel_format_is(mode.ddpfPixelFormat, f)) << "the display";
 }
 
 void SurfaceTest::close_display() {
+  display_format_ = nullptr;
   DxDraw = nullptr;
   if (dd_) dd_->Release();
   dd_ = nullptr;
@@ -54,6 +62,7 @@ IDirectDrawSurface* SurfaceTest::make_surface(int w, int h, const Format& f) {
   EXPECT_EQ(dd_->CreateSurface(&d, &s, nullptr), DD_OK) << f.name;
   if (!s) return nullptr;
   surfaces_.push_back(s);
+  EXPECT_TRUE(in_format(s, f));
   if (f.bits >= 16) fill(s, [](int, int) { return 0u; });
   return s;
 }
@@ -94,12 +103,17 @@ IDirectDrawSurface* SurfaceTest::destination_surface(int w, int h, const Format&
 }
 
 tag_vek_Picture* SurfaceTest::keep(tag_vek_Picture* picture) {
-  if (picture) pictures_.push_back(picture);
+  if (!picture) return picture;
+  pictures_.push_back(picture);
+  if (picture->Surface && display_format_)
+    EXPECT_TRUE(in_format(picture->Surface, *display_format_)) << "a picture the library made";
   return picture;
 }
 
 IDirectDrawSurface* SurfaceTest::keep(IDirectDrawSurface* surface) {
-  if (surface) surfaces_.push_back(surface);
+  if (!surface) return surface;
+  surfaces_.push_back(surface);
+  if (display_format_) EXPECT_TRUE(in_format(surface, *display_format_)) << "a surface the library made";
   return surface;
 }
 

@@ -30,13 +30,13 @@ class SurfaceTest : public ::testing::Test {
   void TearDown() override;
 
   // A DirectDraw object in DxDraw on a desktop of the given format; loaded pictures take
-  // this format.
+  // this format. Fails the test when the display is in another.
   void open_display(const Format& f);
   // Releases the DirectDraw object; DxDraw is null afterwards.
   void close_display();
 
   // An off-screen system-memory surface of the given format, zero-filled (or filled from
-  // `at`), released at TearDown.
+  // `at`), released at TearDown. Fails the test when it is made in another format.
   IDirectDrawSurface* make_surface(int w, int h, const Format& f);
   IDirectDrawSurface* make_surface(int w, int h, const Format& f, const PixelAt& at);
 
@@ -51,13 +51,17 @@ class SurfaceTest : public ::testing::Test {
   IDirectDrawSurface* destination_surface(int w, int h, const Format& f, uint32_t background);
 
   // Takes a picture a loader made (or a surface the library made), to be freed (or
-  // released) at TearDown; null passes through.
+  // released) at TearDown; null passes through. Its surface must be in the format of the
+  // display open_display made: surfaces made without a format of their own take the
+  // desktop's at the moment they are made, whichever DirectDraw object makes them, so a
+  // desktop changed since would draw the test in another format.
   tag_vek_Picture* keep(tag_vek_Picture* picture);
   IDirectDrawSurface* keep(IDirectDrawSurface* surface);
   // Frees a picture of this fixture now.
   void free_picture(tag_vek_Picture*& picture);
 
   IDirectDraw* dd_ = nullptr;
+  const Format* display_format_ = nullptr;  // the open display's format, or null
   TempFiles files_;
 
  private:

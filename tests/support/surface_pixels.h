@@ -2,6 +2,8 @@
 // off-screen surfaces, whole-surface reads and writes, and colour keys.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,6 +21,11 @@ DDSURFACEDESC offscreen_desc(int w, int h, const Format& f);
 // What GetSurfaceDesc reports.
 DDSURFACEDESC describe(IDirectDrawSurface* surface);
 
+// Whether a pixel format, or a surface's, is `f`: bit count and channel masks (at 8 bits,
+// palette indices).
+::testing::AssertionResult pixel_format_is(const DDPIXELFORMAT& format, const Format& f);
+::testing::AssertionResult in_format(IDirectDrawSurface* surface, const Format& f);
+
 // Stores at(x, y) at every pixel, as many bytes of it as a pixel holds.
 void fill(IDirectDrawSurface* surface, const PixelAt& at);
 
@@ -31,6 +38,9 @@ std::vector<uint8_t> pixel_bytes(IDirectDrawSurface* surface);
 
 // Every pixel in row order.
 std::vector<uint32_t> all_pixels(IDirectDrawSurface* surface);
+
+// True when the surface can be locked, that is when no call left it locked.
+bool unlocked(IDirectDrawSurface* surface);
 
 // The source colour key; {0xDEADBEEF, 0xDEADBEEF} with *result the failure when there is none.
 DDCOLORKEY source_key(IDirectDrawSurface* surface, HRESULT* result = nullptr);

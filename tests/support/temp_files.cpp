@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace zoruvu_test {
 
@@ -13,18 +11,6 @@ std::string temp_path(const std::string& name) {
   return (std::filesystem::temp_directory_path() /
           ("zoruvu_" + std::to_string(::getpid()) + "_" + name))
       .string();
-}
-
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes,
-                const std::string& prefix) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(prefix.data(), static_cast<std::streamsize>(prefix.size()));
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string TempFiles::path(const std::string& extension) {

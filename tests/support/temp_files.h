@@ -1,23 +1,18 @@
-// Files for the tests: paths of their own under the system's temporary folder, and whole-file
-// reads and writes.
+// Files for the tests: paths of their own under the system's temporary folder (and, from
+// file_bytes.h, whole-file reads and writes).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 namespace zoruvu_test {
 
 // A path under the system's temporary folder that belongs to this process alone, so test
 // processes running side by side never share a file.
 std::string temp_path(const std::string& name);
-
-// Writes `prefix` and then `bytes` to `path`, replacing what was there.
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes,
-                const std::string& prefix = "");
-
-// The whole file; empty when it cannot be read.
-std::vector<uint8_t> read_file(const std::string& path);
 
 // Temporary files that are removed when the object goes.
 class TempFiles {

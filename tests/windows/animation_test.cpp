@@ -12,29 +12,19 @@
 #include "harness.h"
 #include "reference_blends.h"
 #include "surface_pixels.h"
+#include "support/rects.h"
 
 namespace wintest {
 namespace {
 
-constexpr DWORD kFar = 0xFFFFFFFFu;
+using zoruvu_test::describe_rect;
+using zoruvu_test::same_rect;
 
-bool same_rect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+constexpr DWORD kFar = 0xFFFFFFFFu;
 
 bool is_empty_rect(const RECT& r) {
   return r.left == 0x7FFFFFFF && r.top == 0x7FFFFFFF && r.right == -0x7FFFFFFF - 1 &&
          r.bottom == -0x7FFFFFFF - 1;
-}
-
-std::string show_rect(const RECT& r) {
-  std::string out = "{";
-  for (LONG v : {r.left, r.top, r.right, r.bottom}) {
-    if (out.size() > 1) out += ", ";
-    out += std::to_string(v);
-  }
-  out += "}";
-  return out;
 }
 
 #define CHECK_RECT(actual, ...)                                                               \
@@ -42,7 +32,7 @@ std::string show_rect(const RECT& r) {
     const RECT zv_want = __VA_ARGS__;                                                         \
     if (!same_rect(actual, zv_want))                                                          \
       wintest::fail(__FILE__, __LINE__,                                                       \
-                    #actual " is " + show_rect(actual) + ", expected " + show_rect(zv_want)); \
+                    #actual " is " + describe_rect(actual) + ", expected " + describe_rect(zv_want)); \
   } while (0)
 
 // The host's events, cdecl, counting what the library called.

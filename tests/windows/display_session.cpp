@@ -1,5 +1,10 @@
 #include "display_session.h"
 
+#include <string>
+
+#include "harness.h"
+#include "surface_pixels.h"
+
 namespace wintest {
 namespace {
 
@@ -38,6 +43,16 @@ int exclusive_mode(int depth, int back_buffers) {
   const int result =
       vek_ModeExclusive(test_window(), kScreenWidth, kScreenHeight, back_buffers, FALSE);
   pump_messages();
+  if (result != 0) return result;
+  // The groups draw in the format they name, or fail here.
+  for (IDirectDrawSurface* surface : {PrimarySurface, BackSurface}) {
+    const uint32_t bits = layout_of(surface).bits;
+    if (bits != static_cast<uint32_t>(depth)) {
+      fail(__FILE__, __LINE__,
+           "a " + std::to_string(depth) + "-bit display made " + std::to_string(bits) + "-bit surfaces");
+      return -1;
+    }
+  }
   return result;
 }
 

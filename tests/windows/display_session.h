@@ -16,7 +16,8 @@ HWND test_window();
 void pump_messages();
 
 // Full-screen exclusive mode at `depth` bits per pixel with `back_buffers` as the mode call
-// takes it; the mode call's result.
+// takes it; the mode call's result, or -1 (and a failed check) when the primary and back
+// surfaces it made are of another bit count.
 int exclusive_mode(int depth, int back_buffers = 0);
 
 // Releases everything of the display (vek_DxDrawCleanup) and restores the default

@@ -6,13 +6,12 @@
 #include "display_session.h"
 #include "harness.h"
 #include "surface_pixels.h"
+#include "support/rects.h"
 
 namespace wintest {
 namespace {
 
-bool same_rect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+using zoruvu_test::same_rect;
 
 DDSURFACEDESC description_of(IDirectDrawSurface* surface) {
   DDSURFACEDESC desc = {};
@@ -31,7 +30,7 @@ void fill(IDirectDrawSurface* surface, uint32_t pixel) {
 // What the screen shows at (x, y), read from the primary surface; only the bits of the
 // colour channels are the picture's.
 uint32_t on_screen(int x, int y) {
-  LockedSurface primary(PrimarySurface);
+  LockedPixels primary(PrimarySurface);
   return primary.ok() ? primary.get(x, y) & layout_of(PrimarySurface).rgb() : 0xDEADBEEF;
 }
 

@@ -11,6 +11,7 @@
 #include "display_session.h"
 #include "harness.h"
 #include "support/bmp_builder.h"
+#include "support/edge_records.h"
 #include "support/gif_builder.h"
 #include "surface_pixels.h"
 
@@ -32,24 +33,8 @@ static_assert(P != 4 || sizeof(tag_vek_Picture_Editor) == 80, "the 32-bit editor
 #pragma GCC diagnostic pop
 #endif
 
-struct Record {
-  int x, y;
-  uint32_t alpha, colour;
-};
-
-std::vector<Record> records_of(const tag_vek_Picture& p, const PixelLayout& layout) {
-  std::vector<Record> out;
-  for (uint32_t i = 0; i < p.EdgeCount; ++i) {
-    if (layout.bits == 16) {
-      const EdgePoint16& e = static_cast<const EdgePoint16*>(p.Edges)[i];
-      out.push_back({e.X, e.Y, e.Alpha, static_cast<uint32_t>(e.R | e.G | e.B)});
-    } else {
-      const EdgePoint32& e = static_cast<const EdgePoint32*>(p.Edges)[i];
-      out.push_back({e.X, e.Y, e.Alpha, e.R | e.G | e.B});
-    }
-  }
-  return out;
-}
+using zoruvu_test::EdgeRecord;
+using zoruvu_test::edge_records;
 
 // A 5 x 4 black block inside a frame of the key colour (white).
 Image black_block(const PixelLayout& layout) {
@@ -82,16 +67,16 @@ WIN_GROUP(edge_outline_builders) {
       HostPicture picture(block);
       REQUIRE(picture.ok());
       picture->EdgingAmend();
-      const std::vector<Record> records = records_of(*picture.get(), layout);
+      const std::vector<EdgeRecord> records = edge_records(*picture.get());
       REQUIRE(records.size() == 14u);
-      for (const Record& r : records) {
+      for (const EdgeRecord& r : records) {
         // Each side is a run open at both ends: the corners get 256, the rest 128.
         const bool corner = (r.x == 1 || r.x == 5) && (r.y == 1 || r.y == 4);
         CHECK_EQ(r.alpha, corner ? 256u : 128u);
-        CHECK_EQ(r.colour, 0u);
+        CHECK_EQ(r.colour(), 0u);
       }
       Image edged = block;
-      for (const Record& r : records) edged.at(r.x, r.y) = layout.rgb();
+      for (const EdgeRecord& r : records) edged.at(r.x, r.y) = layout.rgb();
       compare_images(read_image(picture->Surface), edged, "edge pixels cleared to the key");
       picture->EdgingAmend();
       CHECK_EQ(picture->EdgeCount, 14u);
@@ -102,9 +87,9 @@ WIN_GROUP(edge_outline_builders) {
       Case c("EdgingMute");
       HostPicture picture(block);
       picture->EdgingMute(1);
-      const std::vector<Record> records = records_of(*picture.get(), layout);
+      const std::vector<EdgeRecord> records = edge_records(*picture.get());
       CHECK_EQ(records.size(), 14u);
-      for (const Record& r : records) CHECK_EQ(r.alpha, 256u);
+      for (const EdgeRecord& r : records) CHECK_EQ(r.alpha, 256u);
       picture->EdgingMute(2);
       CHECK_EQ(picture->EdgeCount, 20u);  // the band of 2 covers the whole block
     }
@@ -133,11 +118,11 @@ WIN_GROUP(edge_mask_pictures_and_imports) {
       HostPicture picture(colours);
       REQUIRE(mask.ok() && picture.ok());
       CHECK_EQ(normal ? picture->EdgingAlpha2_Normal(mask.get()) : picture->EdgingAlpha2(mask.get()), 1);
-      const std::vector<Record> records = records_of(*picture.get(), layout);
+      const std::vector<EdgeRecord> records = edge_records(*picture.get());
       REQUIRE(records.size() == 1u);
       CHECK_EQ(records[0].x, 1);
       CHECK_EQ(records[0].alpha, half_alpha);
-      if (!normal) CHECK_EQ(records[0].colour, colours.at(1, 0));
+      if (!normal) CHECK_EQ(records[0].colour(), colours.at(1, 0));
       const Image after = read_image(picture->Surface);
       CHECK_EQ(after.at(0, 0), colours.at(0, 0));
       CHECK_EQ(after.at(1, 0), 0u);
@@ -158,10 +143,10 @@ WIN_GROUP(edge_mask_pictures_and_imports) {
       POINT points[] = {{0, 0}, {1, 0}, {7, 7}};
       unsigned char coverage[] = {0, 255, 10};
       CHECK_EQ(picture->EdgingAlpha_Import(points, coverage, 3), 1);
-      const std::vector<Record> records = records_of(*picture.get(), layout);
+      const std::vector<EdgeRecord> records = edge_records(*picture.get());
       REQUIRE(records.size() == 1u);
       CHECK_EQ(records[0].alpha, 256u);
-      CHECK_EQ(records[0].colour, colours.at(0, 0));
+      CHECK_EQ(records[0].colour(), colours.at(0, 0));
       const Image after = read_image(picture->Surface);
       CHECK_EQ(after.at(0, 0), 0u);
       CHECK_EQ(after.at(1, 0), colours.at(1, 0));
@@ -237,7 +222,7 @@ WIN_GROUP(editor_pictures) {
     CHECK_EQ(p->EdgingAlpha_Editor(&path[0], &rect), 1);
     CHECK_EQ(p->EdgeCount, 6u);  // the 3 x 2 picture takes 3 x 2 of the 3 x 3 rectangle
     CHECK_EQ(p->ImportCount, 6u);
-    const std::vector<Record> records = records_of(*p, layout_of(p->Surface));
+    const std::vector<EdgeRecord> records = edge_records(*p);
     REQUIRE(!records.empty());
     CHECK_EQ(records[0].x, 0);
     CHECK_EQ(records[0].y, 0);

@@ -7,8 +7,9 @@
 
 #include "display_session.h"
 #include "harness.h"
-#include "support/gif_builder.h"
 #include "reference_blends.h"
+#include "support/edge_records.h"
+#include "support/gif_builder.h"
 #include "surface_pixels.h"
 
 namespace wintest {
@@ -64,10 +65,12 @@ uint32_t weight(uint32_t a, const PixelLayout& layout) {
   return (a * layout.green / 255) * 255 / layout.green;
 }
 
-struct EdgeRecord {
-  int x, y;
-  uint32_t alpha, colour;
-};
+using zoruvu_test::EdgeRecord;
+
+// An edge record holding `colour`'s channels.
+EdgeRecord record(int x, int y, uint32_t alpha, uint32_t colour, const PixelLayout& layout) {
+  return {x, y, alpha, colour & layout.red, colour & layout.green, colour & layout.blue};
+}
 
 // What the builder makes of the sprite: the records in row order, and the surface after.
 struct Edged {
@@ -93,26 +96,12 @@ Edged expected_edging(const Image& sprite, const PixelLayout& layout, bool norma
             return static_cast<uint32_t>(m & (((pixel & m) * w) / 255));
           });
         }
-        out.records.push_back({x, y, 256 - w, colour});
+        out.records.push_back(record(x, y, 256 - w, colour, layout));
       }
       pixel = 0;
     }
   }
   return out;
-}
-
-std::vector<EdgeRecord> table_of(const tag_vek_Picture& picture, const PixelLayout& layout) {
-  std::vector<EdgeRecord> records;
-  for (uint32_t i = 0; i < picture.EdgeCount; ++i) {
-    if (layout.bits == 16) {
-      const EdgePoint16& p = static_cast<const EdgePoint16*>(picture.Edges)[i];
-      records.push_back({p.X, p.Y, p.Alpha, static_cast<uint32_t>(p.R | p.G | p.B)});
-    } else {
-      const EdgePoint32& p = static_cast<const EdgePoint32*>(picture.Edges)[i];
-      records.push_back({p.X, p.Y, p.Alpha, p.R | p.G | p.B});
-    }
-  }
-  return records;
 }
 
 void check_table(const std::vector<EdgeRecord>& got, const std::vector<EdgeRecord>& expected) {
@@ -122,7 +111,7 @@ void check_table(const std::vector<EdgeRecord>& got, const std::vector<EdgeRecor
     CHECK_EQ(got[i].x, expected[i].x);
     CHECK_EQ(got[i].y, expected[i].y);
     CHECK_EQ(got[i].alpha, expected[i].alpha);
-    CHECK_EQ(got[i].colour, expected[i].colour);
+    CHECK_EQ(got[i].colour(), expected[i].colour());
   }
 }
 
@@ -158,7 +147,7 @@ Image keyed_copy_with_edges(const Image& before, const Edged& edged, const Pixel
   for (const EdgeRecord& r : edged.records) {
     const Placed p = place(r.x, r.y, dx, dy, clip, expected, column);
     if (p.visible) {
-      expected.at(p.x, p.y) = reference::edge_blend(expected.at(p.x, p.y), r.alpha, r.colour, layout);
+      expected.at(p.x, p.y) = reference::edge_blend(expected.at(p.x, p.y), r.alpha, r.colour(), layout);
     }
   }
   return expected;
@@ -180,7 +169,7 @@ WIN_GROUP(edge_building) {
       const int built = normal ? picture->EdgingAlpha_Normal(&path[0]) : picture->EdgingAlpha(&path[0]);
       REQUIRE(built == 1);
       const Edged expected = expected_edging(sprite, layout, normal);
-      check_table(table_of(*picture.get(), layout), expected.records);
+      check_table(zoruvu_test::edge_records(*picture.get()), expected.records);
       compare_images(read_image(picture->Surface), expected.surface, "edged surface");
       DDCOLORKEY key = {1, 1};
       CHECK_EQ(picture->Surface->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
@@ -190,7 +179,7 @@ WIN_GROUP(edge_building) {
       CHECK_EQ(picture->EdgeCount, 0u);
       CHECK(picture->Edges == nullptr);
       Image restored = expected.surface;
-      for (const EdgeRecord& r : expected.records) restored.at(r.x, r.y) = r.colour;
+      for (const EdgeRecord& r : expected.records) restored.at(r.x, r.y) = r.colour();
       compare_images(read_image(picture->Surface), restored, "surface after UnEdgingScan");
     }
   }
@@ -308,7 +297,7 @@ WIN_GROUP(edge_drawing) {
       for (const EdgeRecord& r : edged.records) {
         if (!expected.contains(r.x - 1, r.y + 4)) continue;
         uint32_t& pixel = expected.at(r.x - 1, r.y + 4);
-        pixel = reference::translucent_edge(pixel, r.alpha, r.colour, t, layout);
+        pixel = reference::translucent_edge(pixel, r.alpha, r.colour(), t, layout);
       }
       compare_images(read_image(dest.get()), expected, "destination");
     }

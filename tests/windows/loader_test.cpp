@@ -11,6 +11,8 @@
 
 #include "display_session.h"
 #include "harness.h"
+#include "support/bmp_suite.h"
+#include "support/file_bytes.h"
 #include "support/gif_builder.h"
 #include "support/gif_suite.h"
 #include "surface_pixels.h"
@@ -21,15 +23,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr DWORD kCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
 
-Bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using zoruvu_test::read_file;
+using zoruvu_test::write_file;
 
 std::vector<std::string> files_in(const std::string& dir, const char* pattern) {
   std::vector<std::string> names;
@@ -120,17 +115,8 @@ WIN_GROUP(gif_conformance) {
 // same pixels.
 WIN_GROUP(bitmap_conformance) {
   const std::string good = testdata_dir() + "\\bmp\\good";
-  std::map<std::string, std::string> reference_of;
-  {
-    std::ifstream map(testdata_dir() + "\\bmp\\reference\\MAP.tsv");
-    std::string line;
-    std::getline(map, line);
-    while (std::getline(map, line)) {
-      std::istringstream fields(line);
-      std::string bmp, png;
-      if (fields >> bmp >> png) reference_of[bmp] = png;
-    }
-  }
+  const std::map<std::string, std::string> reference_of =
+      bmp_suite::read_reference_map(testdata_dir() + "\\bmp\\reference\\MAP.tsv");
   const std::vector<std::string> names = files_in(good, "*.bmp");
   REQUIRE(names.size() > 20 && !reference_of.empty());
   for (int depth : {16, 32}) {
@@ -145,17 +131,8 @@ WIN_GROUP(bitmap_conformance) {
       LoadedPicture picture(vek_LoadBitmap(path.c_str(), kCaps));
       REQUIRE(picture.get() && picture->Surface);
       const Bytes file = read_file(path);
-      REQUIRE(file.size() > 26);
-      uint32_t header_size;
-      std::memcpy(&header_size, &file[14], 4);
-      int32_t width, height;
-      if (header_size == 12) {
-        width = file[18] | file[19] << 8;
-        height = file[20] | file[21] << 8;
-      } else {
-        std::memcpy(&width, &file[18], 4);
-        std::memcpy(&height, &file[22], 4);
-      }
+      int32_t width = 0, height = 0;
+      REQUIRE(bmp_suite::header_size(file, &width, &height));
       CHECK_EQ(picture->Rect.right, width);
       CHECK_EQ(picture->Rect.bottom, height < 0 ? -height : height);
       const Image image = read_image(picture->Surface);
@@ -239,6 +216,59 @@ WIN_GROUP(gif_loaders) {
     LoadedPicture no_bitmap(vek_LoadBitmap(nowhere.c_str(), kCaps));
     CHECK(no_gif.get() && !no_gif->Surface);
     CHECK(no_bitmap.get() && !no_bitmap->Surface);
+  }
+}
+
+// After a failed load GetLastError names the cause, on Windows as on the platform; the
+// Win32 codes have the system's texts.
+WIN_GROUP(loader_last_errors) {
+  const std::string gif = scratch_file("last_error.gif");
+  write_file(gif, gif_test::GifWriter(2, 2, {0, 0, 0, 255, 255, 255})
+                      .image(2, 2, {0, 1, 1, 0}, 2)
+                      .trailer()
+                      .data());
+  Bytes cut = read_file(gif);
+  cut.resize(cut.size() - 6);
+  const std::string short_gif = scratch_file("last_error_short.gif");
+  write_file(short_gif, cut);
+  const std::string missing = scratch_file("last_error_missing.bmp");
+  DeleteFileA(missing.c_str());
+  const auto text_of = [](DWORD error) {
+    char text[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   text, sizeof text, nullptr);
+    return std::string(text);
+  };
+  {
+    Case before("before a mode is set");
+    end_display();
+    SetLastError(0);
+    LoadedPicture none(vek_LoadBitmap(gif.c_str(), kCaps));
+    CHECK(none.get() == nullptr);
+    CHECK_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_READY));
+    CHECK(!text_of(GetLastError()).empty());
+  }
+  ExclusiveDisplay display(16);
+  REQUIRE(display.ready());
+  struct Row {
+    const char* what;
+    std::string file;
+    bool bitmap_loader;
+    DWORD error;
+  };
+  const Row rows[] = {
+      {"a missing file", missing, true, ERROR_FILE_NOT_FOUND},
+      {"a GIF given to the bitmap loader", gif, true, ERROR_BAD_FORMAT},
+      {"a GIF cut short", short_gif, false, ERROR_INVALID_DATA},
+  };
+  for (const Row& row : rows) {
+    Case c(row.what);
+    SetLastError(0);
+    LoadedPicture picture(row.bitmap_loader ? vek_LoadBitmap(row.file.c_str(), kCaps)
+                                            : vek_LoadGif(row.file.c_str(), kCaps));
+    CHECK(picture.get() && !picture->Surface);
+    CHECK_EQ(GetLastError(), row.error);
+    CHECK(!text_of(GetLastError()).empty());
   }
 }
 

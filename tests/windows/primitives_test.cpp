@@ -11,9 +11,12 @@
 #include "display_session.h"
 #include "harness.h"
 #include "surface_pixels.h"
+#include "support/rects.h"
 
 namespace wintest {
 namespace {
+
+using zoruvu_test::same_rect;
 
 // ---- Rectangles and the colour scale ---------------------------------------------------
 
@@ -93,10 +96,6 @@ RECT box_of(HRGN region) {
   RECT box = {0, 0, 0, 0};
   GetRgnBox(region, &box);
   return box;
-}
-
-bool same_rect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 WIN_GROUP(picture_regions) {

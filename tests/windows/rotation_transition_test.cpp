@@ -8,42 +8,19 @@
 
 #include "display_session.h"
 #include "harness.h"
+#include "support/rotation_reference.h"
 #include "surface_pixels.h"
 
 namespace wintest {
 namespace {
 
-int64_t rounded_by_rule(double v) {
-  const int64_t t = static_cast<int64_t>(v * 10.0);
-  return static_cast<int64_t>(t % 10 >= 5 ? std::ceil(v) : std::floor(v));
-}
-
 // The destination after turning `sprite` by `degrees` about (cx, cy), keyed or not.
 Image expected_turn(const Image& before, const Image& sprite, int cx, int cy, uint32_t degrees,
                     bool keyed, int dx, int dy) {
   Image out = before;
-  const int w = sprite.width, h = sprite.height;
-  const double theta = static_cast<double>(degrees) * 0.017453292519943295;
-  const double si = std::sin(theta), co = std::cos(theta);
   const uint32_t key = keyed ? sprite.at(0, 0) : 0xFFFFFFFFu;
-  int64_t min_x = INT64_MAX, max_x = INT64_MIN, min_y = INT64_MAX, max_y = INT64_MIN;
-  const int corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-  for (const auto& c : corners) {
-    const int64_t x = rounded_by_rule(cx + double(c[0] - cx) * co + double(c[1] - cy) * si);
-    const int64_t y = rounded_by_rule(cy - double(c[0] - cx) * si + double(c[1] - cy) * co);
-    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
-  }
-  for (int64_t j = min_y; j <= max_y; ++j) {
-    for (int64_t i = min_x; i <= max_x; ++i) {
-      if (!out.contains(static_cast<int>(dx + i), static_cast<int>(dy + j))) continue;
-      const int64_t sx = rounded_by_rule(cx + double(i - cx) * co - double(j - cy) * si);
-      const int64_t sy = rounded_by_rule(cy + double(j - cy) * co + double(i - cx) * si);
-      if (sx < 0 || sx >= w || sy < 0 || sy >= h) continue;
-      const uint32_t p = sprite.at(static_cast<int>(sx), static_cast<int>(sy));
-      if (p != key) out.at(static_cast<int>(dx + i), static_cast<int>(dy + j)) = p;
-    }
-  }
+  out.pixels = zoruvu_test::turned(before.pixels, before.width, before.height, sprite.pixels, sprite.width,
+                                   sprite.height, {cx, cy, degrees, key, dx, dy});
   return out;
 }
 

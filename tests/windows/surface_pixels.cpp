@@ -20,31 +20,6 @@ PixelLayout layout_of(IDirectDrawSurface* surface) {
   return layout;
 }
 
-LockedSurface::LockedSurface(IDirectDrawSurface* surface) : surface_(surface) {
-  std::memset(&desc_, 0, sizeof desc_);
-  desc_.dwSize = sizeof desc_;
-  ok_ = surface && surface->Lock(nullptr, &desc_, DDLOCK_WAIT, nullptr) == DD_OK;
-}
-
-LockedSurface::~LockedSurface() {
-  if (ok_) surface_->Unlock(nullptr);
-}
-
-uint8_t* LockedSurface::at(int x, int y) const {
-  return static_cast<uint8_t*>(desc_.lpSurface) + static_cast<ptrdiff_t>(y) * desc_.lPitch +
-         static_cast<ptrdiff_t>(x) * (desc_.ddpfPixelFormat.dwRGBBitCount / 8);
-}
-
-uint32_t LockedSurface::get(int x, int y) const {
-  uint32_t value = 0;
-  std::memcpy(&value, at(x, y), desc_.ddpfPixelFormat.dwRGBBitCount / 8);
-  return value;
-}
-
-void LockedSurface::put(int x, int y, uint32_t value) {
-  std::memcpy(at(x, y), &value, desc_.ddpfPixelFormat.dwRGBBitCount / 8);
-}
-
 namespace {
 
 // An 8-bit colour component cut to a channel of `mask`.
@@ -63,23 +38,21 @@ uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& lay
 }
 
 Image read_image(IDirectDrawSurface* surface) {
-  LockedSurface locked(surface);
+  LockedPixels locked(surface);
   if (!locked.ok()) return Image();
   Image image(locked.width(), locked.height());
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) image.at(x, y) = locked.get(x, y);
-  }
+  image.pixels = locked.pixels();
   return image;
 }
 
 void write_image(IDirectDrawSurface* surface, const Image& image) {
-  LockedSurface locked(surface);
+  LockedPixels locked(surface);
   if (!locked.ok()) {
     fail(__FILE__, __LINE__, "cannot lock a surface to fill it");
     return;
   }
   for (int y = 0; y < image.height && y < locked.height(); ++y) {
-    for (int x = 0; x < image.width && x < locked.width(); ++x) locked.put(x, y, image.at(x, y));
+    for (int x = 0; x < image.width && x < locked.width(); ++x) locked.set(x, y, image.at(x, y));
   }
 }
 

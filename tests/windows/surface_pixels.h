@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/locked_pixels.h"
+
 namespace wintest {
 
 // Bit count and channel masks of a surface.
@@ -34,26 +36,7 @@ struct Image {
 };
 
 // The whole surface locked (DDLOCK_WAIT) for the lifetime of the object.
-class LockedSurface {
- public:
-  explicit LockedSurface(IDirectDrawSurface* surface);
-  ~LockedSurface();
-  LockedSurface(const LockedSurface&) = delete;
-  LockedSurface& operator=(const LockedSurface&) = delete;
-
-  bool ok() const { return ok_; }
-  int width() const { return static_cast<int>(desc_.dwWidth); }
-  int height() const { return static_cast<int>(desc_.dwHeight); }
-  uint32_t get(int x, int y) const;
-  void put(int x, int y, uint32_t value);
-
- private:
-  uint8_t* at(int x, int y) const;
-
-  IDirectDrawSurface* surface_;
-  DDSURFACEDESC desc_;
-  bool ok_;
-};
+using zoruvu_test::LockedPixels;
 
 // 8-bit colour components cut to the layout's channels, as GDI converts to 16 bits.
 uint32_t pixel_of_rgb(uint32_t r, uint32_t g, uint32_t b, const PixelLayout& layout);

@@ -31,6 +31,12 @@ typedef struct tagPALETTEENTRY {
   BYTE peFlags;
 } PALETTEENTRY, *LPPALETTEENTRY;
 
+// PALETTEENTRY's peFlags, as palette code of the era sets them; the platform keeps them and
+// matches colours the same whatever they are.
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
+
 #define CLR_INVALID 0xFFFFFFFFu
 
 // ---- Regions -------------------------------------------------------------------------------
@@ -234,15 +240,63 @@ typedef struct tagDIBSECTION {
 #define RASTERCAPS 38
 #define RC_PALETTE 0x0100
 
-// ---- Brushes -------------------------------------------------------------------------------
+// ---- Brushes and pens -------------------------------------------------------------------
 
 #define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
 
 typedef struct tagLOGBRUSH {
   UINT lbStyle;
   COLORREF lbColor;
   ULONG_PTR lbHatch;
 } LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
+
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+#define PS_STYLE_MASK 0x0000000F
+
+typedef struct tagLOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;  // x is the width; y is not used
+  COLORREF lopnColor;
+} LOGPEN, *PLOGPEN, *LPLOGPEN;
+
+// GetStockObject indices
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define SYSTEM_FIXED_FONT 16
+#define DEFAULT_GUI_FONT 17
+#define DC_BRUSH 18
+#define DC_PEN 19
+
+// StretchBlt modes
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+#define STRETCH_ANDSCANS BLACKONWHITE
+#define STRETCH_ORSCANS WHITEONBLACK
+#define STRETCH_DELETESCANS COLORONCOLOR
+#define STRETCH_HALFTONE HALFTONE
 
 // ---- Fonts and text ------------------------------------------------------------------------
 
@@ -264,6 +318,11 @@ typedef struct tagLOGFONTA {
   BYTE lfPitchAndFamily;
   CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
+#ifndef UNICODE
+typedef LOGFONTA LOGFONT;
+typedef PLOGFONTA PLOGFONT;
+typedef LPLOGFONTA LPLOGFONT;
+#endif
 
 typedef struct tagTEXTMETRICA {
   LONG tmHeight;
@@ -287,6 +346,11 @@ typedef struct tagTEXTMETRICA {
   BYTE tmPitchAndFamily;
   BYTE tmCharSet;
 } TEXTMETRICA, *PTEXTMETRICA, *LPTEXTMETRICA;
+#ifndef UNICODE
+typedef TEXTMETRICA TEXTMETRIC;
+typedef PTEXTMETRICA PTEXTMETRIC;
+typedef LPTEXTMETRICA LPTEXTMETRIC;
+#endif
 
 // Weights
 #define FW_DONTCARE 0
@@ -379,13 +443,22 @@ typedef struct tagTEXTMETRICA {
 // Device contexts
 ZP_API HDC WINAPI CreateCompatibleDC(HDC dc);
 ZP_API HDC WINAPI CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const void* init_data);
+#ifndef UNICODE
+#define CreateIC CreateICA
+#endif
 ZP_API HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const void* init_data);
+#ifndef UNICODE
+#define CreateDC CreateDCA
+#endif
 ZP_API BOOL WINAPI DeleteDC(HDC dc);
 ZP_API int WINAPI GetDeviceCaps(HDC dc, int index);
 ZP_API HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 ZP_API HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
 ZP_API BOOL WINAPI DeleteObject(HGDIOBJ object);
 ZP_API int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+#ifndef UNICODE
+#define GetObject GetObjectA
+#endif
 ZP_API DWORD WINAPI GetObjectType(HGDIOBJ object);
 
 // Bitmaps
@@ -423,12 +496,61 @@ ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 ZP_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 ZP_API BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
 
+// Stock objects, pens and brushes
+//
+// A new DC draws with BLACK_PEN and WHITE_BRUSH. Stock objects are never deleted
+// (DeleteObject answers TRUE and keeps them); a pen or brush still selected into a DC
+// cannot be deleted (FALSE). DC_BRUSH and DC_PEN draw in the DC's own colours
+// (SetDCBrushColor, SetDCPenColor: white and black to begin with). Every stock font but
+// SYSTEM_FONT and DEVICE_DEFAULT_FONT (the DC's default) is a font of its kind: fixed or
+// proportional, sized as Windows sizes it.
+ZP_API HGDIOBJ WINAPI GetStockObject(int index);
+// PS_SOLID, PS_INSIDEFRAME and PS_NULL; the dashed styles draw solid. A width of 0 or 1
+// draws one pixel wide; wider pens need PS_SOLID, PS_INSIDEFRAME or PS_NULL. NULL with
+// ERROR_INVALID_PARAMETER for another style.
+ZP_API HPEN WINAPI CreatePen(int style, int width, COLORREF colour);
+ZP_API HPEN WINAPI CreatePenIndirect(const LOGPEN* pen);
+ZP_API HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
+ZP_API COLORREF WINAPI SetDCBrushColor(HDC dc, COLORREF colour);
+ZP_API COLORREF WINAPI GetDCBrushColor(HDC dc);
+ZP_API COLORREF WINAPI SetDCPenColor(HDC dc, COLORREF colour);
+ZP_API COLORREF WINAPI GetDCPenColor(HDC dc);
+
+// Shapes and lines, on any DC (surfaces, memory DCs), in the DC's own pixel format, 8-bit
+// palettes included (each colour drawn as the palette's nearest entry). Rectangles exclude
+// their right and bottom edges as in Win32: Rectangle(0, 0, 4, 3) covers columns 0 to 3
+// and rows 0 to 2, its outline in the pen's colour and its inside in the brush's. A wider
+// pen is centred on the outline (PS_INSIDEFRAME keeps it inside); with a NULL_PEN the
+// brush fills a rectangle one pixel narrower and shorter. Ellipse fits the same box.
+ZP_API BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+ZP_API BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
+// A line from the current position to (x, y), the end point left out, which becomes the
+// current position. Half steps round away from the start. A wider pen draws a square of
+// its width at every point of the line, the end point included. A line with an end beyond
+// GDI's coordinate space (2^27 from the origin) draws nothing.
+ZP_API BOOL WINAPI LineTo(HDC dc, int x, int y);
+// Copies the source rectangle into the destination rectangle, sampling the nearest source
+// pixel for every destination pixel whatever the stretch mode (the rows and columns left
+// out are dropped, as COLORONCOLOR does); opposite signs of the widths or heights mirror.
+// SRCCOPY only (BLACKNESS and WHITENESS fill without a source). Converts between formats.
+ZP_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source,
+                              int src_x, int src_y, int src_width, int src_height, DWORD rop);
+// The previous mode, or 0 for a mode outside BLACKONWHITE .. HALFTONE.
+ZP_API int WINAPI SetStretchBltMode(HDC dc, int mode);
+ZP_API int WINAPI GetStretchBltMode(HDC dc);
+
 // Fonts and text
 ZP_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
+#ifndef UNICODE
+#define CreateFontIndirect CreateFontIndirectA
+#endif
 ZP_API HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
                                 DWORD italic, DWORD underline, DWORD strike_out, DWORD charset,
                                 DWORD out_precision, DWORD clip_precision, DWORD quality,
                                 DWORD pitch_and_family, LPCSTR face_name);
+#ifndef UNICODE
+#define CreateFont CreateFontA
+#endif
 ZP_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
 ZP_API COLORREF WINAPI GetTextColor(HDC dc);
 ZP_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
@@ -440,10 +562,27 @@ ZP_API UINT WINAPI GetTextAlign(HDC dc);
 ZP_API BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 ZP_API BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position);
 ZP_API BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+#ifndef UNICODE
+#define TextOut TextOutA
+#endif
 ZP_API BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
                                UINT length, const INT* spacing);
+#ifndef UNICODE
+#define ExtTextOut ExtTextOutA
+#endif
 ZP_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
+#ifndef UNICODE
+#define GetTextExtentPoint32 GetTextExtentPoint32A
+#endif
+// The 16-bit era's form of GetTextExtentPoint32A, with the same result.
+ZP_API BOOL WINAPI GetTextExtentPointA(HDC dc, LPCSTR text, int length, LPSIZE size);
+#ifndef UNICODE
+#define GetTextExtentPoint GetTextExtentPointA
+#endif
 ZP_API BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
+#ifndef UNICODE
+#define GetTextMetrics GetTextMetricsA
+#endif
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,6 @@
 // Kernel declarations of the platform's Win32 subset: heaps, thread-local slots, files,
-// global memory, events and mutexes, waits, time and the last-error value.
+// global memory, events and mutexes, waits, time, the last-error value, the program's
+// module and command line, and its resources.
 //
 // Calls behave as their Win32 counterparts document: failures return NULL, FALSE,
 // INVALID_HANDLE_VALUE or the documented sentinel and set the calling thread's last-error
@@ -9,6 +10,12 @@
 //   CreateFileA                          INVALID_HANDLE_VALUE, ERROR_ACCESS_DENIED
 //   ReadFile, WriteFile                  FALSE, ERROR_READ_FAULT or ERROR_WRITE_FAULT
 #pragma once
+
+// A resource script (zoruvu-rc defines RC_INVOKED) needs none of the C library.
+#ifndef RC_INVOKED
+#include <stdarg.h>
+#include <string.h>
+#endif
 
 #include "wintypes.h"
 
@@ -27,7 +34,10 @@ extern "C" {
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_BAD_FORMAT 11L
+#define ERROR_INVALID_DATA 13L
 #define ERROR_OUTOFMEMORY 14L
+#define ERROR_NOT_READY 21L
 #define ERROR_WRITE_FAULT 29L
 #define ERROR_READ_FAULT 30L
 #define ERROR_GEN_FAILURE 31L
@@ -37,16 +47,24 @@ extern "C" {
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_INVALID_NAME 123L
+#define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_DISCARDED 157L
 #define ERROR_NOT_LOCKED 158L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_MORE_DATA 234L
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_NOT_OWNER 288L
-#define ERROR_DISCARDED 460L
+#define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_ARITHMETIC_OVERFLOW 534L
 #define ERROR_NOACCESS 998L
 #define ERROR_INVALID_FLAGS 1004L
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_TLW_WITH_WSCHILD 1406L
@@ -193,6 +211,9 @@ ZP_API DWORD WINAPI GetCurrentThreadId(void);
 ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
                                  LPSECURITY_ATTRIBUTES security, DWORD creation,
                                  DWORD flags_and_attributes, HANDLE template_file);
+#ifndef UNICODE
+#define CreateFile CreateFileA
+#endif
 ZP_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD size_high);
 // Reads until `bytes` are read or the end of the file; *bytes_read tells how many (0 at the end).
 ZP_API BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD bytes_read,
@@ -206,6 +227,9 @@ ZP_API DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distance_hi
 ZP_API BOOL WINAPI SetEndOfFile(HANDLE file);
 ZP_API BOOL WINAPI FlushFileBuffers(HANDLE file);
 ZP_API BOOL WINAPI DeleteFileA(LPCSTR name);
+#ifndef UNICODE
+#define DeleteFile DeleteFileA
+#endif
 
 // ---- Global memory -----------------------------------------------------------------------
 
@@ -266,17 +290,233 @@ ZP_API UINT WINAPI GetACP(void);
 // the other kind fails with ERROR_INVALID_HANDLE.
 ZP_API HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES security, BOOL manual_reset,
                                   BOOL initial_state, LPCSTR name);
+#ifndef UNICODE
+#define CreateEvent CreateEventA
+#endif
 ZP_API BOOL WINAPI SetEvent(HANDLE event);
 ZP_API BOOL WINAPI ResetEvent(HANDLE event);
 // A mutex is recursive for its owner. When the owner thread ends without releasing it, the
 // mutex is abandoned: the next wait that takes it returns WAIT_ABANDONED(_0 + i).
 ZP_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initial_owner,
                                   LPCSTR name);
+#ifndef UNICODE
+#define CreateMutex CreateMutexA
+#endif
 // FALSE with ERROR_NOT_OWNER when the calling thread does not own the mutex.
 ZP_API BOOL WINAPI ReleaseMutex(HANDLE mutex);
 ZP_API DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
 ZP_API DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
                                            DWORD milliseconds);
+
+// ---- The program: its module and command line -------------------------------------------
+
+// The handle of a loaded module. NULL names the program itself: its handle is the hInstance
+// that WinMain receives. A name is matched, without regard to case, against the program's
+// file name, with or without a ".exe" ending (a name without an extension is looked for
+// as given and with ".exe"); other names fail with ERROR_MOD_NOT_FOUND.
+ZP_API HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
+#ifndef UNICODE
+#define GetModuleHandle GetModuleHandleA
+#endif
+// The program's command line as Windows gives it: the program name first, then the
+// arguments, each quoted by Windows' rules where it holds spaces, tabs or quotes, so that
+// a program that splits it the Windows way gets the arguments it was started with. The
+// string lives as long as the process.
+ZP_API LPSTR WINAPI GetCommandLineA(void);
+#ifndef UNICODE
+#define GetCommandLine GetCommandLineA
+#endif
+
+// The entry point a program may define instead of main, as on Windows. Linked with the
+// package's flags (zoruvu_main), the program starts there with its module handle, no
+// previous instance, the command line after the program name (GetCommandLineA without
+// its first argument and the blanks after it) and SW_SHOWNORMAL. Declared here so that
+// the program's definition gets C linkage, as Windows' headers make it.
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
+                   int show_command);
+
+// ---- Resources ---------------------------------------------------------------------------
+//
+// A program's resources are compiled from its .rc script by zoruvu-rc (or the CMake
+// function zoruvu_add_resources) into the program, and belong to its module. Names and
+// types are strings, matched without regard to case, or numbers made by MAKEINTRESOURCE;
+// a string "#123" stands for the number 123. The data are as Win32 keeps them: a bitmap
+// without its file header, icons and cursors as separate images and a group directory,
+// strings in blocks of 16.
+
+typedef struct HRSRC__* HRSRC;
+
+// NULL with ERROR_RESOURCE_DATA_NOT_FOUND when the module has no resources,
+// ERROR_RESOURCE_TYPE_NOT_FOUND or ERROR_RESOURCE_NAME_NOT_FOUND when it has none of that
+// type or name, ERROR_MOD_NOT_FOUND for a handle that is no module.
+ZP_API HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+#ifndef UNICODE
+#define FindResource FindResourceA
+#endif
+// As FindResourceA (whose arguments come in the other order); every resource is of the
+// neutral language, so the language is not compared.
+ZP_API HRSRC WINAPI FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language);
+#ifndef UNICODE
+#define FindResourceEx FindResourceExA
+#endif
+// A handle to the resource's data, which stay in place for the life of the process;
+// LockResource gives their address. Resources are read only.
+ZP_API HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
+ZP_API LPVOID WINAPI LockResource(HGLOBAL resource_data);
+ZP_API DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
+// Does nothing and returns FALSE, as in Win32: resources need no freeing.
+ZP_API BOOL WINAPI FreeResource(HGLOBAL resource_data);
+// ---- Memory and strings ------------------------------------------------------------------
+
+#define RtlZeroMemory(destination, length) memset((destination), 0, (length))
+#define RtlFillMemory(destination, length, fill) memset((destination), (fill), (length))
+#define RtlCopyMemory(destination, source, length) memcpy((destination), (source), (length))
+#define RtlMoveMemory(destination, source, length) memmove((destination), (source), (length))
+#define ZeroMemory RtlZeroMemory
+#define FillMemory RtlFillMemory
+// The blocks must not overlap; MoveMemory copies overlapping blocks.
+#define CopyMemory RtlCopyMemory
+#define MoveMemory RtlMoveMemory
+
+// The length of a NUL-terminated string in bytes; 0 for NULL.
+ZP_API int WINAPI lstrlenA(LPCSTR text);
+// Copies `source` with its NUL into `destination`; returns `destination`, or NULL when
+// either pointer is NULL.
+ZP_API LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source);
+// Copies at most `length` - 1 bytes of `source` and always ends `destination` with a NUL
+// (nothing is written when `length` is 0 or less); returns `destination`, or NULL when
+// either pointer is NULL.
+ZP_API LPSTR WINAPI lstrcpynA(LPSTR destination, LPCSTR source, int length);
+// Appends `source` to `destination`; returns `destination`, or NULL when either is NULL.
+ZP_API LPSTR WINAPI lstrcatA(LPSTR destination, LPCSTR source);
+// Compare as Win32's word sort does for the ANSI code page (GetACP): characters are
+// weighed in levels. First by kind and letter alone: symbols and punctuation (by code)
+// before digits, digits before letters, letters alphabetically with accented letters
+// beside their base letter ('e' < 'é' < 'f') and without regard to case; hyphens and
+// apostrophes count for nothing at this level, so "coop" and "co-op" sort together. Then
+// accents (the unaccented first), then case (lower before upper: "a" < "A" < "b"; not in
+// lstrcmpiA), and last the hyphens and apostrophes (a word without them first). Bytes
+// outside ASCII in other code pages weigh by their value after ASCII letters. NULL
+// compares as an empty string. The result is negative, 0 or positive.
+ZP_API int WINAPI lstrcmpA(LPCSTR first, LPCSTR second);
+ZP_API int WINAPI lstrcmpiA(LPCSTR first, LPCSTR second);
+#ifndef UNICODE
+#define lstrlen lstrlenA
+#define lstrcpy lstrcpyA
+#define lstrcpyn lstrcpynA
+#define lstrcat lstrcatA
+#define lstrcmp lstrcmpA
+#define lstrcmpi lstrcmpiA
+#endif
+
+// ---- Initialization files ------------------------------------------------------------------
+//
+// Private profiles: .ini files of "[section]" lines and "key=value" lines under them, where
+// section and key names compare without regard to case, blanks around names and values are
+// dropped and lines starting with ';' are comments. `file` is resolved as CreateFileA
+// resolves it: a name without a directory is in the working directory (where Win32 would
+// look in the Windows directory). Changes replace the file whole through a new file beside
+// it, so a failed write leaves the old file as it was.
+
+// Copies the key's value (single or double quotes around it dropped) into `buffer`. Without
+// the key, the default (NULL: "") without its trailing blanks, and GetLastError gives
+// ERROR_FILE_NOT_FOUND. A NULL `key` lists the section's keys, a NULL `section` the file's
+// sections, as NUL-terminated names followed by one more NUL. Text that does not fit is
+// cut: the result is then size - 1 for a value and size - 2 for a list (whose last name is
+// cut and ends with two NULs). The result counts the characters copied without the last NUL.
+ZP_API DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
+                                             LPSTR buffer, DWORD size, LPCSTR file);
+// The key's value read as a number: leading blanks, a sign, decimal digits or 0x and
+// hexadecimal ones; anything after them is ignored and no digits give 0. Without the key,
+// the default.
+ZP_API UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value,
+                                        LPCSTR file);
+// The section's lines ("key=value", comments and empty lines left out) as a list, cut as
+// GetPrivateProfileStringA cuts lists.
+ZP_API DWORD WINAPI GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size,
+                                              LPCSTR file);
+ZP_API DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file);
+// Sets the key (adding the section at the end of the file and the key at the end of the
+// section when they are new, and creating the file); a NULL `value` deletes the key, a NULL
+// `key` the section with all its lines. All three NULL flushes, which returns FALSE as in
+// Win32 (there is nothing to flush: every change is written at once).
+ZP_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
+                                              LPCSTR file);
+#ifndef UNICODE
+#define GetPrivateProfileString GetPrivateProfileStringA
+#define GetPrivateProfileInt GetPrivateProfileIntA
+#define GetPrivateProfileSection GetPrivateProfileSectionA
+#define GetPrivateProfileSectionNames GetPrivateProfileSectionNamesA
+#define WritePrivateProfileString WritePrivateProfileStringA
+#endif
+
+// ---- Debug output ----------------------------------------------------------------------------
+
+// Writes the text to standard error, as a debugger would show it; a NULL text writes nothing.
+ZP_API void WINAPI OutputDebugStringA(LPCSTR text);
+#ifndef UNICODE
+#define OutputDebugString OutputDebugStringA
+#endif
+
+// ---- Local memory ----------------------------------------------------------------------------
+
+#define LMEM_FIXED 0x0000
+#define LMEM_MOVEABLE 0x0002
+#define LMEM_NOCOMPACT 0x0010
+#define LMEM_NODISCARD 0x0020
+#define LMEM_ZEROINIT 0x0040
+#define LMEM_MODIFY 0x0080
+#define LMEM_DISCARDABLE 0x0F00
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+
+// Local blocks are global blocks (as in 32-bit Win32): the same calls with the same flags.
+ZP_API HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+ZP_API HLOCAL WINAPI LocalReAlloc(HLOCAL memory, SIZE_T bytes, UINT flags);
+ZP_API LPVOID WINAPI LocalLock(HLOCAL memory);
+ZP_API BOOL WINAPI LocalUnlock(HLOCAL memory);
+// NULL on success, the handle itself when it is not a block.
+ZP_API HLOCAL WINAPI LocalFree(HLOCAL memory);
+ZP_API SIZE_T WINAPI LocalSize(HLOCAL memory);
+
+// ---- Message texts ---------------------------------------------------------------------------
+
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_SYS_DEFAULT 0x02
+#define SUBLANG_ENGLISH_US 0x01
+#define MAKELANGID(primary, sub) ((((WORD)(sub)) << 10) | (WORD)(primary))
+
+// The text of a message: FORMAT_MESSAGE_FROM_SYSTEM looks the code up among the Win32
+// error codes the platform sets and the HRESULTs of DirectDraw, COM and OLE (texts Win32's
+// own FormatMessage does not have for DirectDraw's codes; on Windows, name those with a
+// table of your own), each ending with "\r\n" as Win32's do; FORMAT_MESSAGE_FROM_STRING
+// formats `source`. Every language gives the English text. Inserts %1 to %99 (with an
+// optional !printf format!, "s" by default) come from `arguments` (a va_list*, or with
+// FORMAT_MESSAGE_ARGUMENT_ARRAY a DWORD_PTR array); %n is a line break, %0 ends the text,
+// %% and %. give the character; FORMAT_MESSAGE_IGNORE_INSERTS leaves inserts as they are. A
+// nonzero FORMAT_MESSAGE_MAX_WIDTH_MASK part makes each of the text's own line breaks a
+// blank (so a system text ends with one, as in Win32); lines are not wrapped. With FORMAT_MESSAGE_ALLOCATE_BUFFER `buffer` is an LPSTR* that receives a
+// LocalAlloc block of at least `size` bytes, which the caller frees with LocalFree.
+// Returns the characters stored without the NUL; 0 on failure with ERROR_MR_MID_NOT_FOUND
+// (an unknown code), ERROR_INSUFFICIENT_BUFFER or ERROR_INVALID_PARAMETER (no buffer, no
+// source, an insert without arguments).
+ZP_API DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id,
+                                   DWORD language_id, LPSTR buffer, DWORD size,
+                                   va_list* arguments);
+#ifndef UNICODE
+#define FormatMessage FormatMessageA
+#endif
 
 #ifdef __cplusplus
 }

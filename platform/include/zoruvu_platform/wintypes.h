@@ -3,8 +3,11 @@
 // pointer-sized integers follow the host's pointer width.
 #pragma once
 
+// A resource script (zoruvu-rc defines RC_INVOKED) takes only this header's macros.
+#ifndef RC_INVOKED
 #include <stddef.h>
 #include <stdint.h>
+#endif
 
 #if defined(ZORUVU_BUILDING_PLATFORM) || defined(ZORUVU_BUILDING_LIBRARY)
 #define ZP_API __attribute__((visibility("default")))
@@ -13,11 +16,28 @@
 #endif
 
 #define WINAPI
+#define WINAPIV
 #define APIENTRY
 #define CALLBACK
+#define PASCAL
 #define STDMETHODCALLTYPE
 #define __stdcall
 #define __cdecl
+
+// The qualifiers of segmented 16-bit pointers, empty in Win32 and here. Only the upper-case
+// forms are given: the lower-case `far` and `near` are common identifiers in C++ code.
+#define FAR
+#define NEAR
+#define CONST const
+
+// Source annotations of later Win32 headers, read by code analysis only.
+#define _In_
+#define _In_opt_
+#define _In_z_
+#define _Out_
+#define _Out_opt_
+#define _Inout_
+#define _Inout_opt_
 
 #ifndef FALSE
 #define FALSE 0
@@ -28,6 +48,10 @@
 #ifndef NULL
 #define NULL nullptr
 #endif
+
+// The buffer size Win32 programs give paths: the longest path of the ANSI file calls, its
+// NUL included.
+#define MAX_PATH 260
 
 #ifdef __cplusplus
 extern "C" {
@@ -83,9 +107,27 @@ typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef WCHAR OLECHAR;
 typedef OLECHAR* BSTR;
-typedef LPCSTR LPCTSTR;
-typedef LPSTR LPTSTR;
+typedef char* PSTR;
+typedef const char* PCSTR;
+typedef WCHAR* PWSTR;
+typedef const WCHAR* PCWSTR;
 typedef COLORREF* LPCOLORREF;
+
+// Text types as a program writes them: ANSI characters, since only the ANSI (...A) calls
+// are provided. TEXT("...") is the literal as it stands.
+#ifndef UNICODE
+typedef char TCHAR;
+typedef unsigned char TBYTE;
+typedef TCHAR* PTCHAR;
+typedef TCHAR* LPTCH;
+typedef TCHAR* PTCH;
+typedef LPSTR LPTSTR;
+typedef LPCSTR LPCTSTR;
+typedef LPSTR PTSTR;
+typedef LPCSTR PCTSTR;
+#define __TEXT(quote) quote
+#define TEXT(quote) __TEXT(quote)
+#endif
 
 typedef void* HANDLE;
 typedef HANDLE* LPHANDLE;

@@ -1,23 +1,21 @@
-// A picture's edge table as plain values, whichever record form its depth uses, so that
-// edging tests compare tables without caring about the form.
+// A picture's edge table as plain values, whichever record form its depth uses (16-bit
+// records at 16 bits per pixel, wide ones at 24 and 32), so that tests build and compare
+// tables without caring about the form. Header-only, on the public headers alone, so that
+// the Windows test program shares it.
 #pragma once
 
-#include <zoruvu_platform/control.h>
+#include <zoruvu/picture.h>
 
 #include <cstdint>
 #include <ostream>
 #include <vector>
-
-#include "core/library_state.h"
-#include "support/library_heap.h"
-#include "support/surface_pixels.h"
-#include "zoruvu/picture.h"
 
 namespace zoruvu_test {
 
 struct EdgeRecord {
   int32_t x, y;
   uint32_t alpha, r, g, b;
+  uint32_t colour() const { return r | g | b; }
   bool operator==(const EdgeRecord&) const = default;
 };
 
@@ -26,11 +24,18 @@ inline void PrintTo(const EdgeRecord& e, std::ostream* out) {
        << std::hex << " rgb 0x" << e.r << " 0x" << e.g << " 0x" << e.b << "}" << std::dec;
 }
 
-// The table in record order; the form follows the depth of the picture's surface.
+// Whether the picture's surface stores 16-bit pixels, and so 16-bit edge records.
+inline bool has_narrow_edges(const tag_vek_Picture& picture) {
+  DDPIXELFORMAT format{};
+  format.dwSize = sizeof format;
+  return picture.Surface && picture.Surface->GetPixelFormat(&format) == DD_OK && format.dwRGBBitCount == 16;
+}
+
+// The table in record order.
 inline std::vector<EdgeRecord> edge_records(const tag_vek_Picture& picture) {
   std::vector<EdgeRecord> out;
   if (!picture.Edges || !picture.Surface) return out;
-  const bool narrow = describe(picture.Surface).ddpfPixelFormat.dwRGBBitCount == 16;
+  const bool narrow = has_narrow_edges(picture);
   for (uint32_t i = 0; i < picture.EdgeCount; ++i) {
     if (narrow) {
       const EdgePoint16& e = static_cast<const EdgePoint16*>(picture.Edges)[i];
@@ -41,18 +46,6 @@ inline std::vector<EdgeRecord> edge_records(const tag_vek_Picture& picture) {
     }
   }
   return out;
-}
-
-// Blocks of LibraryHeap in use, to tell that a call left nothing behind.
-inline long library_blocks() { return static_cast<long>(library_heap_blocks()); }
-
-// True when the surface can be locked, that is when no call left it locked.
-inline bool unlocked(IDirectDrawSurface* surface) {
-  DDSURFACEDESC d{};
-  d.dwSize = sizeof d;
-  if (surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK) return false;
-  surface->Unlock(d.lpSurface);
-  return true;
 }
 
 }  // namespace zoruvu_test

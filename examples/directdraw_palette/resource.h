@@ -1,0 +1,2 @@
+// Identifiers of the palette program's resources.
+#define IDB_STRIPES 101

@@ -1,0 +1,104 @@
+// What the tests of zoruvu-view share: a clean machine for each test, asset folders made
+// on the fly from character pictures, the tool run as the command line runs it, and the
+// images it writes read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "view/display_session.h"
+
+namespace view_test {
+
+// Every test starts and ends with the platform's settings back at their defaults.
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// A folder of this process under the system's temporary folder, removed with everything
+// in it when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+
+  const std::string& path() const { return path_; }
+  // path()/name; the folders on the way are made.
+  std::string file(const std::string& name) const;
+  // Writes the bytes to path()/name and returns that path.
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// A picture drawn in characters, one string per row; `colours` gives each character's
+// 0x00RRGGBB colour. The top-left character is the colour key's colour.
+struct Art {
+  std::vector<std::string> rows;
+  std::map<char, uint32_t> colours;
+
+  int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
+  int height() const { return static_cast<int>(rows.size()); }
+  uint32_t at(int x, int y) const { return colours.at(rows[y][x]); }
+};
+
+// The usual colours: '.' magenta (the key), '#' dark red, 'w' white, 'n' a magenta that
+// differs from the key only below the 16-bit channels' precision, 'k' black.
+std::map<char, uint32_t> standard_colours();
+
+// A 24-bit bitmap file of the art.
+std::vector<uint8_t> bitmap_file(const Art& art);
+// A GIF mask file: each character's coverage (0..255) as the green of its palette entry.
+std::vector<uint8_t> mask_file(const std::vector<std::string>& rows,
+                               const std::map<char, uint8_t>& coverage);
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+// The tool run with these arguments, as from the command line.
+ToolRun run_tool(const std::vector<std::string>& arguments);
+
+// An image as 0x00RRGGBB words, row by row from the top.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+// Decoded with libpng; an empty image when the file is not a PNG it reads.
+RgbImage read_png(const std::string& path);
+// A 24-bit bottom-up bitmap file as vek_SurfaceToBitmap writes it; empty otherwise.
+RgbImage read_bitmap24(const std::string& path);
+
+// The depths the tool can set, with their names, for parameterised tests.
+struct Depth {
+  const char* name;
+  view::DisplayDepth depth;
+};
+inline constexpr Depth kDepths[] = {{"16", view::DisplayDepth::k16},
+                                    {"16-555", view::DisplayDepth::k16Rgb555},
+                                    {"24", view::DisplayDepth::k24},
+                                    {"32", view::DisplayDepth::k32}};
+inline void PrintTo(const Depth& depth, std::ostream* out) { *out << depth.name; }
+struct DepthName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.name;
+    for (char& c : name) c = c == '-' ? '_' : c;
+    return "bits" + name;
+  }
+};
+
+}  // namespace view_test
