@@ -101,15 +101,37 @@ bool collect_edges(const POINT* points, const INT* counts, int polygons, std::ve
   return true;
 }
 
-// Keeps the active edges ordered by column; from one row to the next the order barely
-// changes, so insertion sort is close to linear.
-void sort_by_column(std::vector<ActiveEdge>& active) {
-  for (size_t i = 1; i < active.size(); ++i) {
-    ActiveEdge e = active[i];
+// Insertion sort of the first `count` edges by column, giving up (false) after `budget`
+// moves with the edges still a permutation of themselves.
+bool insertion_sort_within(std::vector<ActiveEdge>& active, size_t count, size_t budget) {
+  for (size_t i = 1; i < count; ++i) {
+    const ActiveEdge e = active[i];
     size_t j = i;
-    for (; j > 0 && active[j - 1].x > e.x; --j) active[j] = active[j - 1];
+    for (; j > 0 && active[j - 1].x > e.x; --j) {
+      if (budget-- == 0) {
+        active[j] = e;
+        return false;
+      }
+      active[j] = active[j - 1];
+    }
     active[j] = e;
   }
+  return true;
+}
+
+// Keeps the active edges ordered by column. The edges that joined at this row (from
+// `joined` on) are sorted among themselves and merged in; from one row to the next the
+// order of the others barely changes, so insertion sort is close to linear there. Where
+// many edges cross at once (hundreds of overlapping polygons) the insertion sort gives up
+// after a budget of moves proportional to the count and a full sort finishes: the work
+// stays n log n a row whatever the polygons.
+void sort_by_column(std::vector<ActiveEdge>& active, size_t joined) {
+  const auto by_column = [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; };
+  joined = std::min(joined, active.size());
+  const auto middle = active.begin() + static_cast<std::ptrdiff_t>(joined);
+  std::sort(middle, active.end(), by_column);
+  if (!insertion_sort_within(active, joined, 8 * joined + 64)) std::sort(active.begin(), middle, by_column);
+  std::inplace_merge(active.begin(), middle, active.end(), by_column);
 }
 
 void spans_of_row(const std::vector<ActiveEdge>& active, int fill_mode, std::vector<Span>& spans) {
@@ -161,6 +183,7 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
   for (int64_t y = band_top; y < y_end;) {
     if (++stops > kMostScanStops) return false;
     std::erase_if(active, [&](const ActiveEdge& e) { return e.y_bottom <= y; });
+    const size_t joined = active.size();
     while (next < edges.size() && edges[next].y_top <= y) active.push_back(ActiveEdge::start(edges[next++]));
     if (active.empty()) {  // a gap between polygons: jump to the next edge
       emit_band(band_spans, band_top, y, boxes);
@@ -169,7 +192,7 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
       y = band_top = edges[next].y_top;
       continue;
     }
-    sort_by_column(active);
+    sort_by_column(active, joined);
     spans_of_row(active, fill_mode, spans);
     if (!(spans == band_spans)) {
       emit_band(band_spans, band_top, y, boxes);

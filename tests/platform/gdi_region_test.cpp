@@ -2,6 +2,7 @@
 // rules against hand-made shapes and against a per-pixel reference.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -254,6 +255,42 @@ TEST(Regions, APolygonOfMoreThanAMillionBandsOrScanRowsIsRefused) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(GetRegionData(r, 0, nullptr), sizeof(RGNDATAHEADER) + 999 * sizeof(RECT));  // the apex row is empty
   DeleteObject(r);
+}
+
+// Tens of thousands of overlapping polygons (a star fill of many stars over a small area)
+// cost n log n a scan row: the order of the active edges is never sorted edge by edge. The
+// region of identical stars, and of stars on a handful of places, is that of the distinct
+// ones.
+TEST(Regions, ManyOverlappingPolygonsAreScannedQuicklyAndExactly) {
+  constexpr int kStars = 100000;
+  constexpr int kPlaces = 7;
+  std::vector<POINT> points;
+  std::vector<INT> counts;
+  std::vector<POINT> distinct_points;
+  std::vector<INT> distinct_counts;
+  for (int i = 0; i < kStars; ++i) {
+    const auto star = pentagram(20 + 3 * (i % kPlaces), 20 + (i % kPlaces), 15);
+    points.insert(points.end(), star.begin(), star.end());
+    counts.push_back(5);
+    if (i < kPlaces) {
+      distinct_points.insert(distinct_points.end(), star.begin(), star.end());
+      distinct_counts.push_back(5);
+    }
+  }
+  const auto start = std::chrono::steady_clock::now();
+  HRGN many = CreatePolyPolygonRgn(points.data(), counts.data(), kStars, WINDING);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_NE(many, nullptr);
+  EXPECT_LT(seconds, 10.0) << "the scan sorts its active edges one by one";
+  HRGN few = CreatePolyPolygonRgn(distinct_points.data(), distinct_counts.data(), kPlaces, WINDING);
+  ASSERT_NE(few, nullptr);
+  EXPECT_TRUE(EqualRgn(many, few));
+  int wrong = 0;
+  for (int y = 0; y < 45; ++y)
+    for (int x = 0; x < 60; ++x)
+      wrong += (PtInRegion(few, x, y) != 0) != reference_inside(distinct_points, distinct_counts, WINDING, x, y);
+  EXPECT_EQ(wrong, 0);
+  for (HRGN r : {many, few}) DeleteObject(r);
 }
 
 TEST(Regions, RandomPolygonsMatchThePerPixelReference) {
