@@ -83,7 +83,18 @@ void reticulate(Stage& st, FuzzInput& in) {
   const DWORD total = in.byte() >= 0xF0 ? static_cast<DWORD>(in.edgy()) & 0xFFFF : in.pick(20);
   const DWORD step = any_step(in, total);
   const BOOL keyed = in.flag();
-  const RECT allowed = long_rect(x, y, int64_t{x} + source.right - source.left, int64_t{y} + source.bottom - source.top);
+  // A well-formed source rectangle, a destination point near the surface and a grid whose
+  // cell edges stay far from 2^31 put the cells inside the rectangle at (x, y); an inverted
+  // rectangle or sums that wrap at 32 bits put them where the machine's arithmetic does,
+  // anywhere on the destination.
+  const auto near = [](int64_t v) { return v >= -(1 << 20) && v <= (1 << 20); };
+  const bool plain = source.left <= source.right && source.top <= source.bottom && near(x) && near(y) &&
+                     near(source.left) && near(source.top) && near(source.right) && near(source.bottom) &&
+                     uint64_t{columns} * uint64_t(source.right - source.left) < (1u << 31) &&
+                     uint64_t{rows} * uint64_t(source.bottom - source.top) < (1u << 31);
+  const RECT allowed =
+      plain ? long_rect(x, y, int64_t{x} + source.right - source.left, int64_t{y} + source.bottom - source.top)
+            : surface_rect(st.dest->surface());
   st.draw(allowed, src, "vek_ShowReticulate", [&] {
     vek_ShowReticulate(st.dest->surface(), x, y, src, in.byte() >= 0xF8 ? nullptr : &source, columns, rows, total,
                        step, keyed);
