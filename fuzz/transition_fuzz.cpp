@@ -117,6 +117,10 @@ void star_fill(Stage& st, FuzzInput& in) {
   const bool rings = in.flag();
   const bool host_clipper = in.flag();
   IDirectDrawClipper* clipper = in.byte() >= 0xF8 ? nullptr : st.clipper;
+  // The work of a star fill follows the number of stars the host asks for (each is a
+  // polygon of the region), as a frame's work follows the sprites it draws; counts past a
+  // few thousand only take longer.
+  if (int64_t{std::max(a, 0)} * std::max(b, 0) > 4096) return;
   dest->SetClipper(host_clipper ? st.host_clipper : nullptr);
   IDirectDrawSurface* src = st.source;
   st.draw(dest_rect, src, rings ? "vek_ShowStarFill" : "vek_ShowStarFill2", [&] {
