@@ -108,7 +108,7 @@ void BM_PresentFullScreen640x480x16(benchmark::State& state) {
     // Let the window reach the screen's size before timing.
     for (int i = 0; i < 100; ++i) {
       MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {}
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
       int w = 0, h = 0;
       SDL_GetRendererOutputSize(renderer, &w, &h);
       if (w == 1920 && h == 1080) break;

@@ -1,7 +1,10 @@
 // Plain copies of a picture through DirectDraw's BltFast, clipped by hand when DirectDraw
 // refuses the rectangle, followed by the picture's edge drawer.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "core/surface_size.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/globals.h"
 #include "zoruvu/picture.h"
@@ -14,16 +17,6 @@ DWORD copy_flags() {
 
 bool edges_wanted(const tag_vek_Picture& picture) {
   return picture.EdgeCount != 0 && Param1 != 0;
-}
-
-bool surface_size(IDirectDrawSurface* surface, LONG* width, LONG* height) {
-  DDSURFACEDESC desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
-  *width = static_cast<LONG>(desc.dwWidth);
-  *height = static_cast<LONG>(desc.dwHeight);
-  return true;
 }
 
 HRESULT copy(LONG x, LONG y, tag_vek_Picture& picture, RECT source) {
@@ -42,7 +35,7 @@ bool restored_source(tag_vek_Picture& picture) {
 // DX and DY become 0 where the picture hung over the left or top border.
 void clipped_blt_fast(tag_vek_Picture& picture) {
   LONG width, height;
-  if (!surface_size(DescSurface, &width, &height)) return;
+  if (!zoruvu::surface_size(DescSurface, &width, &height)) return;
   const int64_t x = DX, y = DY, w = picture.Rect.right, h = picture.Rect.bottom;
   if (x >= width || y >= height || x + w <= 0 || y + h <= 0) return;
   RECT source;
@@ -91,23 +84,34 @@ extern "C" ZORUVU_API void VEKAPI vek_BltFastEx(void) {
     clip = *reinterpret_cast<const RECT*>(Param2);
   } else {
     LONG width, height;
-    if (!surface_size(DescSurface, &width, &height)) return;
+    if (!zoruvu::surface_size(DescSurface, &width, &height)) return;
     clip = RECT{0, 0, width, height};
   }
   int64_t x = DX, y = DY;
   const int64_t right = x + (static_cast<int64_t>(s.right) - s.left);
   const int64_t bottom = y + (static_cast<int64_t>(s.bottom) - s.top);
   if (x >= clip.right || y >= clip.bottom || right <= clip.left || bottom <= clip.top) return;
+  // The source is cut in 64 bits. Its left and top only grow, its right and bottom stay
+  // above them; a left or top pushed past the LONG range (a position far left of or above
+  // the clip) lies right of or below every picture, so nothing would show.
+  int64_t left = s.left, top = s.top, source_right = s.right, source_bottom = s.bottom;
   if (x < clip.left) {
-    s.left += static_cast<LONG>(clip.left - x);
-    x = DX = clip.left;
+    left += clip.left - x;
+    x = clip.left;
   }
   if (y < clip.top) {
-    s.top += static_cast<LONG>(clip.top - y);
-    y = DY = clip.top;
+    top += clip.top - y;
+    y = clip.top;
   }
-  if (right > clip.right) s.right -= static_cast<LONG>(right - clip.right);
-  if (bottom > clip.bottom) s.bottom -= static_cast<LONG>(bottom - clip.bottom);
+  if (right > clip.right) source_right -= right - clip.right;
+  if (bottom > clip.bottom) source_bottom -= bottom - clip.bottom;
+  if (left > INT32_MAX || top > INT32_MAX) return;
+  DX = static_cast<int32_t>(x);
+  DY = static_cast<int32_t>(y);
+  // A right or bottom beyond the LONG range lies beyond every picture just as well.
+  s = RECT{static_cast<LONG>(left), static_cast<LONG>(top),
+           static_cast<LONG>(std::min<int64_t>(source_right, INT32_MAX)),
+           static_cast<LONG>(std::min<int64_t>(source_bottom, INT32_MAX))};
   const HRESULT r = copy(static_cast<LONG>(x), static_cast<LONG>(y), *picture, s);
   if (r == DDERR_SURFACELOST && restored_source(*picture)) {
     copy(static_cast<LONG>(x), static_cast<LONG>(y), *picture, s);

@@ -2,14 +2,17 @@
 # As root it installs what is missing through apt; otherwise it names what to install.
 
 ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
-  libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsdl2-dev fonts-dejavu-core fonts-arphic-uming fonts-liberation)
+  libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsdl2-dev libx11-dev fonts-dejavu-core
+  fonts-arphic-uming fonts-liberation)
 # What a program using the library needs at run time (the libzoruvu package depends on them):
 # FreeType and fontconfig for text, libpng, libjpeg-turbo and giflib for OLE pictures, pixman
-# for regions, SDL2 for windows.
+# for regions, SDL2 for windows and libX11 for what SDL2 does not tell about an X desktop.
 ZORUVU_RUNTIME_PACKAGES=(libfreetype6 libfontconfig1 libpng16-16 libjpeg62-turbo libgif7
-  libpixman-1-0 libsdl2-2.0-0)
+  libpixman-1-0 libsdl2-2.0-0 libx11-6)
+# The real-window tests run on a virtual X server (xvfb) once bare and once under a window
+# manager (openbox); xprop (x11-utils) tells when the manager has taken the screen.
 ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev
-  file xvfb doxygen)
+  file xvfb openbox x11-utils doxygen)
 # Running the Windows test programs: 32 and 64-bit Wine and a virtual X server.
 ZORUVU_WINE_PACKAGES=(wine wine32:i386 wine64 xvfb)
 ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev libsdl2-ttf-dev libsdl2-gfx-dev xvfb)

@@ -9,7 +9,7 @@ namespace {
 // products, truncated quotients), and DestRect itself from area_steps on.
 RECT area_of_step(const RECT& d, DWORD area_steps, DWORD step) {
   if (step >= area_steps) return d;
-  const int64_t cx = (d.left + d.right) / 2, cy = (d.top + d.bottom) / 2;
+  const int64_t cx = (int64_t{d.left} + d.right) / 2, cy = (int64_t{d.top} + d.bottom) / 2;
   const auto part = [&](int64_t length) { return length * step / area_steps; };
   return RECT{zoruvu::saturate_to_int32(cx - part(cx - d.left)),
               zoruvu::saturate_to_int32(cy - part(cy - d.top)),

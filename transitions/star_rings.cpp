@@ -1,11 +1,14 @@
 // vek_ShowStarFill: stars on concentric rings about the destination's centre; the rings
 // spread to just beyond the corners and twist into a spiral as the steps go on.
+#include <algorithm>
+
 #include "transitions/star_shape.h"
 #include "zoruvu/transitions.h"
 
 namespace {
 
 constexpr double kDegree = 0.017453292519943295;  // pi / 180
+constexpr double kLargestRadius = 2147483647.0;
 
 // The rings of one step, all in double precision. Ring r has radius r G and is turned by
 // r H degrees; its stars lie A degrees apart from there, angle 0 straight up and angles
@@ -25,13 +28,16 @@ Rings rings_of_step(const RECT& d, int ring_count, int stars_per_ring, int twist
   const int64_t hw = (int64_t{d.right} - d.left) / 2, hh = (int64_t{d.bottom} - d.top) / 2;
   const double reach = std::sqrt(static_cast<double>(hw) * hw + static_cast<double>(hh) * hh) + 2.0;
   r.spread = step < spread_steps ? reach * step / spread_steps : reach;
-  r.cx = (d.left + d.right) / 2;
-  r.cy = (d.top + d.bottom) / 2;
+  // The centre of any rectangle fits a 32-bit word; the sum of its sides may not.
+  r.cx = static_cast<int32_t>((int64_t{d.left} + d.right) / 2);
+  r.cy = static_cast<int32_t>((int64_t{d.top} + d.bottom) / 2);
   r.twist = twist * r.spread / reach / ring_count;
   r.spacing = ring_count > 1 ? (r.spread - 1) / (ring_count - 1) : 0.0;
   r.star_angle = static_cast<double>(360 / stars_per_ring);
-  r.rx = static_cast<double>(radius_x) * step / grow_steps;
-  r.ry = static_cast<double>(radius_y) * step / grow_steps;
+  // Radii past what a 32-bit offset holds are taken as the largest, as the grid's are:
+  // saturating each vertex offset on its own instead would bend the stars.
+  r.rx = std::clamp(static_cast<double>(radius_x) * step / grow_steps, -kLargestRadius, kLargestRadius);
+  r.ry = std::clamp(static_cast<double>(radius_y) * step / grow_steps, -kLargestRadius, kLargestRadius);
   return r;
 }
 

@@ -2,6 +2,7 @@
 // them in.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +54,22 @@ class StarList {
   int count() const { return count_; }
   const POINT* points() const { return points_; }
   const INT* counts() const { return counts_; }
+  const POINT* star(int i) const { return points_ + static_cast<size_t>(i) * 5; }
 
   // Appends the star centred on (x, y) with radii rx, ry: vertex k is
   // (x + trunc(rx sin(k a)), y - trunc(ry cos(k a))).
   void add(const StarShape& shape, int32_t x, int32_t y, double rx, double ry);
+  // Keeps the stars for which wanted(star's five vertices) holds, in their order.
+  template <class Wanted>
+  void keep_if(Wanted&& wanted) {
+    int kept = 0;
+    for (int i = 0; i < count_; ++i) {
+      if (!wanted(star(i))) continue;
+      if (kept != i) std::copy(star(i), star(i) + 5, points_ + static_cast<size_t>(kept) * 5);
+      ++kept;
+    }
+    count_ = kept;
+  }
   void release();
 
  private:
@@ -68,9 +81,15 @@ class StarList {
 
 // The region of the stars (WINDING), installed as the clip list of `clipper` on the
 // destination for one Blt of src_rect onto dest_rect with DDBLT_WAIT. The lists are
-// released as soon as the region is made. Afterwards the destination has the clipper it
-// had before the call attached again (none in the usual case); the clipper keeps the star
-// clip list. Draws nothing when the region or its data cannot be had.
+// released as soon as the region is made.
+//
+// Before the region is made, stars that cover no pixel the blit can draw (inside
+// dest_rect and the destination surface) are left out, and stars larger than a few screens
+// are cut to those pixels (star_reach.h): the region has the stars' pixels there, and the
+// clipper keeps that star clip list. Afterwards the
+// destination has the clipper it had before the call attached again (none in the usual
+// case), or none when that cannot be put back. Draws nothing when the region or its data
+// cannot be had, or when the clipper cannot be attached or take the list.
 void reveal_through_stars(StarList& stars, IDirectDrawSurface* dest, const RECT* dest_rect,
                           IDirectDrawClipper* clipper, IDirectDrawSurface* src,
                           const RECT* src_rect);

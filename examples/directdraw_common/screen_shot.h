@@ -5,11 +5,10 @@
 
 #include <windows.h>
 #include <ddraw.h>
-#include <string.h>
 
 inline BOOL SaveScreenShot(LPDIRECTDRAWSURFACE primary, const RECT* area, LPCSTR file_name) {
   DDSURFACEDESC ddsd;
-  memset(&ddsd, 0, sizeof(ddsd));
+  ZeroMemory(&ddsd, sizeof(ddsd));
   ddsd.dwSize = sizeof(ddsd);
   PALETTEENTRY colours[256] = {};
   LPDIRECTDRAWPALETTE palette = NULL;
@@ -41,7 +40,7 @@ inline BOOL SaveScreenShot(LPDIRECTDRAWSURFACE primary, const RECT* area, LPCSTR
     const BYTE* source = (const BYTE*)ddsd.lpSurface + (area->top + y) * ddsd.lPitch + area->left * bytes;
     for (LONG x = 0; x < width && x < 4096; ++x) {
       DWORD pixel = 0;
-      memcpy(&pixel, source + x * bytes, bytes);
+      CopyMemory(&pixel, source + x * bytes, bytes);
       BYTE r, g, b;
       if (bytes == 1) {
         r = colours[pixel].peRed, g = colours[pixel].peGreen, b = colours[pixel].peBlue;

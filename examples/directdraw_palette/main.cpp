@@ -1,10 +1,13 @@
 // Palette cycling: a DirectDraw program of the 8-bit era, starting at WinMain. It sets
 // 640 x 480 x 8 full screen, takes the screen's palette from the colour table of its bitmap
-// resource, copies the bitmap's colour indices onto the back buffer through a lock, and
-// turns the last 16 palette entries by one every frame, so that the stripes flow without
-// a pixel being redrawn.
+// resource, tiles the bitmap over the back buffer with GDI (which gives each pixel the
+// palette entry of its colour), and turns the last 16 palette entries by one every frame,
+// so that the stripes flow without a pixel being redrawn. It cycles only while it is the
+// active program, and waits for messages while it is not.
 //
-//   directdraw_palette [-frames N] [-shot file.bmp]
+//   directdraw_palette [-frames N [-hold]] [-shot file.bmp]
+//
+// -hold keeps the last frame on the screen until the window is closed.
 #include <windows.h>
 #include <ddraw.h>
 #include <stdio.h>
@@ -21,6 +24,8 @@ static LPDIRECTDRAW lpDD;
 static LPDIRECTDRAWSURFACE lpDDSPrimary, lpDDSBack;
 static LPDIRECTDRAWPALETTE lpDDPal;
 static PALETTEENTRY colours[256];
+static BOOL bActive;    // the program is the active one: WM_ACTIVATEAPP
+static BOOL bClosed;    // the window was asked to close
 static BOOL bQuit;
 
 // The bitmap resource's header, colour table and pixels, as the resource holds them.
@@ -43,36 +48,51 @@ static BOOL LoadPalette(const BITMAPINFOHEADER* bitmap) {
   return lpDDSPrimary->SetPalette(lpDDPal) == DD_OK;
 }
 
-// The bitmap's indices tiled over the surface.
-static void TileIndices(LPDIRECTDRAWSURFACE surface, const BITMAPINFOHEADER* bitmap) {
+// The bitmap resource tiled over the surface through GDI. The surface has no palette of its
+// own, so its DC matches the bitmap's colours against the primary surface's palette.
+static BOOL TileBitmap(HINSTANCE hInstance, LPDIRECTDRAWSURFACE surface, int id) {
+  HBITMAP hbm = (HBITMAP)LoadImage(hInstance, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  if (hbm == NULL) return FALSE;
+  BITMAP bm;
+  GetObject(hbm, sizeof(bm), &bm);
   DDSURFACEDESC ddsd;
-  memset(&ddsd, 0, sizeof(ddsd));
+  ZeroMemory(&ddsd, sizeof(ddsd));
   ddsd.dwSize = sizeof(ddsd);
-  if (surface->Lock(NULL, &ddsd, DDLOCK_WAIT, NULL) != DD_OK) return;
-  const int count = bitmap->biClrUsed ? (int)bitmap->biClrUsed : 256;
-  const BYTE* bits = (const BYTE*)bitmap + bitmap->biSize + count * sizeof(RGBQUAD);
-  const LONG width = bitmap->biWidth, height = bitmap->biHeight;
-  const LONG stride = (width + 3) & ~3;
-  for (DWORD y = 0; y < ddsd.dwHeight; ++y) {
-    const BYTE* row = bits + (height - 1 - (LONG)y % height) * stride;  // bottom-up rows
-    BYTE* target = (BYTE*)ddsd.lpSurface + y * ddsd.lPitch;
-    for (DWORD x = 0; x < ddsd.dwWidth; ++x) target[x] = row[x % width];
+  surface->GetSurfaceDesc(&ddsd);
+  HDC hdcImage = CreateCompatibleDC(NULL);
+  HGDIOBJ old = SelectObject(hdcImage, hbm);
+  HDC hdc;
+  BOOL ok = surface->GetDC(&hdc) == DD_OK;
+  if (ok) {
+    for (DWORD y = 0; y < ddsd.dwHeight; y += bm.bmHeight)
+      for (DWORD x = 0; x < ddsd.dwWidth; x += bm.bmWidth)
+        BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, hdcImage, 0, 0, SRCCOPY);
+    surface->ReleaseDC(hdc);
   }
-  surface->Unlock(NULL);
+  SelectObject(hdcImage, old);
+  DeleteDC(hdcImage);
+  DeleteObject(hbm);
+  return ok;
 }
 
 static void CyclePalette(void) {
   PALETTEENTRY first = colours[CYCLE_FIRST];
-  memmove(&colours[CYCLE_FIRST], &colours[CYCLE_FIRST + 1], (CYCLE_COUNT - 1) * sizeof(PALETTEENTRY));
+  MoveMemory(&colours[CYCLE_FIRST], &colours[CYCLE_FIRST + 1], (CYCLE_COUNT - 1) * sizeof(PALETTEENTRY));
   colours[CYCLE_FIRST + CYCLE_COUNT - 1] = first;
   lpDDPal->SetEntries(0, CYCLE_FIRST, CYCLE_COUNT, &colours[CYCLE_FIRST]);
 }
 
 LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ACTIVATEAPP:
+      bActive = (BOOL)wParam;
+      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) PostMessage(hWnd, WM_CLOSE, 0, 0);
       return 0;
+    case WM_CLOSE:
+      bClosed = TRUE;
+      break;
     case WM_DESTROY:
       bQuit = TRUE;
       PostQuitMessage(0);
@@ -84,16 +104,18 @@ LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
   (void)hPrevInstance;
   int frames = -1;
+  BOOL hold = FALSE;
   const char* shot = NULL;
   char options[512];
   strncpy(options, lpCmdLine, sizeof(options) - 1);
   options[sizeof(options) - 1] = '\0';
   for (char* word = strtok(options, " \t"); word; word = strtok(NULL, " \t")) {
     if (strcmp(word, "-frames") == 0 && (word = strtok(NULL, " \t"))) frames = atoi(word);
+    else if (strcmp(word, "-hold") == 0) hold = TRUE;
     else if (strcmp(word, "-shot") == 0) shot = strtok(NULL, " \t");
   }
   WNDCLASS wc;
-  memset(&wc, 0, sizeof(wc));
+  ZeroMemory(&wc, sizeof(wc));
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = hInstance;
   wc.lpszClassName = "PaletteCycling";
@@ -105,7 +127,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
   const BITMAPINFOHEADER* stripes = LockBitmapResource(hInstance, IDB_STRIPES);
   DDSURFACEDESC ddsd;
-  memset(&ddsd, 0, sizeof(ddsd));
+  ZeroMemory(&ddsd, sizeof(ddsd));
   ddsd.dwSize = sizeof(ddsd);
   ddsd.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
   ddsd.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
@@ -115,30 +137,35 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
   if (stripes == NULL || DirectDrawCreate(NULL, &lpDD, NULL) != DD_OK ||
       lpDD->SetCooperativeLevel(hwnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) != DD_OK ||
       lpDD->SetDisplayMode(640, 480, 8) != DD_OK || lpDD->CreateSurface(&ddsd, &lpDDSPrimary, NULL) != DD_OK ||
-      lpDDSPrimary->GetAttachedSurface(&caps, &lpDDSBack) != DD_OK || !LoadPalette(stripes)) {
+      lpDDSPrimary->GetAttachedSurface(&caps, &lpDDSBack) != DD_OK || !LoadPalette(stripes) ||
+      !TileBitmap(hInstance, lpDDSBack, IDB_STRIPES)) {
     MessageBox(hwnd, "DirectDraw could not be set up at 8 bits", "Palette cycling", MB_OK);
     return 1;
   }
-  TileIndices(lpDDSBack, stripes);
   lpDDSPrimary->Flip(NULL, DDFLIP_WAIT);
 
   MSG msg;
   int frame = 0;
-  while (!bQuit && frame != frames) {
+  while (!bQuit) {
     if (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
-      continue;
+    } else if (bActive && frame != frames) {
+      CyclePalette();
+      ++frame;
+      Sleep(1);
+    } else if (frame == frames && !hold) {
+      break;
+    } else {
+      WaitMessage();  // nothing to cycle until the program is active again, or asked to end
     }
-    CyclePalette();
-    ++frame;
-    Sleep(1);
   }
   if (shot) {
     RECT area = {0, 0, 640, 480};
     if (!SaveScreenShot(lpDDSPrimary, &area, shot)) return 1;
   }
   printf("%d frames cycled\n", frame);
+  if (bClosed) printf("asked to close\n");
   lpDDPal->Release();
   lpDDSPrimary->Release();
   lpDD->Release();

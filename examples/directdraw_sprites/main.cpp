@@ -1,13 +1,16 @@
 // Bouncing balls: a DirectDraw program as they were written, starting at WinMain. It puts
 // 640 x 480 x 16 on the screen, full screen with a flipping back buffer (or, with -window,
 // in a 320 x 240 window with an off-screen back buffer copied through a clipper), copies
-// its bitmap resources to off-screen surfaces, tiles the backdrop, moves colour-keyed
-// balls and writes its title with GDI, until Escape, or for -frames N frames.
+// its bitmap resources to off-screen surfaces with GDI (stretched to the surface: the
+// backdrop's tiles are half size in the window), tiles the backdrop, moves colour-keyed
+// balls and writes its title with GDI, until Escape, or for -frames N frames. It draws only
+// while it is the active program, and waits for messages while it is not.
 //
-//   directdraw_sprites [-window] [-frames N] [-shot file.bmp]
+//   directdraw_sprites [-window] [-frames N [-hold]] [-shot file.bmp]
 //
-// -shot saves what the screen shows at the end (the whole screen full screen, the
-// window's client area windowed).
+// -hold keeps the last frame on the screen until the window is closed. -shot saves what
+// the screen shows at the end (the whole screen full screen, the window's client area
+// windowed).
 #include <windows.h>
 #include <ddraw.h>
 #include <stdio.h>
@@ -22,12 +25,19 @@
 
 static int min(int a, int b) { return a < b ? a : b; }
 
+static void OffsetRectBy(RECT* rect, POINT offset) {
+  rect->left += offset.x, rect->right += offset.x, rect->top += offset.y, rect->bottom += offset.y;
+}
+
 static LPDIRECTDRAW lpDD;
 static LPDIRECTDRAWSURFACE lpDDSPrimary, lpDDSBack, lpDDSBackdrop, lpDDSBall;
 static LPDIRECTDRAWCLIPPER lpClipper;
 static HWND hwndMain;
+static RECT rcWindow;   // the client area on the screen, kept by WM_MOVE and WM_SIZE
 static BOOL bWindowed;
-static int nWidth, nHeight;
+static int nWidth, nHeight, nTile;
+static BOOL bActive;    // the program is the active one: WM_ACTIVATEAPP
+static BOOL bClosed;    // the window was asked to close
 static BOOL bQuit;
 
 struct Ball {
@@ -35,30 +45,44 @@ struct Ball {
 };
 static Ball balls[NUM_BALLS] = {{10, 20, 3, 2}, {200, 40, -2, 3}, {100, 150, 4, -3}, {250, 100, -3, -2}};
 
-// A bitmap resource on an off-screen surface of its size, copied through GDI.
-static LPDIRECTDRAWSURFACE LoadBitmapSurface(HINSTANCE hInstance, int id) {
-  HBITMAP hbm = (HBITMAP)LoadImage(hInstance, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-  if (hbm == NULL) return NULL;
+// Copies a bitmap onto the whole of a surface through GDI, stretching it when their sizes
+// differ.
+static HRESULT CopyBitmap(LPDIRECTDRAWSURFACE surface, HBITMAP hbm) {
   BITMAP bm;
   GetObject(hbm, sizeof(bm), &bm);
   DDSURFACEDESC ddsd;
-  memset(&ddsd, 0, sizeof(ddsd));
+  ZeroMemory(&ddsd, sizeof(ddsd));
+  ddsd.dwSize = sizeof(ddsd);
+  ddsd.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+  surface->GetSurfaceDesc(&ddsd);
+  HDC hdcImage = CreateCompatibleDC(NULL);
+  HGDIOBJ old = SelectObject(hdcImage, hbm);
+  HDC hdc;
+  HRESULT hr = surface->GetDC(&hdc);
+  if (hr == DD_OK) {
+    StretchBlt(hdc, 0, 0, ddsd.dwWidth, ddsd.dwHeight, hdcImage, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    surface->ReleaseDC(hdc);
+  }
+  SelectObject(hdcImage, old);
+  DeleteDC(hdcImage);
+  return hr;
+}
+
+// A bitmap resource on an off-screen surface of width x height.
+static LPDIRECTDRAWSURFACE LoadBitmapSurface(HINSTANCE hInstance, int id, int width, int height) {
+  HBITMAP hbm = (HBITMAP)LoadImage(hInstance, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  if (hbm == NULL) return NULL;
+  DDSURFACEDESC ddsd;
+  ZeroMemory(&ddsd, sizeof(ddsd));
   ddsd.dwSize = sizeof(ddsd);
   ddsd.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
   ddsd.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  ddsd.dwWidth = bm.bmWidth;
-  ddsd.dwHeight = bm.bmHeight;
+  ddsd.dwWidth = width;
+  ddsd.dwHeight = height;
   LPDIRECTDRAWSURFACE surface = NULL;
-  if (lpDD->CreateSurface(&ddsd, &surface, NULL) == DD_OK) {
-    HDC hdcImage = CreateCompatibleDC(NULL);
-    HGDIOBJ old = SelectObject(hdcImage, hbm);
-    HDC hdc;
-    if (surface->GetDC(&hdc) == DD_OK) {
-      BitBlt(hdc, 0, 0, bm.bmWidth, bm.bmHeight, hdcImage, 0, 0, SRCCOPY);
-      surface->ReleaseDC(hdc);
-    }
-    SelectObject(hdcImage, old);
-    DeleteDC(hdcImage);
+  if (lpDD->CreateSurface(&ddsd, &surface, NULL) == DD_OK && CopyBitmap(surface, hbm) != DD_OK) {
+    surface->Release();
+    surface = NULL;
   }
   DeleteObject(hbm);
   return surface;
@@ -67,11 +91,11 @@ static LPDIRECTDRAWSURFACE LoadBitmapSurface(HINSTANCE hInstance, int id) {
 // The colour key is the surface's own top-left pixel.
 static void KeyOnTopLeft(LPDIRECTDRAWSURFACE surface) {
   DDSURFACEDESC ddsd;
-  memset(&ddsd, 0, sizeof(ddsd));
+  ZeroMemory(&ddsd, sizeof(ddsd));
   ddsd.dwSize = sizeof(ddsd);
   if (surface->Lock(NULL, &ddsd, DDLOCK_WAIT, NULL) != DD_OK) return;
   DWORD pixel = 0;
-  memcpy(&pixel, ddsd.lpSurface, ddsd.ddpfPixelFormat.dwRGBBitCount / 8);
+  CopyMemory(&pixel, ddsd.lpSurface, ddsd.ddpfPixelFormat.dwRGBBitCount / 8);
   surface->Unlock(NULL);
   DDCOLORKEY key = {pixel, pixel};
   surface->SetColorKey(DDCKEY_SRCBLT, &key);
@@ -80,7 +104,7 @@ static void KeyOnTopLeft(LPDIRECTDRAWSURFACE surface) {
 static BOOL InitDirectDraw(HINSTANCE hInstance) {
   if (DirectDrawCreate(NULL, &lpDD, NULL) != DD_OK) return FALSE;
   DDSURFACEDESC ddsd;
-  memset(&ddsd, 0, sizeof(ddsd));
+  ZeroMemory(&ddsd, sizeof(ddsd));
   ddsd.dwSize = sizeof(ddsd);
   if (bWindowed) {
     if (lpDD->SetCooperativeLevel(hwndMain, DDSCL_NORMAL) != DD_OK) return FALSE;
@@ -106,8 +130,8 @@ static BOOL InitDirectDraw(HINSTANCE hInstance) {
     caps.dwCaps = DDSCAPS_BACKBUFFER;
     if (lpDDSPrimary->GetAttachedSurface(&caps, &lpDDSBack) != DD_OK) return FALSE;
   }
-  lpDDSBackdrop = LoadBitmapSurface(hInstance, IDB_BACKDROP);
-  lpDDSBall = LoadBitmapSurface(hInstance, IDB_BALL);
+  lpDDSBackdrop = LoadBitmapSurface(hInstance, IDB_BACKDROP, nTile, nTile);
+  lpDDSBall = LoadBitmapSurface(hInstance, IDB_BALL, BALL_SIZE, BALL_SIZE);
   if (lpDDSBackdrop == NULL || lpDDSBall == NULL) return FALSE;
   KeyOnTopLeft(lpDDSBall);
   return TRUE;
@@ -134,9 +158,9 @@ static void MoveBalls(void) {
 
 static void DrawFrame(HINSTANCE hInstance, int frame) {
   // BltFast does not clip: the tiles at the edges are cut to the screen.
-  for (int y = 0; y < nHeight; y += 64)
-    for (int x = 0; x < nWidth; x += 64) {
-      RECT tile = {0, 0, min(64, nWidth - x), min(64, nHeight - y)};
+  for (int y = 0; y < nHeight; y += nTile)
+    for (int x = 0; x < nWidth; x += nTile) {
+      RECT tile = {0, 0, min(nTile, nWidth - x), min(nTile, nHeight - y)};
       lpDDSBack->BltFast(x, y, lpDDSBackdrop, &tile, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
     }
   RECT ball = {0, 0, BALL_SIZE, BALL_SIZE};
@@ -158,12 +182,7 @@ static void DrawFrame(HINSTANCE hInstance, int frame) {
 
 static void Present(void) {
   if (bWindowed) {
-    RECT client;
-    GetClientRect(hwndMain, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(hwndMain, &origin);
-    client.left += origin.x, client.right += origin.x, client.top += origin.y, client.bottom += origin.y;
-    lpDDSPrimary->Blt(&client, lpDDSBack, NULL, DDBLT_WAIT, NULL);
+    lpDDSPrimary->Blt(&rcWindow, lpDDSBack, NULL, DDBLT_WAIT, NULL);
   } else {
     while (lpDDSPrimary->Flip(NULL, DDFLIP_WAIT) == DDERR_SURFACELOST) {
       if (lpDDSPrimary->Restore() != DD_OK) break;
@@ -173,9 +192,23 @@ static void Present(void) {
 
 LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ACTIVATEAPP:
+      bActive = (BOOL)wParam;
+      return 0;
+    case WM_MOVE:
+    case WM_SIZE: {
+      POINT origin = {0, 0};
+      GetClientRect(hWnd, &rcWindow);
+      ClientToScreen(hWnd, &origin);
+      OffsetRectBy(&rcWindow, origin);
+      break;
+    }
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) PostMessage(hWnd, WM_CLOSE, 0, 0);
       return 0;
+    case WM_CLOSE:
+      bClosed = TRUE;
+      break;
     case WM_DESTROY:
       bQuit = TRUE;
       PostQuitMessage(0);
@@ -187,6 +220,7 @@ LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
   (void)hPrevInstance;
   int frames = -1;
+  BOOL hold = FALSE;
   const char* shot = NULL;
   char options[512];
   strncpy(options, lpCmdLine, sizeof(options) - 1);
@@ -194,13 +228,15 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
   for (char* word = strtok(options, " \t"); word; word = strtok(NULL, " \t")) {
     if (strcmp(word, "-window") == 0) bWindowed = TRUE;
     else if (strcmp(word, "-frames") == 0 && (word = strtok(NULL, " \t"))) frames = atoi(word);
+    else if (strcmp(word, "-hold") == 0) hold = TRUE;
     else if (strcmp(word, "-shot") == 0) shot = strtok(NULL, " \t");
   }
   nWidth = bWindowed ? 320 : 640;
   nHeight = bWindowed ? 240 : 480;
+  nTile = bWindowed ? 32 : 64;
 
   WNDCLASS wc;
-  memset(&wc, 0, sizeof(wc));
+  ZeroMemory(&wc, sizeof(wc));
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = hInstance;
   wc.hCursor = LoadCursor(NULL, IDC_ARROW);
@@ -221,26 +257,27 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
   MSG msg;
   int frame = 0;
-  while (!bQuit && frame != frames) {
+  while (!bQuit) {
     if (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
-      continue;
+    } else if (bActive && frame != frames) {
+      MoveBalls();
+      DrawFrame(hInstance, ++frame);
+      Present();
+    } else if (frame == frames && !hold) {
+      break;
+    } else {
+      WaitMessage();  // nothing to draw until the program is active again, or asked to end
     }
-    MoveBalls();
-    DrawFrame(hInstance, ++frame);
-    Present();
   }
   if (shot) {
     RECT area = {0, 0, nWidth, nHeight};
-    if (bWindowed) {
-      POINT origin = {0, 0};
-      ClientToScreen(hwndMain, &origin);
-      area.left += origin.x, area.right += origin.x, area.top += origin.y, area.bottom += origin.y;
-    }
+    if (bWindowed) area = rcWindow;
     if (!SaveScreenShot(lpDDSPrimary, &area, shot)) return 1;
   }
   printf("%d frames; ball 0 at (%d, %d)\n", frame, balls[0].x, balls[0].y);
+  if (bClosed) printf("asked to close\n");
   ReleaseObjects();
   if (!bQuit) DestroyWindow(hwndMain);
   return 0;

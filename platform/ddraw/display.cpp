@@ -101,6 +101,8 @@ uint64_t video_memory_free() {
 
 void register_surface(Surface* surface) { state().surfaces.push_back(surface); }
 
+const std::vector<Surface*>& registered_surfaces() { return state().surfaces; }
+
 void unregister_surface(Surface* surface) {
   auto& surfaces = state().surfaces;
   surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), surface), surfaces.end());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "ddraw/surface_format.h"
 
@@ -54,6 +55,8 @@ uint64_t video_memory_free();
 
 void register_surface(Surface* surface);
 void unregister_surface(Surface* surface);
+// Every live surface, oldest first (caller holds display_mutex).
+const std::vector<Surface*>& registered_surfaces();
 // Marks every video-memory surface lost.
 void lose_video_surfaces_locked();
 // The screen shows new colours: every front buffer that shows `palette` presents again.

@@ -21,8 +21,12 @@ namespace {
 constexpr DWORD kBltDoNotWait = 0x08000000u;
 constexpr DWORD kBltFastDoNotWait = 0x00000020u;
 
-LONG rect_width(const RECT& r) { return r.right - r.left; }
-LONG rect_height(const RECT& r) { return r.bottom - r.top; }
+// A rectangle may be wider or taller than a LONG holds (left near -2^31, right near 2^31),
+// so its size is taken in 64 bits; rectangles inside a surface fit a LONG.
+int64_t rect_width(const RECT& r) { return int64_t{r.right} - r.left; }
+int64_t rect_height(const RECT& r) { return int64_t{r.bottom} - r.top; }
+LONG inside_width(const RECT& r) { return static_cast<LONG>(rect_width(r)); }
+LONG inside_height(const RECT& r) { return static_cast<LONG>(rect_height(r)); }
 
 bool intersect(const RECT& a, const RECT& b, RECT* out) {
   out->left = std::max(a.left, b.left);
@@ -55,8 +59,8 @@ class PixelsCopy {
  public:
   bool take(const PixelView& src, const RECT& from) {
     view_.bytes_per_pixel = src.bytes_per_pixel;
-    view_.width = rect_width(from);
-    view_.height = rect_height(from);
+    view_.width = inside_width(from);
+    view_.height = inside_height(from);
     view_.pitch = view_.width * src.bytes_per_pixel;
     memory_.reset(new (std::nothrow)
                       BYTE[static_cast<size_t>(view_.pitch) * static_cast<size_t>(view_.height)]);
@@ -74,23 +78,22 @@ class PixelsCopy {
 };
 
 // Nearest sampling at the centre of each destination pixel: destination offset i of n maps
-// to source offset ((2i + 1) * m) / (2n) of m.
-LONG sample(LONG i, LONG n, LONG m) {
-  return static_cast<LONG>((static_cast<int64_t>(2 * static_cast<int64_t>(i) + 1) * m) /
-                           (2 * static_cast<int64_t>(n)));
-}
+// to source offset ((2i + 1) * m) / (2n) of m. With i < n < 2^32 and m below 2^31 (a
+// rectangle of the source surface) every term fits 64 bits.
+LONG sample(int64_t i, int64_t n, int64_t m) { return static_cast<LONG>((2 * i + 1) * m / (2 * n)); }
 
 void stretch_rows(const PixelView& dst, const RECT& dest, const RECT& clip,
                   const PixelView& src, const RECT& from, const KeyTest* key) {
-  std::vector<int32_t> columns(static_cast<size_t>(rect_width(clip)));
+  std::vector<int32_t> columns(static_cast<size_t>(inside_width(clip)));
   for (LONG x = clip.left; x < clip.right; ++x) {
     columns[static_cast<size_t>(x - clip.left)] =
-        from.left + sample(x - dest.left, rect_width(dest), rect_width(from));
+        from.left + sample(int64_t{x} - dest.left, rect_width(dest), rect_width(from));
   }
-  const int n = rect_width(clip);
+  const int n = inside_width(clip);
   dispatch_pixel_bytes(src.bytes_per_pixel, [&]<int Bytes>() {
     for (LONG y = clip.top; y < clip.bottom; ++y) {
-      const LONG sy = from.top + sample(y - dest.top, rect_height(dest), rect_height(from));
+      const LONG sy =
+          from.top + sample(int64_t{y} - dest.top, rect_height(dest), rect_height(from));
       BYTE* out = dst.at(clip.left, y);
       if (key) keyed_stretch_row<Bytes>(out, src.row(sy), columns.data(), n, *key);
       else stretch_row<Bytes>(out, src.row(sy), columns.data(), n);
@@ -101,7 +104,7 @@ void stretch_rows(const PixelView& dst, const RECT& dest, const RECT& clip,
 void fill_rect(const PixelView& dst, const RECT& r, DWORD colour) {
   if (dst.bytes_per_pixel < 1 || dst.bytes_per_pixel > 4) return;
   const FillRow fill = chosen_fill_row(dst.bytes_per_pixel);
-  for (LONG y = r.top; y < r.bottom; ++y) fill(dst.at(r.left, y), rect_width(r), colour);
+  for (LONG y = r.top; y < r.bottom; ++y) fill(dst.at(r.left, y), inside_width(r), colour);
 }
 
 }  // namespace
@@ -145,21 +148,21 @@ void Surface::keyed_copy_to(const PixelView& dst, LONG dx, LONG dy, const RECT& 
   const RunPolicy policy = run_policy();
   const PixelView src = read_view();
   if (policy == RunPolicy::kPerPixel) {
-    keyed_copy_per_pixel(dst, dx, dy, src, from.left, from.top, rect_width(from),
-                         rect_height(from), key);
+    keyed_copy_per_pixel(dst, dx, dy, src, from.left, from.top, inside_width(from),
+                         inside_height(from), key);
     return;
   }
   std::lock_guard<RunTableLock> lock(runs_lock_);
   const uint64_t generation = generation_.load(std::memory_order_relaxed);
   if (!runs_.matches(generation, key, policy)) runs_.build(src, key, generation, policy);
-  keyed_copy_with_runs(dst, dx, dy, src, runs_, from.left, from.top, rect_width(from),
-                       rect_height(from), key);
+  keyed_copy_with_runs(dst, dx, dy, src, runs_, from.left, from.top, inside_width(from),
+                       inside_height(from), key);
 }
 
 HRESULT Surface::copy_rect(const PixelView& dst, LONG dx, LONG dy, Surface& source,
                            const RECT& from, const KeyTest* key) {
-  const LONG w = rect_width(from);
-  const LONG h = rect_height(from);
+  const LONG w = inside_width(from);
+  const LONG h = inside_height(from);
   if (&source == this && overlaps(from, RECT{dx, dy, dx + w, dy + h})) {
     PixelsCopy copy;
     if (!copy.take(source.read_view(), from)) return DDERR_OUTOFMEMORY;
@@ -253,7 +256,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE source_surface,
   }
   if (result == DD_OK && is_front_buffer()) {
     const LONG left = static_cast<LONG>(x), top = static_cast<LONG>(y);
-    present(RECT{left, top, left + rect_width(from), top + rect_height(from)});
+    present(RECT{left, top, left + inside_width(from), top + inside_height(from)});
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gdi/drawing.h"
+#include "zoruvu_platform/user.h"
 
 using namespace zp::gdi;
 
@@ -128,6 +129,9 @@ void draw_ellipse_shape(const DeviceContext& dc, const Ink& ink, const Box& box)
   draw_ellipse(dc, ink, outline_of(box, ink));
 }
 
+// COLOR_* indices run below 0x40; no brush handle is that small.
+constexpr uintptr_t kLargestSystemColourBrush = 0x40;
+
 }  // namespace
 
 extern "C" {
@@ -142,6 +146,11 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush_handle) {
   auto dc = find_dc(hdc);
+  // A system colour may stand for a brush as its COLOR_* index + 1, as in a class brush.
+  const auto system_colour = reinterpret_cast<uintptr_t>(brush_handle);
+  if (system_colour >= 1 && system_colour <= kLargestSystemColourBrush) {
+    brush_handle = GetSysColorBrush(static_cast<int>(system_colour) - 1);
+  }
   auto brush = find<Brush>(brush_handle);
   if (!dc || !rect || !brush) return FALSE;
   if (!dc->can_draw()) return TRUE;

@@ -42,8 +42,10 @@ const ErrorText kWin32Errors[] = {
     ZP_ERROR(ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."),
     ZP_ERROR(ERROR_INVALID_NAME,
              "The filename, directory name, or volume label syntax is incorrect."),
+    ZP_ERROR(ERROR_MOD_NOT_FOUND, "The specified module could not be found."),
     ZP_ERROR(ERROR_NEGATIVE_SEEK,
              "An attempt was made to move the file pointer before the beginning of the file."),
+    ZP_ERROR(ERROR_DISCARDED, "The segment is already discarded and cannot be locked."),
     ZP_ERROR(ERROR_NOT_LOCKED, "The segment is already unlocked."),
     ZP_ERROR(ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists."),
     ZP_ERROR(ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long."),
@@ -61,6 +63,12 @@ const ErrorText kWin32Errors[] = {
     ZP_ERROR(ERROR_CANNOT_FIND_WND_CLASS, "Cannot find window class."),
     ZP_ERROR(ERROR_CLASS_ALREADY_EXISTS, "Class already exists."),
     ZP_ERROR(ERROR_TIMEOUT, "This operation returned because the timeout period expired."),
+    ZP_ERROR(ERROR_RESOURCE_DATA_NOT_FOUND,
+             "The specified image file did not contain a resource section."),
+    ZP_ERROR(ERROR_RESOURCE_TYPE_NOT_FOUND,
+             "The specified resource type cannot be found in the image file."),
+    ZP_ERROR(ERROR_RESOURCE_NAME_NOT_FOUND,
+             "The specified resource name cannot be found in the image file."),
 };
 
 // HRESULTs of COM, OLE and DirectDraw. DirectDraw gives four COM codes names of its own

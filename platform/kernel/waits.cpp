@@ -1,6 +1,7 @@
 // WaitForSingleObject, WaitForMultipleObjects and MsgWaitForMultipleObjects: one loop that
 // looks at the objects in order (and then at queued messages) under the sync lock and
 // sleeps until something changes or the time-out passes.
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct WaitRequest {
   std::vector<std::shared_ptr<KernelObject>> objects;
   bool wait_all = false;
   DWORD wake_mask = 0;  // 0: queued messages do not end the wait
+  const MessageFilter* filter = nullptr;  // null: any message of the mask ends it
 };
 
 // Fills request.objects; returns false (and sets the error) when a handle cannot be waited on.
@@ -69,7 +71,7 @@ DWORD try_finish(const WaitRequest& request, DWORD thread_id) {
       return result;
     }
   }
-  if (request.wake_mask != 0 && queued_message_matches(request.wake_mask)) {
+  if (request.wake_mask != 0 && queued_message_matches(request.wake_mask, request.filter)) {
     return WAIT_OBJECT_0 + count;
   }
   return WAIT_TIMEOUT;
@@ -90,11 +92,21 @@ DWORD run_wait(const WaitRequest& request, DWORD milliseconds) {
     if (!forever && now >= deadline) return WAIT_TIMEOUT;
     Clock::time_point until = forever ? now + std::chrono::hours(1) : deadline;
     if (polling && until > now + kHostPollInterval) until = now + kHostPollInterval;
+    // A timer that falls due makes a message without anything changing: wake for it.
+    if (request.wake_mask & QS_TIMER) until = std::min(until, next_timer_due());
     wait_for_change(lock, until);
   }
 }
 
 }  // namespace
+
+void wait_for_message(const MessageFilter& filter) {
+  WaitRequest request;
+  request.wake_mask = QS_ALLINPUT;
+  request.filter = &filter;
+  run_wait(request, INFINITE);
+}
+
 }  // namespace zp
 
 extern "C" {

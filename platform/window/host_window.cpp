@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "kernel/machine.h"
 #include "window/sdl_window.h"
@@ -41,6 +44,45 @@ void reset_presentation() {
 }
 
 const bool g_reset_registered = (add_reset_hook(reset_presentation), true);
+
+// The environment chooses the window for a program that cannot call zp_set_window_backend
+// (docs/porting.md lists the variables). Read once, as the platform is loaded; a value that
+// makes no sense is reported on standard error and left out.
+void complain(const char* name, const char* value, const char* wanted) {
+  std::fprintf(stderr, "zoruvu: %s=%s is not %s; it is ignored\n", name, value, wanted);
+}
+
+void read_window_environment() {
+  ZpWindowConfig config = kDefaultWindowConfig;
+  if (const char* value = std::getenv("ZORUVU_WINDOW")) {
+    const std::string choice = value;
+    if (choice == "sdl" || choice == "sdl2") {
+      if (sdl_backend_built_in()) g_backend.store(ZP_WINDOW_SDL2);
+      else std::fprintf(stderr, "zoruvu: ZORUVU_WINDOW=%s, but this build has no SDL2 windows\n", value);
+    } else if (choice != "headless" && !choice.empty()) {
+      complain("ZORUVU_WINDOW", value, "sdl or headless");
+    }
+  }
+  if (const char* value = std::getenv("ZORUVU_WINDOW_SCALE")) {
+    char* end = nullptr;
+    const long scale = std::strtol(value, &end, 10);
+    if (end != value && *end == '\0' && scale >= 1 && scale <= kLargestWindowScale)
+      config.window_scale = static_cast<int>(scale);
+    else
+      complain("ZORUVU_WINDOW_SCALE", value, "a whole number from 1 to 16");
+  }
+  if (const char* value = std::getenv("ZORUVU_WINDOW_SCALING")) {
+    const std::string rule = value;
+    if (rule == "auto") config.scaling = ZP_SCALE_AUTO;
+    else if (rule == "integer") config.scaling = ZP_SCALE_INTEGER;
+    else if (rule == "aspect") config.scaling = ZP_SCALE_ASPECT;
+    else complain("ZORUVU_WINDOW_SCALING", value, "auto, integer or aspect");
+  }
+  std::lock_guard<std::mutex> lock(settings().mutex);
+  settings().config = config;
+}
+
+const bool g_environment_read = (read_window_environment(), true);
 
 RECT intersection(const RECT& a, const RECT& b) {
   return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

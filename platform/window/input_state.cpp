@@ -1,10 +1,14 @@
 #include "window/input_state.h"
 
+#include "window/key_message.h"
+
 #include <array>
 #include <mutex>
 
 #include "kernel/machine.h"
+#include "window/capture.h"
 #include "window/sdl_window.h"
+#include "window/window_table.h"
 #include "window/window_table.h"
 
 namespace zp {
@@ -153,6 +157,33 @@ void note_input_message_taken(const MSG& message) {
   set_with_plain(state().queued, key, down);
 }
 
+KeyMessage key_stroke_message(const KeyStroke& key, bool down) {
+  const bool was_down = note_key_input(key.state_key, down);
+  const bool alt = key.virtual_key == VK_MENU ? down || was_down : key_down_now(VK_MENU);
+  const bool system = (alt && !key_down_now(VK_CONTROL)) || key.virtual_key == VK_F10;
+  KeyMessage made;
+  made.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  made.wparam = static_cast<WPARAM>(key.virtual_key);
+  made.lparam = 1 | LPARAM{key.scan_code} << 16;
+  if (key.extended) made.lparam |= LPARAM{1} << 24;
+  if (alt) made.lparam |= LPARAM{1} << 29;
+  if (!down || was_down) made.lparam |= LPARAM{1} << 30;
+  if (!down) made.lparam |= static_cast<LPARAM>(DWORD{1} << 31);
+  return made;
+}
+
+KeyStroke key_stroke_of(int virtual_key) {
+  switch (virtual_key) {
+    case VK_SHIFT: case VK_LSHIFT: return {VK_SHIFT, VK_LSHIFT, 0x2A, false};
+    case VK_RSHIFT: return {VK_SHIFT, VK_RSHIFT, 0x36, false};
+    case VK_CONTROL: case VK_LCONTROL: return {VK_CONTROL, VK_LCONTROL, 0x1D, false};
+    case VK_RCONTROL: return {VK_CONTROL, VK_RCONTROL, 0x1D, true};
+    case VK_MENU: case VK_LMENU: return {VK_MENU, VK_LMENU, 0x38, false};
+    case VK_RMENU: return {VK_MENU, VK_RMENU, 0x38, true};
+    default: return {virtual_key, virtual_key, 0, false};
+  }
+}
+
 int cursor_display_count() {
   std::lock_guard<std::mutex> lock(state().mutex);
   return state().cursor_count;
@@ -173,12 +204,28 @@ ZP_API SHORT WINAPI GetKeyState(int key) {
   return static_cast<SHORT>(((entry & zp::kDown) ? 0xFF80 : 0) | (entry & zp::kToggled));
 }
 
+ZP_API void zp_post_key(HWND window, int virtual_key, BOOL down) {
+  if (virtual_key <= 0 || virtual_key >= 255 || (window && !IsWindow(window))) return;
+  const zp::KeyMessage made = zp::key_stroke_message(zp::key_stroke_of(virtual_key), down != FALSE);
+  zp::post_input_message(window, made.message, made.wparam, made.lparam);
+}
+
+ZP_API BOOL WINAPI GetKeyboardState(PBYTE keys) {
+  if (!keys) {
+    SetLastError(ERROR_NOACCESS);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(zp::state().mutex);
+  for (int key = 0; key < 256; ++key) keys[key] = zp::state().queued.get(key);
+  return TRUE;
+}
+
 ZP_API BOOL WINAPI GetCursorPos(LPPOINT point) {
   if (!point) {
     SetLastError(ERROR_NOACCESS);
     return FALSE;
   }
-  *point = zp::cursor_position();
+  *point = zp::clip_cursor_point(zp::cursor_position());
   return TRUE;
 }
 

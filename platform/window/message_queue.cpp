@@ -1,33 +1,44 @@
-// The process's message queue: posted messages, host input and WM_QUIT, taken by
-// PeekMessageA and GetMessageA; and the calls that hand messages to window procedures.
-#include <chrono>
+// The process's message queue: posted messages, host input and the quit flag, taken by
+// PeekMessageA and GetMessageA in Win32's order (desktop events, posted messages, input,
+// WM_QUIT, WM_PAINT, WM_TIMER); and the calls that hand messages to window procedures.
 #include <cstdint>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 
 #include "kernel/machine.h"
 #include "kernel/sync_objects.h"
-#include "kernel/wait_sources.h"
 #include "window/input_state.h"
+#include "window/message_sources.h"
 #include "window/sdl_window.h"
-#include "window/window_text.h"
+#include "window/window_dc.h"
 #include "window/window_table.h"
 
 namespace zp {
+
+bool MessageFilter::takes_window(HWND of) const {
+  if (window == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) return of == nullptr;
+  return !window || of == window;
+}
+
+bool MessageFilter::takes_kind(UINT message) const {
+  if (first == 0 && last == 0) return true;
+  return message >= first && message <= last;
+}
+
 namespace {
 
 const HWND kThreadMessages = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
 
 struct Entry {
   MSG message;
-  bool input;  // real input: GetKeyState follows it when it is taken
+  bool input;  // real input: taken after posted messages; GetKeyState follows it
 };
 
 struct Queue {
   std::mutex mutex;
-  std::condition_variable changed;
   std::deque<Entry> messages;
+  bool quit = false;  // PostQuitMessage's flag
+  int quit_code = 0;
 };
 
 Queue& queue() {
@@ -43,14 +54,8 @@ DWORD wake_bits_of(UINT message) {
   return QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
 }
 
-bool matches(const MSG& message, HWND window, UINT first, UINT last) {
-  if (window == kThreadMessages) {
-    if (message.hwnd) return false;
-  } else if (window && message.hwnd != window) {
-    return false;
-  }
-  if (first == 0 && last == 0) return true;
-  return message.message >= first && message.message <= last;
+bool filter_takes(const MessageFilter& filter, const MSG& message) {
+  return filter.takes_window(message.hwnd) && filter.takes_kind(message.message);
 }
 
 void push(const MSG& message, bool input) {
@@ -58,19 +63,31 @@ void push(const MSG& message, bool input) {
     std::lock_guard<std::mutex> lock(queue().mutex);
     queue().messages.push_back(Entry{message, input});
   }
-  queue().changed.notify_all();
-  wake_waiters_after_change();
+  messages_changed();
 }
 
 void clear_queue() {
   std::lock_guard<std::mutex> lock(queue().mutex);
   queue().messages.clear();
+  queue().quit = false;
+  queue().quit_code = 0;
 }
 
 const bool g_reset_registered = (add_reset_hook(clear_queue), true);
 
-// Messages of host windows go to the queue; switches between programs are handled at once
-// (without window locks: they reach the display).
+MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  MSG entry{};
+  entry.hwnd = window;
+  entry.message = message;
+  entry.wParam = wparam;
+  entry.lParam = lparam;
+  entry.time = GetTickCount();
+  entry.pt = cursor_position();
+  return entry;
+}
+
+// Input of host windows goes to the queue; what the user does to the windows themselves
+// (switching, closing) becomes a desktop event, handled as the program takes messages.
 void pump_host_input() {
   for (const HostInput& input : [] {
          std::lock_guard<std::mutex> lock(window_mutex());
@@ -80,11 +97,8 @@ void pump_host_input() {
       case HostInput::Kind::kMessage:
         post_input_message(input.window, input.message, input.wparam, input.lparam);
         break;
-      case HostInput::Kind::kFocusGained:
-        window_switched_to(input.window);
-        break;
-      case HostInput::Kind::kFocusLost:
-        window_switched_away(input.window, false);
+      case HostInput::Kind::kDesktop:
+        queue_desktop_event(input.event);
         break;
     }
   }
@@ -96,36 +110,47 @@ bool valid_filter(HWND window) {
   return find_window(window) != nullptr;
 }
 
-// Takes (or copies) the first matching message, with the queue locked; false when there
-// is none. A taken input message moves GetKeyState on.
-bool take_message_locked(MSG* out, HWND window, UINT first, UINT last, bool remove) {
+// Takes (or copies) the first posted message, or failing that the first input message,
+// that the filter takes; false when there is none. A taken input message moves
+// GetKeyState on.
+bool take_queued(const MessageFilter& filter, bool remove, MSG* out) {
+  std::lock_guard<std::mutex> lock(queue().mutex);
   auto& messages = queue().messages;
-  for (auto it = messages.begin(); it != messages.end(); ++it) {
-    if (!matches(it->message, window, first, last)) continue;
-    *out = it->message;
-    if (!remove) return true;
-    const bool input = it->input;
-    messages.erase(it);
-    if (input) note_input_message_taken(*out);
+  for (const bool input : {false, true}) {
+    for (auto it = messages.begin(); it != messages.end(); ++it) {
+      if (it->input != input || !filter_takes(filter, it->message)) continue;
+      *out = it->message;
+      if (remove) {
+        messages.erase(it);
+        if (input) note_input_message_taken(*out);
+      }
+      return true;
+    }
+  }
+  if (queue().quit && filter.takes_window(nullptr) && filter.takes_kind(WM_QUIT)) {
+    *out = make_message(nullptr, WM_QUIT, static_cast<WPARAM>(queue().quit_code), 0);
+    if (remove) queue().quit = false;
     return true;
   }
   return false;
 }
 
-bool take_message(MSG* out, HWND window, UINT first, UINT last, bool remove) {
-  std::lock_guard<std::mutex> lock(queue().mutex);
-  return take_message_locked(out, window, first, last, remove);
+// Everything a taker does before looking: host input in, desktop events handled (their
+// window procedures called), what window DCs still held drew shown.
+void serve_before_taking() {
+  if (host_input_needs_polling()) pump_host_input();
+  handle_desktop_events();
+  show_held_window_dcs();
 }
 
-MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  MSG entry{};
-  entry.hwnd = window;
-  entry.message = message;
-  entry.wParam = wparam;
-  entry.lParam = lparam;
-  entry.time = GetTickCount();
-  entry.pt = cursor_position();
-  return entry;
+bool take_message(const MessageFilter& filter, bool remove, MSG* out) {
+  if (take_queued(filter, remove, out)) return true;
+  HWND painted = nullptr;
+  if (filter.takes_kind(WM_PAINT) && take_paint_message(filter, remove, &painted)) {
+    *out = make_message(painted, WM_PAINT, 0, 0);
+    return true;
+  }
+  return filter.takes_kind(WM_TIMER) && take_timer_message(filter, remove, out);
 }
 
 // What a key typed into a host window gives besides its text (which comes on its own, from
@@ -139,6 +164,8 @@ WPARAM control_character_of(WPARAM key) {
 }
 
 }  // namespace
+
+void messages_changed() { wake_waiters_after_change(); }
 
 void post_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   push(make_message(window, message, wparam, lparam), false);
@@ -156,12 +183,24 @@ void drop_queued_messages(HWND window) {
   }
 }
 
-bool queued_message_matches(DWORD wake_mask) {
-  std::lock_guard<std::mutex> lock(queue().mutex);
-  for (const Entry& entry : queue().messages) {
-    if (wake_bits_of(entry.message.message) & wake_mask) return true;
+bool queued_message_matches(DWORD wake_mask, const MessageFilter* filter) {
+  {
+    std::lock_guard<std::mutex> lock(queue().mutex);
+    for (const Entry& entry : queue().messages) {
+      if ((wake_bits_of(entry.message.message) & wake_mask) &&
+          (!filter || filter_takes(*filter, entry.message)))
+        return true;
+    }
+    if (queue().quit && (wake_mask & QS_POSTMESSAGE) &&
+        (!filter || (filter->takes_window(nullptr) && filter->takes_kind(WM_QUIT))))
+      return true;
   }
-  return false;
+  if ((wake_mask & QS_SENDMESSAGE) && desktop_event_waiting()) return true;
+  if ((wake_mask & QS_PAINT) && (!filter || filter->takes_kind(WM_PAINT)) &&
+      any_paint_needed(filter))
+    return true;
+  return (wake_mask & QS_TIMER) && (!filter || filter->takes_kind(WM_TIMER)) &&
+         any_timer_due(filter);
 }
 
 bool host_input_needs_polling() {
@@ -199,9 +238,9 @@ ZP_API BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT las
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  if (zp::host_input_needs_polling()) zp::pump_host_input();
-  return zp::take_message(message, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE
-                                                                                   : FALSE;
+  zp::serve_before_taking();
+  const zp::MessageFilter filter{window, first, last};
+  return zp::take_message(filter, (remove & PM_REMOVE) != 0, message) ? TRUE : FALSE;
 }
 
 ZP_API BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
@@ -213,19 +252,20 @@ ZP_API BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
+  const zp::MessageFilter filter{window, first, last};
   for (;;) {
-    const bool polling = zp::host_input_needs_polling();
-    if (polling) zp::pump_host_input();
-    std::unique_lock<std::mutex> lock(zp::queue().mutex);
-    if (zp::take_message_locked(message, window, first, last, true)) {
+    zp::serve_before_taking();
+    if (zp::take_message(filter, true, message)) {
       return message->message == WM_QUIT ? FALSE : TRUE;
     }
-    if (polling) {
-      zp::queue().changed.wait_for(lock, std::chrono::milliseconds(5));
-    } else {
-      zp::queue().changed.wait(lock);
-    }
+    zp::wait_for_message(filter);
   }
+}
+
+ZP_API BOOL WINAPI WaitMessage(void) {
+  zp::serve_before_taking();
+  zp::wait_for_message(zp::MessageFilter{});
+  return TRUE;
 }
 
 ZP_API BOOL WINAPI TranslateMessage(const MSG* message) {
@@ -251,7 +291,14 @@ ZP_API BOOL WINAPI TranslateMessage(const MSG* message) {
 }
 
 ZP_API LRESULT WINAPI DispatchMessageA(const MSG* message) {
-  if (!message || !message->hwnd) return 0;
+  if (!message) return 0;
+  if (message->message == WM_TIMER && message->lParam != 0) {
+    const auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
+    if (zp::is_timer_procedure(message->hwnd, message->wParam, procedure))
+      procedure(message->hwnd, WM_TIMER, message->wParam, GetTickCount());
+    return 0;
+  }
+  if (!message->hwnd) return 0;
   return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
@@ -274,14 +321,12 @@ ZP_API LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPA
 }
 
 ZP_API void WINAPI PostQuitMessage(int exit_code) {
-  zp::post_message(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0);
-}
-
-ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  LRESULT result = 0;
-  if (zp::default_text_message(window, message, wparam, lparam, &result)) return result;
-  if (message == WM_CLOSE) DestroyWindow(window);
-  return 0;
+  {
+    std::lock_guard<std::mutex> lock(zp::queue().mutex);
+    zp::queue().quit = true;
+    zp::queue().quit_code = exit_code;
+  }
+  zp::messages_changed();
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 
 #include "kernel/code_page.h"
 #include "kernel/machine.h"
+#include "window/capture.h"
 #include "window/input_state.h"
 #include "window/sdl_key_map.h"
 #include "window/sdl_host.h"
@@ -29,6 +30,14 @@ HostInput message(HWND window, UINT kind, WPARAM wparam, LPARAM lparam) {
   return input;
 }
 
+HostInput desktop(DesktopEvent::Kind kind, HWND window, bool click = false) {
+  HostInput input;
+  input.kind = HostInput::Kind::kDesktop;
+  input.window = window;
+  input.event = DesktopEvent{kind, window, click};
+  return input;
+}
+
 LPARAM point_lparam(POINT point) {
   return static_cast<LPARAM>(
       static_cast<DWORD>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y))));
@@ -48,13 +57,15 @@ WORD mouse_key_flags() {
 }
 
 struct PointerPlace {
+  HWND window;  // the window the mouse message goes to: the capture, else the one under it
   POINT screen;
   POINT client;
 };
 
 // Where a pointer at (x, y) of the SDL2 window is for the game: the game pixel under it in
-// the display as drawn now (the borders land on the nearest edge pixel), in screen and in
-// client coordinates.
+// the display as drawn now (the borders land on the nearest edge pixel), kept inside
+// ClipCursor's rectangle, in screen coordinates and in the client coordinates of the
+// window that takes the message.
 PointerPlace place_of(const WindowRecord& record, int x, int y) {
   const HostWindow& host = *record.host;
   const Extent game{host.shown.right - host.shown.left, host.shown.bottom - host.shown.top};
@@ -63,9 +74,13 @@ PointerPlace place_of(const WindowRecord& record, int x, int y) {
   SDL_GetRendererOutputSize(SDL_GetRenderer(host.window), &output.width, &output.height);
   const Viewport viewport = fit_display(game, output, current_window_config().scaling);
   const POINT pixel = game_pixel_at(x, y, window, output, viewport, game);
-  const POINT screen{host.shown.left + pixel.x, host.shown.top + pixel.y};
-  const POINT origin = client_origin(record);
-  return {screen, POINT{screen.x - origin.x, screen.y - origin.y}};
+  const POINT screen =
+      clip_cursor_point(POINT{host.shown.left + pixel.x, host.shown.top + pixel.y});
+  const HWND captured = capture_window();
+  const WindowRecord* target = captured ? find_window(captured) : nullptr;
+  if (!target) target = &record;
+  const POINT origin = client_origin(*target);
+  return {target->handle, screen, POINT{screen.x - origin.x, screen.y - origin.y}};
 }
 
 void pointer_moved(const SDL_MouseMotionEvent& motion, Inputs* out) {
@@ -73,7 +88,7 @@ void pointer_moved(const SDL_MouseMotionEvent& motion, Inputs* out) {
   if (!record) return;
   const PointerPlace place = place_of(*record, motion.x, motion.y);
   note_cursor_input(place.screen);
-  out->push_back(message(record->handle, WM_MOUSEMOVE, mouse_key_flags(),
+  out->push_back(message(place.window, WM_MOUSEMOVE, mouse_key_flags(),
                          point_lparam(place.client)));
 }
 
@@ -99,7 +114,7 @@ void button_changed(const SDL_MouseButtonEvent& button, Inputs* out) {
   const PointerPlace place = place_of(*record, button.x, button.y);
   note_cursor_input(place.screen);
   note_key_input(key, down);
-  out->push_back(message(record->handle, kind, MAKEWPARAM(mouse_key_flags(), x_button),
+  out->push_back(message(place.window, kind, MAKEWPARAM(mouse_key_flags(), x_button),
                          point_lparam(place.client)));
 }
 
@@ -144,19 +159,8 @@ void key_changed(const SDL_KeyboardEvent& key, Inputs* out) {
   if (!record) return;
   const KeyInfo info = key_info_of(key.keysym);
   if (!info.virtual_key) return;
-  const bool down = key.type == SDL_KEYDOWN;
-  const bool was_down = note_key_input(info.state_key, down);
-  // Alt counts as held while it goes up; keys typed with Alt, and F10, are system keys
-  // (unless Ctrl is held too, as for AltGr).
-  const bool alt = info.virtual_key == VK_MENU ? down || was_down : key_down_now(VK_MENU);
-  const bool system = (alt && !key_down_now(VK_CONTROL)) || info.virtual_key == VK_F10;
-  const UINT kind = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  LPARAM data = 1 | LPARAM{info.scan_code} << 16;
-  if (info.extended) data |= LPARAM{1} << 24;
-  if (alt) data |= LPARAM{1} << 29;
-  if (!down || was_down) data |= kKeyWasDown;
-  if (!down) data |= static_cast<LPARAM>(DWORD{1} << 31);
-  const HostInput input = message(record->handle, kind, static_cast<WPARAM>(info.virtual_key), data);
+  const KeyMessage made = key_stroke_message(info, key.type == SDL_KEYDOWN);
+  const HostInput input = message(record->handle, made.message, made.wparam, made.lparam);
   if (!add_to_repeat(input, out)) out->push_back(input);
 }
 
@@ -173,23 +177,36 @@ void text_typed(const SDL_TextInputEvent& text, Inputs* out) {
 
 // The user switched to or away from the window. Leaving a full-screen exclusive window
 // minimises it (unless the program asked for no window changes); coming back restores it.
+// A window that takes the focus while a button is down was clicked into activity.
 void focus_changed(WindowRecord& record, bool gained, Inputs* out) {
   HostWindow& host = *record.host;
   if (host.focused == gained) return;
   host.focused = gained;
   if (host.exclusive && host.minimise_when_left) {
-    if (gained) {
-      SDL_RestoreWindow(host.window);
-      SDL_SetWindowFullscreen(host.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-      SDL_MinimizeWindow(host.window);
-    }
+    // Only what is not so already is asked for: a window manager answers every request,
+    // and asking again for full screen makes it take the window down and up again.
+    const Uint32 flags = SDL_GetWindowFlags(host.window);
+    if (!gained) SDL_MinimizeWindow(host.window);
+    else if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(host.window);
+    if (gained && !host.covered_by_hand && !(flags & SDL_WINDOW_FULLSCREEN)) cover_display(host);
   }
-  if (!gained) release_all_input();
-  HostInput input;
-  input.kind = gained ? HostInput::Kind::kFocusGained : HostInput::Kind::kFocusLost;
-  input.window = record.handle;
-  out->push_back(input);
+  if (!gained) {
+    release_all_input();
+    out->push_back(desktop(DesktopEvent::Kind::kSwitchedAway, record.handle));
+    return;
+  }
+  const bool click = key_down_now(VK_LBUTTON) || key_down_now(VK_RBUTTON) ||
+                     key_down_now(VK_MBUTTON);
+  out->push_back(desktop(DesktopEvent::Kind::kActivated, record.handle, click));
+}
+
+// The user minimised or restored the window (a window manager's buttons or keys): IsIconic
+// follows. What it does to activation comes with the keyboard focus leaving or coming back;
+// X servers report a minimised state on every unmapping, so these alone say too much.
+void minimised_changed(WindowRecord& record, bool minimised) {
+  HostWindow& host = *record.host;
+  host.minimised = minimised;
+  record.style = minimised ? record.style | WS_MINIMIZE : record.style & ~WS_MINIMIZE;
 }
 
 void window_changed(const SDL_WindowEvent& change, Inputs* out) {
@@ -197,11 +214,15 @@ void window_changed(const SDL_WindowEvent& change, Inputs* out) {
   if (!record) return;
   switch (change.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      out->push_back(message(record->handle, WM_CLOSE, 0, 0));
+      out->push_back(desktop(DesktopEvent::Kind::kClose, record->handle));
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focus_changed(*record, change.event == SDL_WINDOWEVENT_FOCUS_GAINED, out);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      minimised_changed(*record, change.event == SDL_WINDOWEVENT_MINIMIZED);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -213,6 +234,13 @@ void window_changed(const SDL_WindowEvent& change, Inputs* out) {
 }
 
 void translate(const SDL_Event& event, Inputs* out) {
+  switch (event.type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+      note_user_input();
+      break;
+    default: break;
+  }
   switch (event.type) {
     case SDL_WINDOWEVENT: window_changed(event.window, out); break;
     case SDL_KEYDOWN:
@@ -233,6 +261,8 @@ std::vector<HostInput> take_host_input() {
   if (!any_host_window_open()) return input;
   SDL_Event event;
   while (SDL_PollEvent(&event)) translate(event, &input);
+  check_full_screen_windows();
+  if (screen_saver_due()) input.push_back(desktop(DesktopEvent::Kind::kScreenSaver, nullptr));
   return input;
 }
 

@@ -4,16 +4,11 @@
 
 #include <SDL.h>
 
-#include "zoruvu_platform/wintypes.h"
+#include "window/key_message.h"
 
 namespace zp {
 
-struct KeyInfo {
-  int virtual_key = 0;  // 0: a key Win32 programs never see
-  int state_key = 0;    // the key GetKeyState tells apart (VK_LSHIFT for the left shift, ...)
-  int scan_code = 0;
-  bool extended = false;
-};
+using KeyInfo = KeyStroke;
 
 // `keysym` as a Win32 key. Letters follow the keyboard layout (the key that types 'a' is
 // 'A'); every other key goes by its place on the keyboard, as on a US layout. Keypad digits

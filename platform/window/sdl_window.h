@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gdi/surface_dc.h"
+#include "window/message_sources.h"
 #include "window/window_table.h"
 
 namespace zp {
@@ -15,8 +16,9 @@ bool sdl_backend_built_in();
 // Opens an SDL2 window for the record; null when SDL2 cannot open one (no display).
 HostWindow* open_host_window(const WindowRecord& record);
 void close_host_window(HostWindow* host);
-void update_host_window(HostWindow* host, const WindowRecord& record);  // size, visibility
-void set_host_window_title(HostWindow* host, const std::string& title);
+// Size, visibility and minimised or not.
+void update_host_window(HostWindow* host, const WindowRecord& record);
+void update_host_window_title(HostWindow* host, const WindowRecord& record);
 // Full screen while the window's program holds exclusive mode, a window again after.
 // `minimise_when_left`: switching away from it minimises it. Back in a window, the window
 // shows the record's client area at its scale again.
@@ -29,18 +31,30 @@ bool any_host_window_open();
 // Shows or hides the pointer over every host window.
 void show_host_cursor(bool show);
 
+// The program brought the window forward: its SDL2 window is raised and, where no window
+// manager would give it the keyboard, takes the keyboard focus itself. Takes the lock.
+void raise_host_window(HWND window);
+// The mouse is captured (SetCapture) or free again: SDL2 follows the pointer outside the
+// window while captured. With window_mutex held.
+void capture_host_pointer(bool capture);
+// Keeps the pointer in `area` (screen coordinates) over every host window showing part of
+// it; null frees it. Takes the lock.
+void confine_host_pointer(const RECT* area);
+// Starts the desktop's screen saver (DefWindowProcA's SC_SCREENSAVE). Takes the lock.
+void start_host_screen_saver();
+
 // What host windows received, in the order it came.
 struct HostInput {
   enum class Kind {
-    kMessage,      // a message to post to `window`
-    kFocusGained,  // the user switched to `window`
-    kFocusLost,    // ... or away from it
+    kMessage,  // a message to post to `window`
+    kDesktop,  // something the user did to the window itself
   };
   Kind kind = Kind::kMessage;
   HWND window = nullptr;
   UINT message = 0;
   WPARAM wparam = 0;
   LPARAM lparam = 0;
+  DesktopEvent event;
 };
 // Takes the SDL2 events waiting for the host windows. Input state (keys, buttons, the
 // cursor) is brought up to date as the events are taken.

@@ -1,25 +1,22 @@
-// Creating, destroying, placing and showing host windows.
+// Creating, destroying, placing and showing host windows, and their titles.
 #include <algorithm>
 
 #include "kernel/machine.h"
+#include "window/activation.h"
+#include "window/capture.h"
+#include "window/message_sources.h"
+#include "window/painting.h"
 #include "window/sdl_window.h"
 #include "window/window_backend.h"
 #include "window/window_classes.h"
+#include "window/termination.h"
+#include "window/window_dc.h"
+#include "window/window_screen.h"
 #include "window/window_table.h"
 #include "kernel/trace.h"
 
 namespace zp {
 namespace {
-
-bool shows_and_activates(int command) {
-  switch (command) {
-    case SW_HIDE: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE: case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE:
-      return false;
-    default:
-      return true;
-  }
-}
 
 // Fills in CW_USEDEFAULT and negative sizes.
 void settle_placement(WindowRecord& record, int x, int y, int width, int height) {
@@ -35,24 +32,6 @@ void settle_placement(WindowRecord& record, int x, int y, int width, int height)
   record.height = std::max(height, 0);
 }
 
-// Gives the window up: children first, then the window; sends WM_DESTROY to each.
-void destroy_tree(HWND window) {
-  std::vector<HWND> children;
-  {
-    std::lock_guard<std::mutex> lock(window_mutex());
-    children = child_windows(window);
-  }
-  for (HWND child : children) destroy_tree(child);
-  if (WNDPROC procedure = window_procedure(window)) procedure(window, WM_DESTROY, 0, 0);
-  forget_activation(window);
-  drop_queued_messages(window);
-  std::lock_guard<std::mutex> lock(window_mutex());
-  WindowRecord* record = find_window(window);
-  if (!record) return;
-  if (record->host) close_host_window(record->host);
-  remove_window(window);
-}
-
 template <class Read>
 auto with_window(HWND window, Read read) -> decltype(read(*static_cast<WindowRecord*>(nullptr))) {
   std::lock_guard<std::mutex> lock(window_mutex());
@@ -62,6 +41,118 @@ auto with_window(HWND window, Read read) -> decltype(read(*static_cast<WindowRec
     return {};
   }
   return read(*record);
+}
+
+// Gives the window up: it stops being active, its WM_DESTROY comes before its children's
+// (which may still be used while it is handled), then everything it held goes.
+void destroy_tree(HWND window) {
+  window_leaving(window);
+  release_capture_of(window);
+  if (WNDPROC procedure = window_procedure(window)) procedure(window, WM_DESTROY, 0, 0);
+  std::vector<HWND> children;
+  {
+    std::lock_guard<std::mutex> lock(window_mutex());
+    children = child_windows(window);
+  }
+  for (HWND child : children) destroy_tree(child);
+  kill_window_timers(window);
+  forget_update_region(window);
+  close_window_dcs_of(window);
+  forget_activation(window);
+  drop_queued_messages(window);
+  std::lock_guard<std::mutex> lock(window_mutex());
+  WindowRecord* record = find_window(window);
+  if (!record) return;
+  if (record->host) close_host_window(record->host);
+  remove_window(window);
+}
+
+bool minimises(int command) {
+  return command == SW_MINIMIZE || command == SW_SHOWMINIMIZED ||
+         command == SW_SHOWMINNOACTIVE || command == SW_FORCEMINIMIZE;
+}
+
+bool restores(int command) {
+  return command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT ||
+         command == SW_SHOWMAXIMIZED || command == SW_SHOWNOACTIVATE;
+}
+
+// The commands that make a top-level window the active one.
+bool activates(int command) {
+  return command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_RESTORE ||
+         command == SW_SHOWMAXIMIZED || command == SW_SHOWDEFAULT || command == SW_SHOWMINIMIZED;
+}
+
+// The commands that make an active window give up being active.
+bool deactivates(int command) {
+  return command == SW_HIDE || command == SW_MINIMIZE || command == SW_FORCEMINIMIZE ||
+         command == SW_SHOWMINNOACTIVE;
+}
+
+// WM_SIZE with the window's client size, or SIZE_MINIMIZED and no size while it is
+// minimised, as Windows sends it after the size or the minimised state changed.
+void send_size(HWND window) {
+  struct Size {
+    bool found = false;
+    bool minimised = false;
+    LONG width = 0, height = 0;
+  };
+  const Size size = with_window(window, [](const WindowRecord& record) {
+    return Size{true, (record.style & WS_MINIMIZE) != 0, record.width, record.height};
+  });
+  if (!size.found) return;
+  if (size.minimised) SendMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
+  else SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.width, size.height));
+}
+
+// WM_MOVE with the client area's top-left corner: on the screen for a top-level window, in
+// the parent's client area for a child.
+void send_move(HWND window) {
+  struct Place {
+    bool found = false;
+    POINT origin{0, 0};
+  };
+  const Place place = with_window(window, [](const WindowRecord& record) {
+    return Place{true, record.parent ? POINT{record.x, record.y} : client_origin(record)};
+  });
+  if (place.found) SendMessageA(window, WM_MOVE, 0, MAKELPARAM(place.origin.x, place.origin.y));
+}
+
+struct Shown {
+  bool found = false;
+  bool was_visible = false;
+  bool was_minimised = false;
+  bool top_level = false;
+};
+
+BOOL show_window(HWND window, int command, ActivationCause cause) {
+  const Shown before = with_window(window, [&](const WindowRecord& record) {
+    return Shown{true, record.visible, (record.style & WS_MINIMIZE) != 0, record.parent == nullptr};
+  });
+  if (!before.found) return FALSE;
+  const bool visible = command != SW_HIDE;
+  if (visible != before.was_visible) SendMessageA(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+  bool minimised = before.was_minimised;
+  if (minimises(command)) minimised = true;
+  if (restores(command)) minimised = false;
+  with_window(window, [&](WindowRecord& record) {
+    record.visible = visible;
+    record.style = (record.style & ~(WS_VISIBLE | WS_MINIMIZE)) | (visible ? WS_VISIBLE : 0) |
+                   (minimised ? WS_MINIMIZE : 0);
+    if (record.host) update_host_window(record.host, record);
+    return true;
+  });
+  if (visible != before.was_visible || (before.was_minimised && !minimised))
+    note_window_shown(window, visible);
+  if (minimised != before.was_minimised) send_size(window);
+  if (before.top_level) {
+    if (deactivates(command)) window_leaving(window);
+    else if (activates(command)) activate_window(window, cause);
+    // A window restored while active takes the focus it could not have while minimised.
+    if (before.was_minimised && !minimised && active_window() == window && !focus_window())
+      set_focus_window(window);
+  }
+  return before.was_visible ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -76,7 +167,8 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
       zp::quoted(class_name).c_str(), zp::quoted(window_name).c_str(), style, x, y, width, height,
       static_cast<void*>(parent), static_cast<void*>(menu), static_cast<void*>(instance), param);
   zp::WindowRecord record;
-  if (!zp::resolve_window_class(class_name, &record.class_name, &record.proc)) {
+  zp::ClassTraits traits;
+  if (!zp::resolve_window_class(class_name, &traits)) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
@@ -84,13 +176,18 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
+  record.class_name = traits.name;
+  record.proc = traits.procedure;
+  record.class_style = traits.style;
+  record.class_background = traits.background;
   record.title = window_name ? window_name : "";
-  record.style = style;
+  // A window becomes visible once its WM_CREATE is handled, as ShowWindow would show it.
+  record.style = style & ~WS_VISIBLE;
   record.ex_style = ex_style;
   record.menu = menu;
   record.instance = instance;
-  record.visible = (style & WS_VISIBLE) != 0;
   zp::settle_placement(record, x, y, width, height);
+  if (!parent) zp::install_termination_handlers();
   HWND window;
   {
     std::lock_guard<std::mutex> lock(zp::window_mutex());
@@ -112,7 +209,11 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
     zp::destroy_tree(window);
     return nullptr;
   }
-  if ((style & WS_VISIBLE) && !parent) zp::activate_window(window);
+  zp::send_size(window);
+  zp::send_move(window);
+  if (style & WS_VISIBLE)
+    zp::show_window(window, (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW,
+                    zp::ActivationCause::kProgram);
   return window;
 }
 
@@ -209,7 +310,21 @@ ZP_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD
 ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int width,
                                 int height, UINT flags) {
   (void)insert_after;
-  const BOOL found = zp::with_window(window, [&](zp::WindowRecord& record) {
+  struct Moved {
+    BOOL found = FALSE;
+    SIZE before{0, 0}, after{0, 0};
+    POINT from{0, 0}, to{0, 0};
+    UINT class_style = 0;
+    bool was_visible = false, visible = false, top_level = false;
+  };
+  const Moved moved = zp::with_window(window, [&](zp::WindowRecord& record) {
+    Moved change;
+    change.found = TRUE;
+    change.before = SIZE{record.width, record.height};
+    change.class_style = record.class_style;
+    change.was_visible = record.visible;
+    change.top_level = record.parent == nullptr;
+    change.from = POINT{record.x, record.y};
     if (!(flags & SWP_NOMOVE)) {
       record.x = x;
       record.y = y;
@@ -220,11 +335,25 @@ ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, in
     }
     if (flags & SWP_SHOWWINDOW) record.visible = true;
     if (flags & SWP_HIDEWINDOW) record.visible = false;
+    record.style = (record.style & ~WS_VISIBLE) | (record.visible ? WS_VISIBLE : 0);
+    change.after = SIZE{record.width, record.height};
+    change.to = POINT{record.x, record.y};
+    change.visible = record.visible;
     if (record.host) zp::update_host_window(record.host, record);
-    return TRUE;
+    return change;
   });
-  if (found && (flags & SWP_HIDEWINDOW)) zp::forget_activation(window);
-  return found;
+  if (!moved.found) return FALSE;
+  const bool resized = moved.before.cx != moved.after.cx || moved.before.cy != moved.after.cy;
+  if (moved.visible != moved.was_visible) zp::note_window_shown(window, moved.visible);
+  else if (resized) zp::note_window_resized(window, moved.before, moved.after, moved.class_style);
+  if (moved.from.x != moved.to.x || moved.from.y != moved.to.y) zp::send_move(window);
+  if (resized) zp::send_size(window);
+  if (moved.top_level) {
+    if (!moved.visible && moved.was_visible) zp::window_leaving(window);
+    else if (moved.visible && !(flags & SWP_NOACTIVATE))
+      zp::activate_window(window, zp::ActivationCause::kProgram);
+  }
+  return TRUE;
 }
 
 ZP_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
@@ -233,36 +362,41 @@ ZP_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, 
 }
 
 ZP_API BOOL WINAPI ShowWindow(HWND window, int command) {
-  bool top_level = false;
-  const int before = zp::with_window(window, [&](zp::WindowRecord& record) {
-    const int was_visible = record.visible ? 1 : 0;
-    record.visible = command != SW_HIDE;
-    top_level = record.parent == nullptr;
-    if (record.host) zp::update_host_window(record.host, record);
-    return was_visible + 2;  // 0 stays "no such window"
-  });
-  if (before == 0) return FALSE;
-  if (command == SW_HIDE) zp::forget_activation(window);
-  else if (top_level && zp::shows_and_activates(command)) zp::activate_window(window);
-  return before == 3 ? TRUE : FALSE;
+  return zp::show_window(window, command, zp::ActivationCause::kProgram);
 }
 
-ZP_API BOOL WINAPI UpdateWindow(HWND window) {
+ZP_API BOOL WINAPI IsIconic(HWND window) {
+  std::lock_guard<std::mutex> lock(zp::window_mutex());
+  const zp::WindowRecord* record = zp::find_window(window);
+  return record && (record->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+ZP_API BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
   if (!IsWindow(window)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  return TRUE;  // nothing is ever waiting to be painted
+  // The procedure decides: what it refuses (FALSE) is not set, and the call says so.
+  return SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
 }
 
-ZP_API BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
-  (void)rect;
-  (void)erase;
-  if (window && !IsWindow(window)) {
+ZP_API int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  if (!IsWindow(window)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+    return 0;
   }
-  return TRUE;
+  return static_cast<int>(
+      SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+ZP_API int WINAPI GetWindowTextLengthA(HWND window) {
+  if (!IsWindow(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
 ZP_API LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
@@ -320,10 +454,9 @@ ZP_API LONG WINAPI SetWindowLongA(HWND window, int index, LONG value) {
 }
 
 ZP_API int WINAPI GetSystemMetrics(int index) {
-  const ZpDisplayConfig config = zp::machine_config();
-  if (index == SM_CXSCREEN) return static_cast<int>(config.desktop_width);
-  if (index == SM_CYSCREEN) return static_cast<int>(config.desktop_height);
   switch (index) {
+    case SM_CXSCREEN: return static_cast<int>(zp::current_screen_size().cx);
+    case SM_CYSCREEN: return static_cast<int>(zp::current_screen_size().cy);
     case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     default: return 0;

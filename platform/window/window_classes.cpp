@@ -13,6 +13,8 @@ struct WindowClass {
   std::string name;
   HINSTANCE instance = nullptr;
   WNDPROC procedure = nullptr;
+  UINT style = 0;
+  HBRUSH background = nullptr;
   ATOM atom = 0;
 };
 
@@ -48,7 +50,8 @@ WindowClass* find_class(LPCSTR name) {
   return nullptr;
 }
 
-ATOM register_class(LPCSTR name, HINSTANCE instance, WNDPROC procedure) {
+ATOM register_class(LPCSTR name, HINSTANCE instance, WNDPROC procedure, UINT style,
+                    HBRUSH background) {
   if (!name || (is_atom(name) ? true : *name == '\0')) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -58,24 +61,22 @@ ATOM register_class(LPCSTR name, HINSTANCE instance, WNDPROC procedure) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
-  WindowClass entry{name, instance, procedure, registry().next_atom++};
+  WindowClass entry{name, instance, procedure, style, background, registry().next_atom++};
   registry().classes.push_back(entry);
   return entry.atom;
 }
 
 }  // namespace
 
-bool resolve_window_class(LPCSTR class_name, std::string* name, WNDPROC* procedure) {
+bool resolve_window_class(LPCSTR class_name, ClassTraits* traits) {
   std::lock_guard<std::mutex> lock(registry().mutex);
   WindowClass* entry = class_name ? find_class(class_name) : nullptr;
   if (entry) {
-    *name = entry->name;
-    *procedure = entry->procedure;
+    *traits = ClassTraits{entry->name, entry->procedure, entry->style, entry->background};
     return true;
   }
   if (!class_name || is_atom(class_name)) return false;
-  *name = class_name;
-  *procedure = nullptr;
+  *traits = ClassTraits{class_name, nullptr, 0, nullptr};
   return true;
 }
 
@@ -90,7 +91,8 @@ ZP_API ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class) {
     return 0;
   }
   return zp::register_class(window_class->lpszClassName, window_class->hInstance,
-                            window_class->lpfnWndProc);
+                            window_class->lpfnWndProc, window_class->style,
+                            window_class->hbrBackground);
 }
 
 ZP_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class) {
@@ -100,7 +102,8 @@ ZP_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class) {
     return 0;
   }
   return zp::register_class(window_class->lpszClassName, window_class->hInstance,
-                            window_class->lpfnWndProc);
+                            window_class->lpfnWndProc, window_class->style,
+                            window_class->hbrBackground);
 }
 
 ZP_API BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {

@@ -1,4 +1,5 @@
-// Registered window classes: only their names and procedures matter to the headless host.
+// Registered window classes: their names, procedures, styles (CS_HREDRAW, CS_VREDRAW) and
+// background brushes matter to the host.
 #pragma once
 
 #include <string>
@@ -7,9 +8,15 @@
 
 namespace zp {
 
-// The name `class_name` stands for (a string, or an atom from RegisterClass) and the
-// procedure registered for it (null when the class was never registered). Returns false
-// for an atom that names no class.
-bool resolve_window_class(LPCSTR class_name, std::string* name, WNDPROC* procedure);
+struct ClassTraits {
+  std::string name;
+  WNDPROC procedure = nullptr;  // null when the class was never registered
+  UINT style = 0;
+  HBRUSH background = nullptr;
+};
+
+// What `class_name` stands for (a string, or an atom from RegisterClass). Returns false for
+// an atom that names no class; an unregistered string is a class with no procedure.
+bool resolve_window_class(LPCSTR class_name, ClassTraits* traits);
 
 }  // namespace zp

@@ -16,8 +16,10 @@ struct WindowRecord {
   HWND handle = nullptr;
   HWND parent = nullptr;
   std::string class_name;
+  UINT class_style = 0;             // CS_* of its class
+  HBRUSH class_background = nullptr;  // its class's hbrBackground
   std::string title;
-  DWORD style = 0;
+  DWORD style = 0;  // WS_VISIBLE and WS_MINIMIZE follow the window's state
   DWORD ex_style = 0;
   LONG x = 0;  // screen position, or relative to the parent's client area for a child
   LONG y = 0;
@@ -48,19 +50,9 @@ HWND top_level_of(HWND window);
 // none), or null when it is not a window.
 WNDPROC window_procedure(HWND window);
 
-// Activation bookkeeping (activation.cpp): forgets `window` as foreground, active or focus.
-void forget_activation(HWND window);
-// Makes `window` foreground, active and focused (a shown or created top-level window).
-void activate_window(HWND window);
-// The user switched to the window's program, or away from it (minimising it when
-// `minimised`): activation, the display (display_switch.h), and the messages a program
-// gets: WM_ACTIVATEAPP, WM_ACTIVATE and WM_SETFOCUS or WM_KILLFOCUS. Takes the locks itself.
-void window_switched_to(HWND window);
-void window_switched_away(HWND window, bool minimised);
-
 // Queue bookkeeping (message_queue.cpp): drops the window's queued messages.
 void drop_queued_messages(HWND window);
-// Posts a message from the platform itself (WM_CHAR, activation).
+// Posts a message from the platform itself (WM_CHAR of TranslateMessage).
 void post_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Posts a message of real input (host windows, zp_post_input): when it leaves the queue,
 // GetKeyState answers as of it.

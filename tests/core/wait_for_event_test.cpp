@@ -131,8 +131,7 @@ TEST_F(WaitForEventTest, InputWakesTheWait) {
 
   // Input that arrives during the wait.
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   std::thread poster([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     zp_post_input(window_);

@@ -13,16 +13,64 @@ void HostWindowTest::SetUp() {
   window_ = nullptr;
   ASSERT_TRUE(zp_set_window_backend(ZP_WINDOW_SDL2)) << "built without SDL2";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under scripts/with_virtual_display.sh";
+  // Each pass runs where it says it does: on a bare server, or with a window manager.
+  if (const char* pass = std::getenv("ZORUVU_TEST_WINDOW_MANAGER")) {
+    ASSERT_EQ(window_manager_running(), std::string(pass) != "bare") << "pass " << pass;
+  }
   ZpWindowConfig config;
   zp_get_window_config(&config);
-  config.renderer = ZP_RENDERER_SOFTWARE;  // the one whose pixels can be read back
+  config.renderer = ZP_RENDERER_SOFTWARE;  // the virtual server's OpenGL is not what is tested
   ASSERT_TRUE(zp_set_window_config(&config));
+}
+
+void HostWindowTest::TearDown() {
+  MessageRecorder::answer() = nullptr;  // a test's answer may hold what is gone now
+  DisplayTest::TearDown();
+  MessageRecorder::clear();
 }
 
 HWND HostWindowTest::make_real_window(int left, int top, int width, int height) {
   window_ = make_window(left, top, width, height);
   EXPECT_NE(sdl_window_of(window_), nullptr) << "SDL2 opened no window: " << SDL_GetError();
   return window_;
+}
+
+HWND HostWindowTest::make_recorded_window(int left, int top, int width, int height) {
+  MessageRecorder::clear();
+  window_ = MessageRecorder::make(WS_POPUP | WS_VISIBLE, left, top, width, height);
+  EXPECT_NE(sdl_window_of(window_), nullptr) << "SDL2 opened no window: " << SDL_GetError();
+  serve_messages();
+  MessageRecorder::clear();
+  return window_;
+}
+
+int HostWindowTest::differences_once_settled(const std::function<int(bool)>& differences) {
+  int count = differences(false);
+  for (int tries = 0; tries < 100 && count != 0; ++tries) {
+    SDL_Delay(10);
+    serve_messages();
+    vek_Flip();
+    count = differences(false);
+  }
+  return count == 0 ? 0 : differences(true);
+}
+
+int HostWindowTest::pattern_differences_once_settled(HWND window, int game_width,
+                                                     int game_height, const Placement& place,
+                                                     uint32_t (*colour_of)(int)) {
+  return differences_once_settled([&](bool report) {
+    return count_differences(window ? read_shown(window) : read_whole_screen(), game_width,
+                             game_height, place, colour_of, report);
+  });
+}
+
+bool HostWindowTest::serve_until(const std::function<bool()>& done, int milliseconds) {
+  for (int tries = 0; tries < milliseconds / 10; ++tries) {
+    serve_messages();
+    if (done()) return true;
+    SDL_Delay(10);
+  }
+  return false;
 }
 
 void HostWindowTest::set_scaling(ZpScaling scaling, int window_scale) {
@@ -33,14 +81,22 @@ void HostWindowTest::set_scaling(ZpScaling scaling, int window_scale) {
   ASSERT_TRUE(zp_set_window_config(&config));
 }
 
-bool HostWindowTest::settle_output(HWND window, int width, int height) {
-  SDL_Window* shown = sdl_window_of(window);
-  if (!shown) return false;
+HWND HostWindowTest::show_windowed_pattern(int left, int top, int width, int height, int scale) {
+  set_scaling(ZP_SCALE_AUTO, scale);
+  HWND window = make_real_window(left, top, width, height);
+  Display = {left, top, 0, 0};
+  EXPECT_EQ(vek_ModeNormal(window, width, height, FALSE), 0);
+  EXPECT_TRUE(settle_screen(window, width * scale, height * scale));
+  paint_pattern(BackSurface);
+  EXPECT_EQ(vek_Flip(), DD_OK);
+  return window;
+}
+
+bool HostWindowTest::settle_screen(HWND window, int width, int height) {
   for (int tries = 0; tries < 200; ++tries) {
     take_messages();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(SDL_GetRenderer(shown), &w, &h);
-    if (w == width && h == height) return true;
+    const ScreenPlace place = place_on_screen(sdl_window_of(window));
+    if (place.viewable && place.width == width && place.height == height) return true;
     SDL_Delay(10);
   }
   return false;
@@ -49,7 +105,10 @@ bool HostWindowTest::settle_output(HWND window, int width, int height) {
 std::vector<MSG> HostWindowTest::take_messages() {
   std::vector<MSG> taken;
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) taken.push_back(message);
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    taken.push_back(message);
+    DispatchMessageA(&message);  // as a message loop does: WM_PAINT stays until painted
+  }
   return taken;
 }
 
@@ -72,20 +131,9 @@ Uint32 sdl_window_id_of(HWND window) {
   return shown ? SDL_GetWindowID(shown) : 0;
 }
 
-WindowPixels read_window(HWND window) {
-  WindowPixels out;
-  SDL_Window* shown = sdl_window_of(window);
-  if (!shown) return out;
-  SDL_Renderer* renderer = SDL_GetRenderer(shown);
-  SDL_GetRendererOutputSize(renderer, &out.width, &out.height);
-  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.pixels.data(),
-                           out.width * 4) != 0) {
-    ADD_FAILURE() << "no read back: " << SDL_GetError();
-    out.pixels.clear();
-    out.width = out.height = 0;
-  }
-  return out;
+WindowPixels read_shown(HWND window) {
+  const ScreenPlace place = place_on_screen(sdl_window_of(window));
+  return read_screen(place.x, place.y, place.width, place.height);
 }
 
 int pattern_index(int x, int y) { return (x + 3 * y + (x / 7) * (y / 5)) & 7; }
@@ -138,7 +186,7 @@ Candidates sampled(int offset, int shown, int source) {
 }  // namespace
 
 int count_differences(const WindowPixels& shown, int game_width, int game_height,
-                      const Placement& place, uint32_t (*colour_of)(int)) {
+                      const Placement& place, uint32_t (*colour_of)(int), bool report) {
   int differences = 0;
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
@@ -156,7 +204,7 @@ int count_differences(const WindowPixels& shown, int game_width, int game_height
           for (const int cy : {gy.first, gy.second})
             matches = matches || got == colour_of(pattern_index(cx, cy));
       }
-      if (!matches && differences++ == 0) {
+      if (!matches && differences++ == 0 && report) {
         ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << std::hex << got
                       << ", expected " << expected;
       }

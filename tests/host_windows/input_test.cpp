@@ -25,7 +25,7 @@ POINT point_of(LPARAM lparam) {
 TEST_F(HostWindowTest, PointerOnAFullScreenDisplay) {
   HWND window = make_real_window(64, 48, 640, 480);
   ASSERT_EQ(vek_ModeExclusive(window, 640, 480, 0, FALSE), 0);
-  ASSERT_TRUE(settle_output(window, 1920, 1080));
+  ASSERT_TRUE(settle_screen(window, 1920, 1080));
   const PointerCase cases[] = {
       {0, 0, 0, 0},           {1919, 1079, 639, 479}, {1919, 0, 639, 0},
       {0, 1079, 0, 479},      {320, 60, 0, 0},        {321, 61, 0, 0},
@@ -48,11 +48,7 @@ TEST_F(HostWindowTest, PointerOnAFullScreenDisplay) {
 
 // Windowed at three times: the client area's pixels, and the screen position of the window.
 TEST_F(HostWindowTest, PointerInAScaledWindow) {
-  set_scaling(ZP_SCALE_AUTO, 3);
-  HWND window = make_real_window(100, 50, 160, 120);
-  Display = {100, 50, 0, 0};
-  ASSERT_EQ(vek_ModeNormal(window, 160, 120, FALSE), 0);
-  ASSERT_TRUE(settle_output(window, 480, 360));
+  HWND window = show_windowed_pattern(100, 50, 160, 120, 3);
   const PointerCase cases[] = {{0, 0, 0, 0}, {479, 359, 159, 119}, {31, 62, 10, 20}, {2, 3, 0, 1}};
   for (const PointerCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -84,7 +80,7 @@ TEST_F(HostWindowTest, ButtonsAndWheel) {
   set_scaling(ZP_SCALE_AUTO, 2);
   HWND window = make_real_window(0, 0, 100, 80);
   ASSERT_EQ(vek_ModeNormal(window, 100, 80, FALSE), 0);
-  ASSERT_TRUE(settle_output(window, 200, 160));
+  ASSERT_TRUE(settle_screen(window, 200, 160));
 
   push_event(button_event(window, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 41, 20));
   take_messages();  // pumps SDL2 into the queue ...

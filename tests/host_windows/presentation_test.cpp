@@ -1,9 +1,11 @@
-// What a real window shows: the primary surface scaled by the rule with nearest sampling,
-// on black borders, full screen in exclusive mode, at the chosen scale windowed, refitted
-// when the user resizes the window, and in the palette's colours at 8 bits.
+// What a real window shows, read from the X server's screen: the primary surface scaled by
+// the rule with nearest sampling, on black borders, full screen in exclusive mode (with or
+// without a window manager to ask), at the chosen scale windowed, refitted when the user
+// resizes the window, and in the palette's colours at 8 bits.
 #include <gtest/gtest.h>
 
 #include "host_windows/host_window_fixture.h"
+#include "host_windows/x_screen.h"
 
 namespace zoruvu_test {
 namespace {
@@ -29,49 +31,63 @@ const FullScreenCase kFullScreen[] = {
     {"800x600_24_bits_aspect", 800, 600, 24, ZP_SCALE_AUTO, {240, 0, 1440, 1080}},
 };
 
+void PrintTo(const FullScreenCase& c, std::ostream* out) { *out << c.name; }
+
 class FullScreen : public HostWindowTest,
                    public ::testing::WithParamInterface<FullScreenCase> {};
 
+// The window starts where a windowed game would have it, so that a full screen that only
+// the renderer believes in (the window left at its place and size) shows.
 TEST_P(FullScreen, ExclusiveModeFillsTheScreenByTheRule) {
   const FullScreenCase& c = GetParam();
   set_scaling(c.scaling);
-  HWND window = make_real_window(0, 0, c.width, c.height);
+  HWND window = make_real_window(64, 48, c.width, c.height);
   DisplayMode_BPPOrder[0] = c.depth;
   ASSERT_EQ(vek_ModeExclusive(window, c.width, c.height, 1, FALSE), 0);
-  ASSERT_TRUE(settle_output(window, kScreenWidth, kScreenHeight)) << "not full screen";
+  ASSERT_TRUE(settle_screen(window, kScreenWidth, kScreenHeight)) << "not full screen";
   paint_pattern(BackSurface);
   ASSERT_EQ(vek_Flip(), DD_OK);
-  EXPECT_EQ(count_differences(read_window(window), c.width, c.height, c.expected), 0);
+  EXPECT_EQ(pattern_differences_once_settled(nullptr, c.width, c.height, c.expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FullScreen, ::testing::ValuesIn(kFullScreen),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A game that starts windowed at twice its size and then goes full screen: the whole
+// picture fills the screen, not a window-sized part of it.
+TEST_F(HostWindowTest, FullScreenAfterADoubledWindow) {
+  HWND window = show_windowed_pattern(64, 48, 640, 480, 2);
+  ASSERT_EQ(vek_ModeExclusive(window, 640, 480, 1, FALSE), 0);
+  ASSERT_TRUE(settle_screen(window, kScreenWidth, kScreenHeight)) << "not full screen";
+  paint_pattern(BackSurface);
+  ASSERT_EQ(vek_Flip(), DD_OK);
+  EXPECT_EQ(pattern_differences_once_settled(nullptr, 640, 480, {320, 60, 1280, 960}), 0);
+}
+
 TEST_F(HostWindowTest, LeavingExclusiveModeGivesTheWindowBack) {
   HWND window = make_real_window(30, 20, 320, 240);
   ASSERT_EQ(vek_ModeExclusive(window, 320, 240, 0, FALSE), 0);
-  ASSERT_TRUE(settle_output(window, kScreenWidth, kScreenHeight));
+  ASSERT_TRUE(settle_screen(window, kScreenWidth, kScreenHeight));
   Display = {30, 20, 0, 0};
   ASSERT_EQ(vek_ModeNormal(window, 320, 240, FALSE), 0);
-  EXPECT_TRUE(settle_output(window, 320, 240));
-  EXPECT_FALSE(SDL_GetWindowFlags(sdl_window_of(window)) & SDL_WINDOW_FULLSCREEN);
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(sdl_window_of(window), &x, &y);
-  EXPECT_EQ(x, 30);
-  EXPECT_EQ(y, 20);
+  ASSERT_TRUE(settle_screen(window, 320, 240));
+  // A window manager places the frame where the program asked, and the client area inside
+  // it; on a bare server the client area is exactly there.
+  if (!window_manager_running()) {
+    const ScreenPlace place = place_on_screen(sdl_window_of(window));
+    EXPECT_EQ(place.x, 30);
+    EXPECT_EQ(place.y, 20);
+  }
+  paint_pattern(BackSurface);
+  ASSERT_EQ(vek_Flip(), DD_OK);
+  EXPECT_EQ(pattern_differences_once_settled(window, 320, 240, {0, 0, 320, 240}), 0);
 }
 
 TEST_F(HostWindowTest, WindowedAtOneAndThreeTimes) {
   for (const int scale : {1, 3}) {
     SCOPED_TRACE(scale);
-    set_scaling(ZP_SCALE_AUTO, scale);
-    HWND window = make_real_window(100, 50, 160, 120);
-    Display = {100, 50, 0, 0};
-    ASSERT_EQ(vek_ModeNormal(window, 160, 120, FALSE), 0);
-    ASSERT_TRUE(settle_output(window, 160 * scale, 120 * scale));
-    paint_pattern(BackSurface);
-    ASSERT_EQ(vek_Flip(), DD_OK);
-    EXPECT_EQ(count_differences(read_window(window), 160, 120, {0, 0, 160 * scale, 120 * scale}), 0);
+    HWND window = show_windowed_pattern(100, 50, 160, 120, scale);
+    EXPECT_EQ(pattern_differences_once_settled(window, 160, 120, {0, 0, 160 * scale, 120 * scale}), 0);
     vek_DxDrawCleanup();
     DestroyWindow(window);
     window_ = nullptr;
@@ -95,10 +111,9 @@ TEST_F(HostWindowTest, AResizedWindowRefitsTheDisplay) {
     paint_pattern(BackSurface);
     ASSERT_EQ(vek_Flip(), DD_OK);
     SDL_SetWindowSize(sdl_window_of(window), 500, 300);
-    ASSERT_TRUE(settle_output(window, 500, 300));
-    EXPECT_EQ(count_differences(read_window(window), 160, 120, c.expected), 0);
-    ASSERT_EQ(vek_Flip(), DD_OK);
-    EXPECT_EQ(count_differences(read_window(window), 160, 120, c.expected), 0);
+    ASSERT_TRUE(settle_screen(window, 500, 300));
+    EXPECT_EQ(count_differences(read_shown(window), 160, 120, c.expected), 0);
+    EXPECT_EQ(pattern_differences_once_settled(window, 160, 120, c.expected), 0);
     vek_DxDrawCleanup();
     DestroyWindow(window);
     window_ = nullptr;
@@ -109,6 +124,7 @@ TEST_F(HostWindowTest, AResizedWindowRefitsTheDisplay) {
 TEST_F(HostWindowTest, APartialPresentKeepsTheRest) {
   HWND window = make_real_window(0, 0, 64, 48);
   ASSERT_EQ(vek_ModeNormal(window, 64, 48, FALSE), 0);
+  ASSERT_TRUE(settle_screen(window, 64, 48));
   paint_pattern(BackSurface);
   ASSERT_EQ(vek_Flip(), DD_OK);
   DDBLTFX fx{};
@@ -116,7 +132,7 @@ TEST_F(HostWindowTest, APartialPresentKeepsTheRest) {
   fx.dwFillColor = 0;
   RECT corner{0, 0, 8, 8};
   ASSERT_EQ(PrimarySurface->Blt(&corner, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
-  const WindowPixels shown = read_window(window);
+  const WindowPixels shown = read_shown(window);
   ASSERT_EQ(shown.width, 64);
   int differences = 0;
   for (int y = 0; y < 48; ++y)
@@ -136,7 +152,7 @@ TEST_F(HostWindowTest, EightBitDisplayShowsThePalette) {
   HWND window = make_real_window(0, 0, 320, 240);
   DisplayMode_BPPOrder[0] = 8;
   ASSERT_EQ(vek_ModeExclusive(window, 320, 240, 0, FALSE), 0);
-  ASSERT_TRUE(settle_output(window, kScreenWidth, kScreenHeight));
+  ASSERT_TRUE(settle_screen(window, kScreenWidth, kScreenHeight));
   PALETTEENTRY entries[256] = {};
   for (int i = 0; i < 8; ++i) {
     entries[i] = PALETTEENTRY{static_cast<BYTE>(30 * i), static_cast<BYTE>(255 - 20 * i),
@@ -154,14 +170,14 @@ TEST_F(HostWindowTest, EightBitDisplayShowsThePalette) {
   ASSERT_EQ(vek_Flip(), DD_OK);
   const Placement x4{320, 60, 1280, 960};
   remember();
-  EXPECT_EQ(count_differences(read_window(window), 320, 240, x4, palette_colour), 0);
+  EXPECT_EQ(pattern_differences_once_settled(nullptr, 320, 240, x4, palette_colour), 0);
 
   PALETTEENTRY fade[8];
   for (int i = 0; i < 8; ++i) fade[i] = PALETTEENTRY{static_cast<BYTE>(200 - i), 0, static_cast<BYTE>(9 * i), 0};
   ASSERT_EQ(palette->SetEntries(0, 0, 8, fade), DD_OK);
   std::copy(fade, fade + 8, entries);
   remember();
-  EXPECT_EQ(count_differences(read_window(window), 320, 240, x4, palette_colour), 0);
+  EXPECT_EQ(count_differences(read_whole_screen(), 320, 240, x4, palette_colour), 0);
   PrimarySurface->SetPalette(nullptr);
   palette->Release();
 }

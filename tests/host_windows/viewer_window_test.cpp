@@ -1,4 +1,4 @@
-// zoruvu-view's sheet in a real window on the virtual X server: the window shows the sheet
+// zoruvu-view's sheet in a real window on the virtual X server: the screen shows the sheet
 // pixel for pixel, zoomed by whole steps, and its title names the pixel under the pointer
 // that SDL2 reports.
 #include <SDL.h>
@@ -34,7 +34,7 @@ TEST_F(ViewerWindowTest, ShowsTheSheetAndNamesThePixelUnderThePointer) {
   const view::SheetPointer pointer(sheet.get(), picture, layout, facts);
   view::SheetViewer viewer(sheet.get(), layout, pointer, "rocket");
   ASSERT_TRUE(viewer.open(1, true, &error)) << error;
-  ASSERT_TRUE(settle_output(viewer.window(), layout.width, layout.height));
+  ASSERT_TRUE(settle_screen(viewer.window(), layout.width, layout.height));
   ASSERT_TRUE(viewer.step());
 
   const auto sheet_rgb = [&](int x, int y) {
@@ -42,7 +42,7 @@ TEST_F(ViewerWindowTest, ShowsTheSheetAndNamesThePixelUnderThePointer) {
     return lock.pixel(x, y) & 0xFFFFFF;
   };
   const auto differences = [&](int zoom) {
-    const WindowPixels shown = read_window(viewer.window());
+    const WindowPixels shown = read_shown(viewer.window());
     int count = 0;
     for (int y = 0; y + zoom <= shown.height; y += 2) {
       for (int x = 0; x + zoom <= shown.width; x += 2) {
@@ -72,7 +72,7 @@ TEST_F(ViewerWindowTest, ShowsTheSheetAndNamesThePixelUnderThePointer) {
     ASSERT_TRUE(viewer.step());
   }
   ASSERT_EQ(viewer.zoom(), 3);
-  const WindowPixels zoomed = read_window(viewer.window());
+  const WindowPixels zoomed = read_shown(viewer.window());
   const POINT origin = viewer.origin();
   int zoomed_differences = 0;
   for (int y = 0; y + 3 <= zoomed.height; y += 5) {

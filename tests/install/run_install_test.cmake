@@ -69,6 +69,19 @@ run(${PREFIX}/bin/zoruvu-rc -o ${WORK_DIR}/win32_program_rc.cpp ${program_dir}/w
 run(c++ -std=c++20 ${sflags} ${program_dir}/win32_program.cpp ${WORK_DIR}/win32_program_rc.cpp
   -o ${WORK_DIR}/win32_program_pc ${pc})
 run_win32_program(${WORK_DIR}/win32_program_pc)
+# A program written from Win32's documented behaviour of the calls a game makes beside the
+# library's: it includes only <windows.h>, <ddraw.h>, <mmsystem.h> and <zoruvu/zoruvu.h>,
+# builds with pkg-config's flags alone and checks each group of calls; OutputDebugStringA
+# reaches standard error.
+set(port_check_files ${WORK_DIR}/port_check_files)
+file(MAKE_DIRECTORY ${port_check_files})
+run(c++ -std=c++20 ${sflags} ${HOST_DIR}/../port_check/port_check.cpp -o ${WORK_DIR}/port_check ${pc})
+execute_process(COMMAND ${WORK_DIR}/port_check ${port_check_files} "two words"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "port check: a line for the debugger\n" OR
+   NOT err MATCHES "port check: every group passed\n")
+  message(FATAL_ERROR "port_check ended with ${rc}:\n${out}${err}")
+endif()
 file(GLOB sdk_headers RELATIVE ${PREFIX}/include/zoruvu_platform/win32 ${PREFIX}/include/zoruvu_platform/win32/*)
 foreach(header ${sdk_headers})
   file(WRITE ${WORK_DIR}/shadow.cpp "#include <${header}>\n")

@@ -237,6 +237,41 @@ TEST_F(DdrawBlit, ClipListLimitsBlits) {
   clipper->Release();
 }
 
+// Through a clipper a destination rectangle may be wider or taller than a LONG holds: the
+// stretch's sizes are taken in 64 bits. Column x of the 10 pixels shown, of a destination
+// 2^32 - 2 wide that starts at -2^31 + 1, reads source column
+// ((2 (x + 2^31 - 1) + 1) 10) / (2 (2^32 - 2)) = 5; likewise for the rows of a tall one.
+TEST_F(DdrawBlit, StretchOntoARectangleWiderThanALong) {
+  IDirectDrawSurface* src = patterned(10, 10, kXrgb8888, coordinates);
+  IDirectDrawSurface* dst = offscreen(10, 10, DDSCAPS_SYSTEMMEMORY, &kXrgb8888);
+  IDirectDrawClipper* clipper = nullptr;
+  ASSERT_EQ(dd_->CreateClipper(0, &clipper, nullptr), DD_OK);
+  std::vector<uint8_t> storage;
+  ASSERT_EQ(clipper->SetClipList(make_region(storage, {{0, 0, 10, 10}}), 0), DD_OK);
+  ASSERT_EQ(dst->SetClipper(clipper), DD_OK);
+  for (const bool wide : {true, false}) {
+    RECT to = wide ? RECT{INT32_MIN + 1, 0, INT32_MAX, 10} : RECT{0, INT32_MIN + 1, 10, INT32_MAX};
+    for (const DWORD flags : {DWORD{DDBLT_WAIT}, DWORD{DDBLT_WAIT | DDBLT_KEYSRCOVERRIDE}}) {
+      DDBLTFX fx;
+      std::memset(&fx, 0, sizeof fx);
+      fx.dwSize = sizeof fx;
+      fx.ddckSrcColorkey = {coordinates(5, 3), coordinates(5, 3)};
+      { Pixels(dst).fill(0x123456); }
+      ASSERT_EQ(dst->Blt(&to, src, nullptr, flags, &fx), DD_OK);
+      Pixels d(dst);
+      for (LONG y = 0; y < 10; ++y) {
+        for (LONG x = 0; x < 10; ++x) {
+          const uint32_t want = wide ? coordinates(5, y) : coordinates(x, 5);
+          const bool keyed = (flags & DDBLT_KEYSRCOVERRIDE) && want == coordinates(5, 3);
+          EXPECT_EQ(d.get(x, y), keyed ? 0x123456u : want) << x << "," << y;
+        }
+      }
+    }
+  }
+  dst->SetClipper(nullptr);
+  clipper->Release();
+}
+
 // Windowed presentation: the primary is the screen, the window sits at (100, 50) with a
 // 640 x 480 client area, and a window clipper keeps blits inside it.
 TEST_F(DdrawBlit, WindowClipperOnThePrimary) {

@@ -164,6 +164,12 @@ TEST_P(DrawingTest, ShapesAndLinesAsWin32DrawsThem) {
          FillRect(dc, &none, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
        }),
        "........|.BBB....|.BBB....|........"},
+      {"FillRect takes a system colour as its COLOR_* index + 1",
+       with(pen(PS_SOLID, 1, kRed), GetStockObject(NULL_BRUSH), [](HDC dc) {
+         const RECT r{0, 0, 2, 1};
+         FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
+       }),
+       "WW..|...."},
       {"DC_BRUSH and DC_PEN draw in the DC's colours",
        with(GetStockObject(DC_PEN), GetStockObject(DC_BRUSH), [](HDC dc) {
          SetDCPenColor(dc, kGreen);

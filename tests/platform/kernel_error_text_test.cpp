@@ -49,6 +49,11 @@ TEST_F(ErrorTextTest, SystemTextsOfTheCodesThePlatformSets) {
        "The process cannot access the file because it is being used by another process.\r\n"},
       {ERROR_INVALID_PARAMETER, "The parameter is incorrect.\r\n"},
       {ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle.\r\n"},
+      {ERROR_MOD_NOT_FOUND, "The specified module could not be found.\r\n"},
+      {ERROR_DISCARDED, "The segment is already discarded and cannot be locked.\r\n"},
+      {ERROR_RESOURCE_DATA_NOT_FOUND, "The specified image file did not contain a resource section.\r\n"},
+      {ERROR_RESOURCE_TYPE_NOT_FOUND, "The specified resource type cannot be found in the image file.\r\n"},
+      {ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the image file.\r\n"},
       {static_cast<DWORD>(E_OUTOFMEMORY),  // an HRESULT made from ERROR_OUTOFMEMORY
        "Not enough memory resources are available to complete this operation (DDERR_OUTOFMEMORY).\r\n"},
       {static_cast<DWORD>(0x80070002), "The system cannot find the file specified.\r\n"},

@@ -123,6 +123,18 @@ void on_activate(HWND hwnd, UINT state, HWND other, BOOL minimised) {
 }
 BOOL on_create(HWND, LPCREATESTRUCT create) { return create != nullptr; }
 void on_destroy(HWND hwnd) { seen = Seen{hwnd}; }
+void on_command(HWND hwnd, int id, HWND control, UINT notify) {
+  seen = Seen{hwnd, static_cast<UINT>(id), FALSE, 0, 0, 0, notify, 0, control};
+}
+BOOL on_query_new_palette(HWND hwnd) {
+  seen = Seen{hwnd};
+  return TRUE;
+}
+void on_palette_changed(HWND hwnd, HWND changer) { seen = Seen{hwnd, 0, FALSE, 0, 0, 0, 0, 0, changer}; }
+void on_get_min_max_info(HWND hwnd, LPMINMAXINFO info) {
+  seen = Seen{hwnd};
+  info->ptMinTrackSize = POINT{320, 240};
+}
 
 LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -134,6 +146,10 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     HANDLE_MSG(hwnd, WM_ACTIVATE, on_activate);
     HANDLE_MSG(hwnd, WM_CREATE, on_create);
     HANDLE_MSG(hwnd, WM_DESTROY, on_destroy);
+    HANDLE_MSG(hwnd, WM_COMMAND, on_command);
+    HANDLE_MSG(hwnd, WM_QUERYNEWPALETTE, on_query_new_palette);
+    HANDLE_MSG(hwnd, WM_PALETTECHANGED, on_palette_changed);
+    HANDLE_MSG(hwnd, WM_GETMINMAXINFO, on_get_min_max_info);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -165,8 +181,75 @@ TEST(MessageCrackers, UnpackAsWin32Documents) {
   EXPECT_EQ(procedure(me, WM_CREATE, 0, 0), -1) << "FALSE from the handler refuses the window";
   procedure(me, WM_DESTROY, 0, 0);
   EXPECT_EQ(seen.window, me);
+  procedure(me, WM_COMMAND, MAKEWPARAM(40001, 1), reinterpret_cast<LPARAM>(other));
+  EXPECT_EQ(seen.key, 40001u) << "the command's id";
+  EXPECT_EQ(seen.flags, 1u) << "the notification code";
+  EXPECT_EQ(seen.other, other) << "the control";
+  EXPECT_EQ(procedure(other, WM_QUERYNEWPALETTE, 0, 0), TRUE) << "the handler's answer";
+  EXPECT_EQ(seen.window, other);
+  procedure(me, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(other), 0);
+  EXPECT_EQ(seen.other, other) << "the window that changed the palette";
+  MINMAXINFO limits{};
+  procedure(me, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, 320);
   EXPECT_EQ(GET_X_LPARAM(MAKELPARAM(-2, -3)), -2);
   EXPECT_EQ(GET_Y_LPARAM(MAKELPARAM(-2, -3)), -3);
+}
+
+// Constants a Win32 program names, with the values Win32's headers give them: code written for
+// Windows compiles as it stands, and numbers it stored or wrote out mean the same.
+TEST(Win32Constants, HaveWin32Values) {
+  struct Case {
+    const char* name;
+    long long value;
+    long long win32;
+  };
+#define WIN32_VALUE(name, win32) {#name, static_cast<long long>(name), win32}
+  const Case cases[] = {
+      WIN32_VALUE(MAX_PATH, 260),
+      WIN32_VALUE(ERROR_MOD_NOT_FOUND, 126),
+      WIN32_VALUE(ERROR_DISCARDED, 157),
+      WIN32_VALUE(ERROR_RESOURCE_NAME_NOT_FOUND, 1814),
+      WIN32_VALUE(SIZE_RESTORED, 0),
+      WIN32_VALUE(SIZE_MINIMIZED, 1),
+      WIN32_VALUE(SIZE_MAXIMIZED, 2),
+      WIN32_VALUE(SIZE_MAXSHOW, 3),
+      WIN32_VALUE(SIZE_MAXHIDE, 4),
+      WIN32_VALUE(WM_ENABLE, 0x000A),
+      WIN32_VALUE(WM_QUERYENDSESSION, 0x0011),
+      WIN32_VALUE(WM_ENDSESSION, 0x0016),
+      WIN32_VALUE(WM_GETMINMAXINFO, 0x0024),
+      WIN32_VALUE(WM_WINDOWPOSCHANGING, 0x0046),
+      WIN32_VALUE(WM_WINDOWPOSCHANGED, 0x0047),
+      WIN32_VALUE(WM_CONTEXTMENU, 0x007B),
+      WIN32_VALUE(WM_DISPLAYCHANGE, 0x007E),
+      WIN32_VALUE(WM_NCCREATE, 0x0081),
+      WIN32_VALUE(WM_NCDESTROY, 0x0082),
+      WIN32_VALUE(WM_NCHITTEST, 0x0084),
+      WIN32_VALUE(WM_NCPAINT, 0x0085),
+      WIN32_VALUE(WM_COMMAND, 0x0111),
+      WIN32_VALUE(WM_INITMENU, 0x0116),
+      WIN32_VALUE(WM_INITMENUPOPUP, 0x0117),
+      WIN32_VALUE(WM_MENUSELECT, 0x011F),
+      WIN32_VALUE(WM_MENUCHAR, 0x0120),
+      WIN32_VALUE(WM_ENTERMENULOOP, 0x0211),
+      WIN32_VALUE(WM_EXITMENULOOP, 0x0212),
+      WIN32_VALUE(WM_POWERBROADCAST, 0x0218),
+      WIN32_VALUE(WM_ENTERSIZEMOVE, 0x0231),
+      WIN32_VALUE(WM_EXITSIZEMOVE, 0x0232),
+      WIN32_VALUE(WM_QUERYNEWPALETTE, 0x030F),
+      WIN32_VALUE(WM_PALETTECHANGED, 0x0311),
+      WIN32_VALUE(MAKELRESULT(1, 2), 0x00020001),
+      WIN32_VALUE(PC_RESERVED, 0x01),
+      WIN32_VALUE(PC_EXPLICIT, 0x02),
+      WIN32_VALUE(PC_NOCOLLAPSE, 0x04),
+      WIN32_VALUE(DDWAITVB_BLOCKBEGIN, 0x01),
+      WIN32_VALUE(DDWAITVB_BLOCKBEGINEVENT, 0x02),
+      WIN32_VALUE(DDWAITVB_BLOCKEND, 0x04),
+  };
+#undef WIN32_VALUE
+  for (const Case& c : cases) EXPECT_EQ(c.value, c.win32) << c.name;
+  static_assert(sizeof(MINMAXINFO) == 5 * sizeof(POINT));
 }
 
 TEST(WindowsxMacros, TypedGdiCalls) {

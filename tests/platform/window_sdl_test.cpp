@@ -145,9 +145,9 @@ TEST_F(SdlWindowTest, HostInputWakesWaitsAndBecomesMessages) {
   close.window.windowID = id;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   ASSERT_EQ(SDL_PushEvent(&close), 1);
-  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_CLOSE));
-  DispatchMessageA(&message);  // DefWindowProcA destroys the window
+  // The close button sends WM_SYSCOMMAND SC_CLOSE as the program looks at its queue;
+  // DefWindowProcA makes it WM_CLOSE, and that destroys the window.
+  PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
   EXPECT_FALSE(IsWindow(window));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "window/host_window.h"
@@ -179,7 +180,9 @@ TEST_F(WindowTest, ShowingActivatesUnlessAskedNotTo) {
   HWND visible = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   EXPECT_EQ(GetForegroundWindow(), visible);
   ShowWindow(visible, SW_HIDE);
-  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), quiet);  // the other shown window takes over
+  ShowWindow(quiet, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);  // none left: the program is no longer active
 }
 
 // A window procedure that records what it is given.
@@ -218,7 +221,7 @@ TEST_F(WindowTest, RegisteredClassProcedureGetsTheMessages) {
   HWND window = make_window(WS_POPUP, 0, 0, 50, 50, nullptr, "zprecordingclass", &param);
   ASSERT_NE(window, nullptr);  // class names ignore case
   g_quit_window = window;
-  ASSERT_EQ(g_seen.size(), 1u);
+  ASSERT_EQ(g_seen.size(), 3u);  // WM_CREATE, then WM_SIZE and WM_MOVE
   EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_CREATE));
   EXPECT_EQ(g_create_param, &param);
   EXPECT_EQ(make_window(WS_POPUP, 0, 0, 13, 13, nullptr, MAKEINTATOM(atom)), nullptr);
@@ -246,6 +249,56 @@ TEST_F(WindowTest, RegisteredClassProcedureGetsTheMessages) {
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(message.wParam, 7u);
   EXPECT_TRUE(UnregisterClassA("ZpRecordingClass", nullptr));
+}
+
+// What each change of a window's place, size or minimised state sends, as Windows sends it
+// after the change: windowed programs of the era keep their blit target from WM_MOVE and
+// WM_SIZE, and stop drawing on SIZE_MINIMIZED.
+TEST_F(WindowTest, SizeAndMoveMessagesFollowEachChange) {
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = recording_procedure;
+  window_class.lpszClassName = "ZpPlacedClass";
+  ASSERT_NE(RegisterClassA(&window_class), 0);
+  HWND window = nullptr;
+  HWND child = nullptr;
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::vector<Seen> sent;  // the WM_SIZE and WM_MOVE messages, in order
+  };
+  const Case cases[] = {
+      {"made", [&] { window = make_window(WS_OVERLAPPEDWINDOW, 10, 20, 50, 40, nullptr, "ZpPlacedClass"); },
+       {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(50, 40)}, {WM_MOVE, 0, MAKELPARAM(10, 20)}}},
+      {"moved", [&] { MoveWindow(window, 30, 40, 50, 40, TRUE); }, {{WM_MOVE, 0, MAKELPARAM(30, 40)}}},
+      {"sized", [&] { SetWindowPos(window, nullptr, 0, 0, 64, 48, SWP_NOMOVE | SWP_NOZORDER); },
+       {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(64, 48)}}},
+      {"moved and sized", [&] { MoveWindow(window, -5, 0, 8, 9, TRUE); },
+       {{WM_MOVE, 0, MAKELPARAM(-5, 0)}, {WM_SIZE, SIZE_RESTORED, MAKELPARAM(8, 9)}}},
+      {"placed where it is", [&] { MoveWindow(window, -5, 0, 8, 9, TRUE); }, {}},
+      {"shown", [&] { ShowWindow(window, SW_SHOW); }, {}},
+      {"minimised", [&] { ShowWindow(window, SW_MINIMIZE); }, {{WM_SIZE, SIZE_MINIMIZED, 0}}},
+      {"minimised again", [&] { ShowWindow(window, SW_SHOWMINNOACTIVE); }, {}},
+      {"restored", [&] { ShowWindow(window, SW_RESTORE); }, {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(8, 9)}}},
+      {"a child, in its parent's client coordinates",
+       [&] { child = make_window(WS_CHILD, 3, 4, 5, 6, window, "ZpPlacedClass"); },
+       {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(5, 6)}, {WM_MOVE, 0, MAKELPARAM(3, 4)}}},
+  };
+  for (const Case& c : cases) {
+    g_seen.clear();
+    c.make();
+    std::vector<Seen> sent;
+    for (const Seen& seen : g_seen)
+      if (seen.message == WM_SIZE || seen.message == WM_MOVE) sent.push_back(seen);
+    ASSERT_EQ(sent.size(), c.sent.size()) << c.change;
+    for (size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i].message, c.sent[i].message) << c.change;
+      EXPECT_EQ(sent[i].wparam, c.sent[i].wparam) << c.change;
+      EXPECT_EQ(sent[i].lparam, c.sent[i].lparam) << c.change;
+    }
+  }
+  DestroyWindow(window);
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_TRUE(UnregisterClassA("ZpPlacedClass", nullptr));
 }
 
 // The window's text goes through its procedure: what the procedure refuses is not set,

@@ -33,6 +33,10 @@ HWND DisplayTest::make_window(int left, int top, int width, int height) {
   HWND window = CreateWindowExA(0, "core-test", "core test", WS_POPUP | WS_VISIBLE, left, top,
                                 width, height, nullptr, nullptr, nullptr, nullptr);
   EXPECT_NE(window, nullptr);
+  // As a program's message loop would: the new window's first WM_PAINT is served, so that
+  // a test's waits see only what the test itself queues.
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   return window;
 }
 

@@ -19,7 +19,8 @@ class DisplayTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A visible pop-up window whose client area is the given screen rectangle.
+  // A visible pop-up window whose client area is the given screen rectangle, with the
+  // messages its creation queued (its first WM_PAINT) served.
   HWND make_window(int left, int top, int width, int height);
 
   // Changes one field of the emulated display.

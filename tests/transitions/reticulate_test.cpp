@@ -1,8 +1,10 @@
 // vek_ShowReticulate on a source whose cells each have their own colour, so that the
-// destination shows which cells were drawn, where and how large: worked steps, the first
-// and the last step, a long thin rectangle, the colour key, and steps and positions that
-// would reach outside the destination.
+// destination shows which cells were drawn, where and how large: worked steps on square and
+// oblong sources, the first and the last step, a long thin rectangle, the colour key, and
+// steps and positions that would reach outside the destination.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/surface_fixture.h"
 #include "zoruvu/transitions.h"
@@ -29,7 +31,7 @@ class Reticulate : public SurfaceTest {
     RECT rect;
     uint32_t colour;
   };
-  static void expect_only(IDirectDrawSurface* d, std::initializer_list<Painted> painted) {
+  static void expect_only(IDirectDrawSurface* d, const std::vector<Painted>& painted) {
     const DDSURFACEDESC desc = describe(d);
     for (int y = 0; y < static_cast<int>(desc.dwHeight); ++y) {
       for (int x = 0; x < static_cast<int>(desc.dwWidth); ++x) {
@@ -123,21 +125,76 @@ TEST_F(Reticulate, OneCellAndTheColourKey) {
   expect_only(d, {{{4, 0, 8, 8}, 0xF800}});
 }
 
-// Positions and steps that put cells beyond the destination draw nothing there, and a
-// zero row, column or step count draws nothing at all.
-TEST_F(Reticulate, CellsOutsideTheDestinationAndEmptyGrids) {
+// 100 x 40 in 4 x 4 cells of 25 x 10, step 5 of 10: mW = 50, mH = 20, and the two axes
+// use them the other way round. Across: visible 50 - mH <= xm < 50 + mH = [30, 70), so of
+// the centres 12, 37, 62, 87 only 37 and 62, both shrunk (full 100 - mW <= xm < mW is
+// empty): 37: s = 25 * (50 - 37) / (50 - 30) = 16, span 33 .. 42; 62: s = 25 * (62 - 50) /
+// (70 - 50) = 15, span 57 .. 67. Down: visible 20 - mW <= ym < 20 + mW holds every row,
+// full 40 - mH <= ym < mH is empty: centres 5 and 35 shrink by 10 * 15 / 50 = 3 (spans
+// 1 .. 8, 31 .. 38), 15 and 25 by 10 * 5 / 50 = 1 (spans 10 .. 19, 20 .. 29).
+TEST_F(Reticulate, EachAxisTakesItsZonesFromTheRightMargins) {
+  IDirectDrawSurface* src = cell_source(100, 40, 4, 4);
+  IDirectDrawSurface* d = destination_surface(100, 40, kRgb565, kBackground);
+  const RECT r{0, 0, 100, 40};
+  vek_ShowReticulate(d, 0, 0, src, &r, 4, 4, 10, 5, FALSE);
+  expect_only(d, {{{33, 1, 42, 8}, cell_colour(1, 0)},   {{57, 1, 67, 8}, cell_colour(2, 0)},
+                  {{33, 10, 42, 19}, cell_colour(1, 1)}, {{57, 10, 67, 19}, cell_colour(2, 1)},
+                  {{33, 20, 42, 29}, cell_colour(1, 2)}, {{57, 20, 67, 29}, cell_colour(2, 2)},
+                  {{33, 31, 42, 38}, cell_colour(1, 3)}, {{57, 31, 67, 38}, cell_colour(2, 3)}});
+}
+
+// Cells that would reach beyond the destination draw nothing, as the blits refuse them;
+// the cells that fit are drawn. A 40 x 40 source in cells of 10 onto a 20 x 20
+// destination, each case on a fresh destination. The source is keyed on a colour no cell
+// has, so that the keyed calls draw the same.
+TEST_F(Reticulate, CellsReachingOutsideTheDestination) {
   IDirectDrawSurface* src = cell_source(40, 40, 4, 4);
-  IDirectDrawSurface* d = destination_surface(20, 20, kRgb565, kBackground);
+  set_source_key(src, 0x0001);
   const RECT r{0, 0, 40, 40};
-  for (uint32_t step : {5u, 10u, 1000u, 0xFFFFFFFFu}) {
-    vek_ShowReticulate(d, 10, -30, src, &r, 4, 4, 10, step, FALSE);
-    vek_ShowReticulate(d, -1000, 0, src, &r, 4, 4, 10, step, TRUE);
+  struct Case {
+    int x, y;
+    uint32_t step;
+    BOOL keyed;
+    std::vector<Painted> painted;
+  } cases[] = {
+      // Step 5: every cell shrinks (mW = mH = 20, the full-size zone is empty); only cell
+      // (0, 3) lands inside: across s = 10 * (20 - 5) / 20 = 7, span 13 .. 16; down
+      // s = 10 * (35 - 20) / 20 = 7, span 3 .. 6.
+      {10, -30, 5, FALSE, {{{13, 3, 16, 6}, cell_colour(0, 3)}}},
+      {10, -30, 5, TRUE, {{{13, 3, 16, 6}, cell_colour(0, 3)}}},
+      // From step 10 on, and at steps whose 32-bit margins wrap (40 * 0xFFFFFFFF / 10 =
+      // 429496725), every cell is full size: only cell (0, 3) fits.
+      {10, -30, 10, FALSE, {{{10, 0, 20, 10}, cell_colour(0, 3)}}},
+      {10, -30, 1000, TRUE, {{{10, 0, 20, 10}, cell_colour(0, 3)}}},
+      {10, -30, 0xFFFFFFFFu, FALSE, {{{10, 0, 20, 10}, cell_colour(0, 3)}}},
+      // Columns 0 and 2 reach over the left and right edges, rows 2 and 3 below.
+      {-5, 0, 10, FALSE, {{{5, 0, 15, 10}, cell_colour(1, 0)}, {{5, 10, 15, 20}, cell_colour(1, 1)}}},
+      {-1000, 0, 10, FALSE, {}},
+      {-1000, 0, 0xFFFFFFFFu, TRUE, {}},
+      {0, 20, 10, FALSE, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << " step " << c.step
+                                    << (c.keyed ? " keyed" : ""));
+    IDirectDrawSurface* d = destination_surface(20, 20, kRgb565, kBackground);
+    vek_ShowReticulate(d, c.x, c.y, src, &r, 4, 4, 10, c.step, c.keyed);
+    expect_only(d, c.painted);
+    if (HasFailure()) return;
   }
-  fill(d, [](int, int) { return kBackground; });
+}
+
+// A zero row, column or step count, or no source rectangle, draws nothing at all.
+TEST_F(Reticulate, EmptyGridsDrawNothing) {
+  IDirectDrawSurface* src = cell_source(40, 40, 4, 4);
+  IDirectDrawSurface* d = destination_surface(40, 40, kRgb565, kBackground);
+  const RECT r{0, 0, 40, 40};
+  const long blts = zp_call_count(ZP_OP_BLT);
   vek_ShowReticulate(d, 0, 0, src, &r, 0, 4, 10, 10, FALSE);
   vek_ShowReticulate(d, 0, 0, src, &r, 4, 0, 10, 10, FALSE);
   vek_ShowReticulate(d, 0, 0, src, &r, 4, 4, 0, 10, FALSE);
   vek_ShowReticulate(d, 0, 0, src, nullptr, 4, 4, 10, 10, FALSE);
+  vek_ShowReticulate(d, 0, 0, nullptr, &r, 4, 4, 10, 10, FALSE);
+  EXPECT_EQ(zp_call_count(ZP_OP_BLT), blts);
   expect_only(d, {});
 }
 

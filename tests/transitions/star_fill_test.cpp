@@ -4,11 +4,11 @@
 // library heap part way through.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "support/library_heap.h"
 #include "support/surface_fixture.h"
+#include "transitions/star_placement.h"
 #include "zoruvu/transitions.h"
 
 namespace zoruvu_test {
@@ -16,51 +16,6 @@ namespace {
 
 constexpr uint32_t kBackground = 0x0841;
 constexpr int kSize = 64;
-
-struct Star {
-  int x, y;
-  double rx, ry;
-};
-
-// The region of the stars as the rules place them: vertex k at
-// (x + trunc(rx sin(k a)), y - trunc(ry cos(k a))), a = 144 degrees, filled WINDING.
-HRGN star_region(const std::vector<Star>& stars) {
-  std::vector<POINT> points;
-  std::vector<INT> counts;
-  for (const Star& s : stars) {
-    for (int k = 0; k < 5; ++k) {
-      const double a = k * 2.5132741228718345;
-      points.push_back(POINT{s.x + static_cast<int>(s.rx * std::sin(a)),
-                             s.y - static_cast<int>(s.ry * std::cos(a))});
-    }
-    counts.push_back(5);
-  }
-  return CreatePolyPolygonRgn(points.data(), counts.data(), static_cast<int>(counts.size()), WINDING);
-}
-
-// The ring placement: radius and turn grow by (S - 1) / (rings - 1) and H per ring, star
-// angles by 360 / n (an integer quotient), each a running sum.
-std::vector<Star> ring_stars(const RECT& d, int rings, int per_ring, int twist, int rx, int ry,
-                             unsigned spread_steps, unsigned grow_steps, unsigned step) {
-  const int hw = (d.right - d.left) / 2, hh = (d.bottom - d.top) / 2;
-  const double reach = std::sqrt(double(hw) * hw + double(hh) * hh) + 2.0;
-  const double spread = step < spread_steps ? reach * step / spread_steps : reach;
-  const double turn = twist * spread / reach / rings;
-  const double gap = rings > 1 ? (spread - 1) / (rings - 1) : 0;
-  const double apart = 360 / per_ring;
-  std::vector<Star> out;
-  double rho = 0, phi = 0;
-  for (int r = 0; r < rings; ++r, rho += gap, phi += turn) {
-    double theta = phi;
-    for (int k = 0; k < per_ring; ++k, theta += apart) {
-      const double angle = theta * 0.017453292519943295;
-      out.push_back(Star{(d.left + d.right) / 2 + static_cast<int>(rho * std::sin(angle)),
-                         (d.top + d.bottom) / 2 - static_cast<int>(rho * std::cos(angle)),
-                         double(rx) * step / grow_steps, double(ry) * step / grow_steps});
-    }
-  }
-  return out;
-}
 
 class StarFill : public SurfaceTest {
  protected:
@@ -167,23 +122,8 @@ TEST_F(StarFill, GridRevealsTheStarsThatThePlacementGives) {
     clear();
     vek_ShowStarFill2(dst_, &d, clipper_, c.columns, c.rows, c.rx, c.ry, src_, &d,
                       c.area_steps, c.grow_steps, c.step);
-    RECT a = d;
-    if (c.step < c.area_steps) {
-      const int cx = (d.left + d.right) / 2, cy = (d.top + d.bottom) / 2;
-      a = RECT{static_cast<LONG>(cx - int64_t(cx - d.left) * c.step / c.area_steps),
-               static_cast<LONG>(cy - int64_t(cy - d.top) * c.step / c.area_steps),
-               static_cast<LONG>(cx + int64_t(d.right - cx) * c.step / c.area_steps),
-               static_cast<LONG>(cy + int64_t(d.bottom - cy) * c.step / c.area_steps)};
-    }
-    const float sx = c.columns > 1 ? float(a.right - a.left - 1) / float(c.columns - 1) : float(a.right - a.left - 1);
-    const float sy = c.rows > 1 ? float(a.bottom - a.top - 1) / float(c.rows - 1) : float(a.bottom - a.top - 1);
-    const double rx = double(int64_t(c.rx) * c.step / c.grow_steps);
-    const double ry = double(int64_t(c.ry) * c.step / c.grow_steps);
-    std::vector<Star> stars;
-    for (int i = 0; i < c.rows; ++i)
-      for (int j = 0; j < c.columns; ++j)
-        stars.push_back({static_cast<int>(float(a.left) + float(j) * sx),
-                         static_cast<int>(float(a.top) + float(i) * sy), rx, ry});
+    const std::vector<Star> stars =
+        grid_stars(d, c.columns, c.rows, c.rx, c.ry, c.area_steps, c.grow_steps, c.step);
     HRGN want = star_region(stars);
     EXPECT_GT(expect_revealed(want, d), 0) << c.columns << " x " << c.rows;
     DeleteObject(want);

@@ -114,6 +114,32 @@ ZP_API void zp_lose_video_surfaces(void);
 ZP_API void zp_post_input(HWND window);
 /// How many queued input messages the window has.
 ZP_API int zp_pending_input(HWND window);
+/// Queues a key going down or up in `window` as real keyboard input does: GetAsyncKeyState
+/// follows at once, GetKeyState and GetKeyboardState as the message leaves the queue. The
+/// message is WM_KEYDOWN/WM_KEYUP, or WM_SYSKEYDOWN/WM_SYSKEYUP for F10 and for keys while
+/// Alt (VK_MENU, VK_LMENU or VK_RMENU, put down this way) is held without Ctrl; its lparam
+/// carries the repeat count 1, the Alt bit (29), the previous state (30) and the transition
+/// (31). Nothing happens for a window that is not one or a key out of 1..254.
+ZP_API void zp_post_key(HWND window, int virtual_key, BOOL down);
+
+// ---- The user at the desktop -------------------------------------------------------------
+//
+// What a user does to the program's windows from outside the program, as it happens in a
+// real window: each is handed to the program (its messages sent to the window procedures)
+// when it next takes a message, first of anything else.
+
+/// The user switches to another program: the program stops being active.
+ZP_API void zp_user_switches_away(void);
+/// The user switches to `window` (a click in it when `click`: WA_CLICKACTIVE).
+ZP_API void zp_user_activates(HWND window, BOOL click);
+/// The user presses the window's close button: WM_SYSCOMMAND with SC_CLOSE.
+ZP_API void zp_user_closes(HWND window);
+/// The desktop was idle for its screen saver's time: WM_SYSCOMMAND with SC_SCREENSAVE is sent
+/// to the foreground window now, and the saver starts if that reaches DefWindowProcA.
+/// @return whether the screen saver started.
+ZP_API BOOL zp_screen_saver_due(void);
+/// How many times the screen saver started since zp_reset.
+ZP_API long zp_screen_saver_starts(void);
 
 // ---- Host windows ------------------------------------------------------------------------
 
@@ -126,6 +152,16 @@ typedef enum ZpWindowBackend {
 /// Chooses how windows created from now on are shown. Returns FALSE (and keeps the current
 /// choice) when the backend is not built in. An SDL2 window that cannot be opened (no
 /// display) stays headless. zp_reset goes back to ZP_WINDOW_HEADLESS.
+///
+/// A program that cannot call this (one ported without source changes) is given the choice
+/// by its environment, read once as the platform is loaded:
+/// @code
+///   ZORUVU_WINDOW=sdl            SDL2 windows (ZORUVU_WINDOW=headless, or unset: headless)
+///   ZORUVU_WINDOW_SCALE=N        ZpWindowConfig::window_scale, 1 to 16
+///   ZORUVU_WINDOW_SCALING=rule   ZpWindowConfig::scaling: auto, integer or aspect
+/// @endcode
+/// A value that makes no sense is reported on standard error and ignored. zp_reset puts the
+/// built-in defaults back, not the environment's.
 ZP_API BOOL zp_set_window_backend(ZpWindowBackend backend);
 /// Frames presented to the window since it was created or zp_reset; NULL counts the frames
 /// presented without a window.

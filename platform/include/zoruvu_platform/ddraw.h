@@ -500,6 +500,12 @@ typedef HRESULT(WINAPI* LPDDENUMSURFACESCALLBACK)(LPDIRECTDRAWSURFACE, LPDDSURFA
 #define DDFLIP_EVEN 0x00000002u
 #define DDFLIP_ODD 0x00000004u
 
+// IDirectDraw::WaitForVerticalBlank. The emulated display has no beam: the call returns at
+// once whatever it is asked for.
+#define DDWAITVB_BLOCKBEGIN 0x00000001u
+#define DDWAITVB_BLOCKBEGINEVENT 0x00000002u
+#define DDWAITVB_BLOCKEND 0x00000004u
+
 // IDirectDrawSurface::GetColorKey / SetColorKey.
 #define DDCKEY_COLORSPACE 0x00000001u
 #define DDCKEY_DESTBLT 0x00000002u

@@ -31,6 +31,12 @@ typedef struct tagPALETTEENTRY {
   BYTE peFlags;
 } PALETTEENTRY, *LPPALETTEENTRY;
 
+// PALETTEENTRY's peFlags, as palette code of the era sets them; the platform keeps them and
+// matches colours the same whatever they are.
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
+
 #define CLR_INVALID 0xFFFFFFFFu
 
 // ---- Regions -------------------------------------------------------------------------------

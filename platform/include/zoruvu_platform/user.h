@@ -10,8 +10,15 @@
 // client size it asked for, and so does one that passes the client size directly.
 //
 // There is one message queue for the process. Machine control (control.h, zp_post_input)
-// queues input in it; PostMessageA and PostQuitMessage post to it; PeekMessageA and
-// GetMessageA take from it.
+// queues input in it; PostMessageA posts to it; PeekMessageA and GetMessageA take from it
+// in Win32's order: messages the desktop sends (activation, closing) are handed to their
+// window procedures first; then posted messages, then input, then WM_QUIT (PostQuitMessage
+// sets a flag), then WM_PAINT for a window whose update region is not empty, then WM_TIMER
+// for a due timer. WM_PAINT and WM_TIMER are made when taken, so they never pile up.
+//
+// Messages that Win32 sends while a call runs (WM_ACTIVATE from ShowWindow, WM_SETFOCUS
+// from SetFocus, WM_ERASEBKGND from BeginPaint, ...) are sent here too, to the window
+// procedure, before the call returns.
 #pragma once
 
 #ifndef RC_INVOKED
@@ -80,8 +87,17 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+// WM_MOVE's lparam: MAKELPARAM(x, y) of the client area's top-left corner, in screen
+// coordinates (a child window's in its parent's client coordinates).
 #define WM_MOVE 0x0003
+// WM_SIZE's wparam is one of the SIZE_ values, its lparam MAKELPARAM(width, height) of the
+// client area (0, 0 while minimised).
 #define WM_SIZE 0x0005
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+#define SIZE_MAXSHOW 3
+#define SIZE_MAXHIDE 4
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
@@ -95,6 +111,7 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_SHOWWINDOW 0x0018
 #define WM_ACTIVATEAPP 0x001C
 #define WM_SETCURSOR 0x0020
+#define WM_NCACTIVATE 0x0086
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -103,6 +120,7 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
 #define WM_KEYLAST 0x0109
+#define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
@@ -121,8 +139,46 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WM_XBUTTONDBLCLK 0x020D
 #define WM_MOUSEHWHEEL 0x020E
 #define WM_MOUSELAST 0x020E
+#define WM_CAPTURECHANGED 0x0215
 #define WM_USER 0x0400
 #define WM_APP 0x8000
+
+// Messages the platform never sends (it has no frames, menus, palettes of GDI, sessions or
+// power events): defined so that window procedures written for Windows, and windowsx.h's
+// crackers for them, compile as they stand.
+#define WM_ENABLE 0x000A
+#define WM_QUERYENDSESSION 0x0011
+#define WM_ENDSESSION 0x0016
+#define WM_GETMINMAXINFO 0x0024
+#define WM_WINDOWPOSCHANGING 0x0046
+#define WM_WINDOWPOSCHANGED 0x0047
+#define WM_CONTEXTMENU 0x007B
+#define WM_DISPLAYCHANGE 0x007E
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define WM_NCPAINT 0x0085
+#define WM_COMMAND 0x0111
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
+#define WM_MENUCHAR 0x0120
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
+#define WM_POWERBROADCAST 0x0218
+#define WM_ENTERSIZEMOVE 0x0231
+#define WM_EXITSIZEMOVE 0x0232
+#define WM_QUERYNEWPALETTE 0x030F
+#define WM_PALETTECHANGED 0x0311
+
+// WM_GETMINMAXINFO's record.
+typedef struct tagMINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+} MINMAXINFO, *PMINMAXINFO, *LPMINMAXINFO;
 
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -138,6 +194,7 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
 #define GET_X_LPARAM(lp) ((int)(SHORT)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(SHORT)HIWORD(lp))
 #define GET_KEYSTATE_WPARAM(wp) (LOWORD(wp))
@@ -148,6 +205,19 @@ ZP_API int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
+
+// WM_SYSCOMMAND's wparam; its four low bits are the system's own, so compare
+// (wparam & 0xFFF0).
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
+#define SC_RESTORE 0xF120
+#define SC_TASKLIST 0xF130
+#define SC_SCREENSAVE 0xF140
+#define SC_MONITORPOWER 0xF170
 
 // Virtual keys. Letters and digits are their upper-case ASCII codes ('A'..'Z', '0'..'9').
 #define VK_LBUTTON 0x01
@@ -270,7 +340,9 @@ typedef struct tagMSG {
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // hwnd NULL takes messages of any window and of the thread; (HWND)-1 only those posted
-// without a window. first = last = 0 takes every message.
+// without a window. first = last = 0 takes every message. PM_REMOVE takes the message out;
+// WM_PAINT stays until the window's update region is validated (BeginPaint, ValidateRect),
+// and a taken WM_TIMER starts its timer's next period.
 ZP_API BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last,
                                 UINT remove);
 #ifndef UNICODE
@@ -281,9 +353,17 @@ ZP_API BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last
 #ifndef UNICODE
 #define GetMessage GetMessageA
 #endif
-// Posts WM_CHAR after WM_KEYDOWN of a key that types a character; TRUE for key messages.
+// Waits until a message is waiting (of any kind, a due timer and a needed paint included);
+// messages already waiting end it at once. TRUE.
+ZP_API BOOL WINAPI WaitMessage(void);
+// Posts WM_CHAR after WM_KEYDOWN of a key that types a character (WM_SYSCHAR after
+// WM_SYSKEYDOWN); TRUE for key messages.
 ZP_API BOOL WINAPI TranslateMessage(const MSG* message);
-// Calls the window procedure of the message's window; 0 for a message without a window.
+// Calls the window procedure of the message's window and returns its result; 0 for a
+// message without a window. A WM_TIMER whose lparam is the TIMERPROC of a live timer calls
+// that procedure instead (with the message's window, which may be NULL); a WM_TIMER naming
+// any other procedure is dropped, so a posted message cannot make the program call an
+// address of its choosing.
 ZP_API LRESULT WINAPI DispatchMessageA(const MSG* message);
 #ifndef UNICODE
 #define DispatchMessage DispatchMessageA
@@ -296,15 +376,53 @@ ZP_API LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPA
 #ifndef UNICODE
 #define SendMessage SendMessageA
 #endif
+// Sets the queue's quit flag: WM_QUIT (wparam `exit_code`) is taken once no posted message
+// or input is waiting before it.
 ZP_API void WINAPI PostQuitMessage(int exit_code);
-// WM_CLOSE destroys the window. WM_SETTEXT (lparam: the new text, NULL for none) sets the
-// window's text and gives TRUE; WM_GETTEXT copies at most wparam - 1 characters of it and
-// a NUL into the buffer at lparam and gives the number copied; WM_GETTEXTLENGTH gives its
-// length. Every other message gives 0.
+// What Win32's default window procedure does:
+//   WM_CLOSE        destroys the window (DestroyWindow)
+//   WM_SYSCOMMAND   SC_CLOSE sends WM_CLOSE; SC_MINIMIZE, SC_MAXIMIZE and SC_RESTORE show
+//                   the window so; SC_SCREENSAVE starts the desktop's screen saver (so a
+//                   program that answers 0 itself keeps it off); SC_KEYMENU (Alt or F10
+//                   alone, Alt with a key) does nothing, as for a window without a menu
+//   WM_SYSKEYDOWN   Alt+F4 sends WM_SYSCOMMAND SC_CLOSE
+//   WM_SYSKEYUP     Alt or F10 let go with no other key between sends SC_KEYMENU, lparam 0
+//   WM_SYSCHAR      sends SC_KEYMENU with the character in lparam
+//   WM_ACTIVATE     activated and not minimised: sets the focus to the window
+//   WM_NCACTIVATE   TRUE
+//   WM_PAINT        BeginPaint and EndPaint: the update region is validated
+//   WM_ERASEBKGND   fills the area being painted with the class brush (hbrBackground, a
+//                   brush or COLOR_* + 1); nonzero when it did, 0 without a brush
+//   WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH   the window's title
+// Every other message gives 0.
 ZP_API LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 #ifndef UNICODE
 #define DefWindowProc DefWindowProcA
 #endif
+
+// ---- Timers ------------------------------------------------------------------------------
+
+#define USER_TIMER_MINIMUM 0x0000000Au
+#define USER_TIMER_MAXIMUM 0x7FFFFFFFu
+
+typedef VOID(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+/// Starts a timer: every `elapse` milliseconds (USER_TIMER_MINIMUM to USER_TIMER_MAXIMUM;
+/// values outside are brought inside) it is due, and a due timer makes one WM_TIMER
+/// (wparam the id, lparam the procedure) when the queue has nothing else for the taker.
+/// Periods that pass before the message is taken are not counted again: one WM_TIMER
+/// stands for them all, and the next is due at the next whole period. A timer with a
+/// procedure calls it from DispatchMessageA(window, WM_TIMER, id, GetTickCount()).
+/// @param window the window whose messages carry the timer, or NULL for a timer of the
+///        thread (messages without a window).
+/// @param id with a window, the timer's id: the same id replaces that timer. Without a
+///        window, an id of an existing thread timer replaces it; any other is ignored.
+/// @return with a window, nonzero (the id, or 1 for id 0); without one, the new timer's id;
+///         0 with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
+ZP_API UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+/// Stops the timer `id` of `window` (NULL: a thread timer).
+/// @return FALSE when there is no such timer.
+ZP_API BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
 
 // ---- Keyboard and mouse state ------------------------------------------------------------
 //
@@ -336,6 +454,31 @@ ZP_API SHORT WINAPI GetKeyState(int key);
 /// @param point receives the position.
 /// @return TRUE; FALSE with ERROR_NOACCESS for a null pointer.
 ZP_API BOOL WINAPI GetCursorPos(LPPOINT point);
+/// Copies the state of the 256 virtual keys as GetKeyState gives them (as of the last
+/// keyboard or mouse message taken from the queue): the high bit of a byte while the key is
+/// down, bit 0 toggling at every press.
+/// @param keys 256 bytes.
+/// @return TRUE; FALSE with ERROR_NOACCESS for a null pointer.
+ZP_API BOOL WINAPI GetKeyboardState(PBYTE keys);
+
+/// Sends the mouse to `window` whatever is under the pointer: mouse messages of the host
+/// windows go to it, in its client coordinates, until ReleaseCapture or another SetCapture.
+/// The window losing the capture gets WM_CAPTURECHANGED (lparam: the window taking it).
+/// @return the window that had the capture, or NULL.
+ZP_API HWND WINAPI SetCapture(HWND window);
+/// The window that has the mouse captured, or NULL.
+ZP_API HWND WINAPI GetCapture(void);
+/// Gives the capture back (WM_CAPTURECHANGED with lparam NULL to the window that had it).
+/// @return TRUE, also when nothing had the capture.
+ZP_API BOOL WINAPI ReleaseCapture(void);
+/// Keeps the cursor inside `rect` (screen coordinates, cut to the screen); NULL frees it.
+/// Cursor positions (GetCursorPos, mouse messages) stay inside it, and an SDL2 window keeps
+/// the pointer within the part of it that shows the rectangle.
+/// @return TRUE.
+ZP_API BOOL WINAPI ClipCursor(const RECT* rect);
+/// The rectangle the cursor is kept in: the whole screen while it is free.
+/// @return TRUE; FALSE with ERROR_NOACCESS for a null pointer.
+ZP_API BOOL WINAPI GetClipCursor(LPRECT rect);
 
 // ---- Waits with window input -------------------------------------------------------------
 
@@ -528,11 +671,12 @@ typedef CREATESTRUCTA CREATESTRUCT;
 typedef LPCREATESTRUCTA LPCREATESTRUCT;
 #endif
 
-// The window procedure gets WM_CREATE (lparam: CREATESTRUCTA*; -1 refuses the window) and,
-// from DestroyWindow, WM_DESTROY. x, y are screen coordinates, or relative to the parent's
-// client area for WS_CHILD. CW_USEDEFAULT places the window at 0, 0 and sizes it to the
-// desktop. A negative width or height counts as 0. The window starts visible only with
-// WS_VISIBLE.
+// The window procedure gets WM_CREATE (lparam: CREATESTRUCTA*; -1 refuses the window), then
+// WM_SIZE (SIZE_RESTORED, the client size) and WM_MOVE (the client area's position); a
+// window with WS_VISIBLE is then shown as ShowWindow(SW_SHOW) shows it (WM_SHOWWINDOW and,
+// for a top-level window, activation). x, y are screen coordinates, or relative to the
+// parent's client area for WS_CHILD. CW_USEDEFAULT places the window at 0, 0 and sizes it
+// to the desktop. A negative width or height counts as 0.
 ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name,
                                    DWORD style, int x, int y, int width, int height,
                                    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
@@ -546,8 +690,9 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
 #ifndef UNICODE
 #define CreateWindow CreateWindowA
 #endif
-// Destroys the window and its children; forgets it as the active, focus or foreground
-// window and drops its queued messages.
+// Destroys the window and its children: an active window first hands activation on (as
+// hiding it would), gives up the mouse capture, then gets WM_DESTROY before its children
+// do; its timers stop, its DCs are released and its queued messages dropped.
 ZP_API BOOL WINAPI DestroyWindow(HWND window);
 ZP_API BOOL WINAPI IsWindow(HWND window);
 ZP_API BOOL WINAPI IsWindowVisible(HWND window);
@@ -558,17 +703,6 @@ ZP_API BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
 ZP_API BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 ZP_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
 ZP_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-
-// The window's text (a top-level window's title) goes through its procedure, as on
-// Windows: SetWindowTextA sends WM_SETTEXT, GetWindowTextA WM_GETTEXT and
-// GetWindowTextLengthA WM_GETTEXTLENGTH, which DefWindowProcA answers. A window shown
-// through the SDL2 backend shows the text as its title. A handle that is not a window
-// fails with ERROR_INVALID_WINDOW_HANDLE (FALSE or 0).
-ZP_API BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
-// Copies at most max_count - 1 characters and a NUL; returns the number copied (0 and an
-// untouched buffer for max_count 0).
-ZP_API int WINAPI GetWindowTextA(HWND window, LPSTR text, int max_count);
-ZP_API int WINAPI GetWindowTextLengthA(HWND window);
 
 #define HWND_TOP ((HWND)0)
 #define HWND_BOTTOM ((HWND)1)
@@ -582,6 +716,10 @@ ZP_API int WINAPI GetWindowTextLengthA(HWND window);
 #define SWP_FRAMECHANGED 0x0020
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
+// Moves, sizes, shows or hides the window; without SWP_NOACTIVATE a shown top-level window
+// is also activated. A new size invalidates the client area by the class style (see
+// Painting). A window that moved gets WM_MOVE, one that changed size WM_SIZE, as Windows
+// sends them after the change.
 ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int width,
                                 int height, UINT flags);
 
@@ -598,13 +736,179 @@ ZP_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, in
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
+#define SW_FORCEMINIMIZE 11
 // Returns whether the window was visible before. Sizes do not change (no minimised or
 // maximised layout). SW_HIDE hides; every other command shows, and all but SW_MINIMIZE,
-// SW_SHOWMINNOACTIVE, SW_SHOWNA and SW_SHOWNOACTIVATE also activate a top-level window
-// (foreground, active and focus). Hiding the active window leaves no active window.
+// SW_SHOWMINNOACTIVE, SW_SHOWNA and SW_SHOWNOACTIVATE also activate a top-level window.
+// A change of visibility sends WM_SHOWWINDOW (wparam TRUE or FALSE) first. SW_MINIMIZE,
+// SW_SHOWMINIMIZED and SW_SHOWMINNOACTIVE minimise (IsIconic); SW_MINIMIZE and hiding
+// deactivate the window when it was active, activating the next shown top-level window of
+// the program or, with none, leaving the program inactive. SW_RESTORE, SW_SHOWNORMAL,
+// SW_SHOWNOACTIVATE, SW_SHOWDEFAULT and SW_SHOWMAXIMIZED restore a minimised window; SW_SHOW
+// and SW_SHOWNA keep it as it is. Minimising sends WM_SIZE with SIZE_MINIMIZED, restoring
+// WM_SIZE with SIZE_RESTORED and the client size. A window shown gets its whole client area invalidated
+// (to be erased): WM_PAINT follows.
 ZP_API BOOL WINAPI ShowWindow(HWND window, int command);
-ZP_API BOOL WINAPI UpdateWindow(HWND window);
+// Whether the window is minimised (ShowWindow with SW_MINIMIZE, SW_SHOWMINIMIZED or
+// SW_SHOWMINNOACTIVE, or the user minimising its SDL2 window).
+ZP_API BOOL WINAPI IsIconic(HWND window);
+
+/// Sets the window's title (WM_SETTEXT); an SDL2 window shows it as its caption.
+/// @param text NUL-terminated ANSI text; NULL sets an empty title.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
+ZP_API BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
+/// Copies the title (WM_GETTEXT) into `buffer`, cut to `size` - 1 characters and always
+/// NUL-terminated.
+/// @return the characters copied, without the NUL; 0 for an empty title, a buffer of no
+///         room (size 0 or less) or a window that is not one (ERROR_INVALID_WINDOW_HANDLE).
+ZP_API int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int size);
+/// The title's length in characters (WM_GETTEXTLENGTH); 0 for a window that is not one.
+ZP_API int WINAPI GetWindowTextLengthA(HWND window);
+#ifndef UNICODE
+#define SetWindowText SetWindowTextA
+#define GetWindowText GetWindowTextA
+#define GetWindowTextLength GetWindowTextLengthA
+#endif
+
+// ---- Painting ----------------------------------------------------------------------------
+//
+// Each window has an update region (client coordinates, within the client area): the part
+// that needs painting. Showing a window puts its whole client area in it, to be erased;
+// so does a change of size for a class with CS_HREDRAW (width) or CS_VREDRAW (height), and
+// the newly uncovered part otherwise. While a shown window's region is not empty (or it was
+// asked for an internal paint), GetMessageA and PeekMessageA make WM_PAINT for it once the
+// queue has nothing else.
+//
+// Window DCs (GetDC, GetWindowDC, BeginPaint) draw on the screen where the window is, as
+// GDI does on Windows: the DC's coordinates are the client area's and drawing is clipped to
+// the part of the client area that is on the screen. The screen is the primary surface of
+// the software DirectDraw (for a flipping chain, the buffer GDI draws on,
+// IDirectDraw::FlipToGDISurface's), so what a program draws on its window is in the
+// primary's pixels and what it blits to the primary is under the window's DC; without a
+// primary surface (or while it is lost), a desktop-sized screen of the desktop's format.
+// What a window DC drew is shown in the window (an SDL2 window's pixels) when the DC is
+// released (ReleaseDC, EndPaint) and, for a DC still held, when the program next takes a
+// message. The DC of BeginPaint covers the whole client area: it is not clipped to the
+// update region. A client area that starts above or left of the screen cannot be drawn on:
+// its DC draws nowhere.
+
+typedef struct tagPAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;       // the background still needs erasing: WM_ERASEBKGND answered 0
+  RECT rcPaint;      // the update region's bounding rectangle, client coordinates
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
+
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+
+/// Readies the window for painting: takes its update region (validating it), sends
+/// WM_ERASEBKGND (wparam the DC) first when the region was to be erased, and fills `paint`.
+/// @return the window DC (released by EndPaint); NULL for a window that is not one or a
+///         null PAINTSTRUCT.
+ZP_API HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
+/// Ends painting: releases BeginPaint's DC, which shows what it drew. TRUE.
+ZP_API BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+/// Adds `rect` (client coordinates; NULL: the whole client area) to the update region, to
+/// be erased first when `erase` is TRUE. A NULL window invalidates every window (and sends
+/// WM_ERASEBKGND to them before returning).
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
 ZP_API BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+/// As InvalidateRect, with a region (client coordinates; NULL: the whole client area).
+ZP_API BOOL WINAPI InvalidateRgn(HWND window, HRGN region, BOOL erase);
+/// Takes `rect` (NULL: everything) out of the update region.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
+ZP_API BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
+/// As ValidateRect, with a region.
+ZP_API BOOL WINAPI ValidateRgn(HWND window, HRGN region);
+/// The update region's bounding rectangle (client coordinates; all zero when empty).
+/// @param rect receives it; may be NULL to ask only whether there is one.
+/// @param erase TRUE: WM_ERASEBKGND is sent first when the region is not empty and was to
+///        be erased.
+/// @return whether the update region is not empty.
+ZP_API BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
+/// Copies the update region into `region` (which must exist).
+/// @return NULLREGION, SIMPLEREGION or COMPLEXREGION; ERROR for a window that is not one.
+ZP_API int WINAPI GetUpdateRgn(HWND window, HRGN region, BOOL erase);
+/// Sends WM_PAINT to the window procedure at once when the update region is not empty (or
+/// an internal paint was asked for); nothing otherwise.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
+ZP_API BOOL WINAPI UpdateWindow(HWND window);
+/// Invalidates or validates a rectangle or region (`region` wins over `rect`; neither: the
+/// whole client area) by the RDW_* flags: RDW_INVALIDATE (with RDW_ERASE to erase),
+/// RDW_VALIDATE (with RDW_NOERASE to drop a pending erase), RDW_INTERNALPAINT and
+/// RDW_NOINTERNALPAINT, RDW_ERASENOW (WM_ERASEBKGND now) and RDW_UPDATENOW (WM_ERASEBKGND
+/// and WM_PAINT now). Child windows take part with RDW_ALLCHILDREN, never with
+/// RDW_NOCHILDREN. A NULL window stands for every top-level window. RDW_FRAME and
+/// RDW_NOFRAME change nothing: the desktop draws no frames.
+/// @return what the window procedure answered WM_SETTEXT (DefWindowProcA: TRUE); FALSE
+///         with ERROR_INVALID_WINDOW_HANDLE for a window that is not one.
+ZP_API BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
+/// A DC that draws on the window's client area (see above); NULL window: the whole screen.
+/// @return the DC, released by ReleaseDC; NULL for a window that is not one.
+ZP_API HDC WINAPI GetDC(HWND window);
+/// The same as GetDC: the desktop draws no frames, so the window is its client area.
+ZP_API HDC WINAPI GetWindowDC(HWND window);
+/// Gives back a DC of GetDC or GetWindowDC, showing what it drew.
+/// @return 1 when released; 0 for a DC that is not a window DC.
+ZP_API int WINAPI ReleaseDC(HWND window, HDC dc);
+
+// ---- System colours ------------------------------------------------------------------------
+
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_DESKTOP COLOR_BACKGROUND
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_3DFACE COLOR_BTNFACE
+#define COLOR_BTNSHADOW 16
+#define COLOR_3DSHADOW COLOR_BTNSHADOW
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DHILIGHT COLOR_BTNHIGHLIGHT
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
+#define COLOR_INFOTEXT 23
+#define COLOR_INFOBK 24
+
+/// The desktop's colour for a display element, from the classic grey scheme of the
+/// systems of the era (COLOR_WINDOW white, COLOR_BTNFACE 0xC0C0C0, COLOR_BACKGROUND
+/// 0x808000 teal, ...). 0 for an index out of range.
+ZP_API DWORD WINAPI GetSysColor(int index);
+/// A solid brush of GetSysColor(index), owned by the desktop (DeleteObject need not be
+/// called). NULL for an index out of range. A class's hbrBackground may also be the
+/// index + 1 itself, cast to HBRUSH, as Win32 allows.
+ZP_API HBRUSH WINAPI GetSysColorBrush(int index);
 
 #define GWL_WNDPROC (-4)
 #define GWL_STYLE (-16)
@@ -632,11 +936,36 @@ ZP_API LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
 
 // ---- Activation and focus ----------------------------------------------------------------
 
-// The platform records one foreground, one active and one focus window for the process.
-// SetForegroundWindow makes the window foreground, active and focused; SetActiveWindow makes
-// it active and focused; SetFocus focuses it (NULL clears the focus). SetActiveWindow and
-// SetFocus return the previous window. A handle that is not a window fails with
-// ERROR_INVALID_WINDOW_HANDLE and changes nothing.
+// The platform records one foreground, one active and one focus window for the process; the
+// desktop's other programs are not windows here. Activation sends what Win32 sends, in its
+// order, to the window procedures before the call returns:
+//
+//   the program becomes active (its first window is shown, or the user switches to it):
+//     WM_ACTIVATEAPP (TRUE, lparam 0) to each top-level window, WM_NCACTIVATE (TRUE),
+//     WM_ACTIVATE (WA_ACTIVE, or WA_CLICKACTIVE when a click in an SDL2 window did it;
+//     lparam the window deactivated, here NULL), then WM_SETFOCUS (wparam the window that
+//     had the focus) from DefWindowProcA's handling of WM_ACTIVATE
+//   another of its windows becomes active: WM_NCACTIVATE (FALSE) and WM_ACTIVATE
+//     (WA_INACTIVE, lparam the new window) to the old one, WM_NCACTIVATE (TRUE) and
+//     WM_ACTIVATE (WA_ACTIVE, lparam the old window) to the new one, then WM_KILLFOCUS and
+//     WM_SETFOCUS
+//   the program stops being active (the user switches away, its active window is
+//     minimised, or hidden or destroyed with no other shown window to take over):
+//     WM_NCACTIVATE (FALSE), WM_ACTIVATE (WA_INACTIVE, lparam NULL), WM_ACTIVATEAPP (FALSE,
+//     lparam 0) to each top-level window, WM_KILLFOCUS (wparam NULL)
+//
+// WM_ACTIVATE's high word of wparam is nonzero while the window is minimised. Switches the
+// user makes in SDL2 windows (another program takes the keyboard focus, the window is
+// minimised or restored, a click brings it back) are sent when the program next takes a
+// message (PeekMessageA, GetMessageA), as Win32 delivers messages sent from elsewhere. A
+// program in exclusive mode gives the display back when it stops being active and gets it
+// again before its WM_ACTIVATEAPP (TRUE) (ddraw.h).
+//
+// SetForegroundWindow and SetActiveWindow activate the window (its top-level window);
+// SetFocus focuses it, activating its top-level window first (NULL clears the focus).
+// SetActiveWindow and SetFocus return the previous window. A handle that is not a window
+// fails with ERROR_INVALID_WINDOW_HANDLE and changes nothing. Activating the active window,
+// or focusing the focus, sends nothing.
 ZP_API BOOL WINAPI SetForegroundWindow(HWND window);
 ZP_API HWND WINAPI SetActiveWindow(HWND window);
 ZP_API HWND WINAPI SetFocus(HWND window);
@@ -654,8 +983,9 @@ ZP_API HWND WINAPI GetFocus(void);
 #define SM_CYCURSOR 14
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
-// SM_CXSCREEN and SM_CYSCREEN give the desktop size of the simulated machine (control.h);
-// icons and cursors are 32 x 32, small icons 16 x 16; every other metric is 0.
+// SM_CXSCREEN and SM_CYSCREEN give the screen's size: the display mode an exclusive-mode
+// program set, else the desktop of the simulated machine (control.h); icons and cursors are
+// 32 x 32, small icons 16 x 16; every other metric is 0.
 ZP_API int WINAPI GetSystemMetrics(int index);
 
 // ---- Resources: types, strings, bitmaps, icons and cursors -------------------------------
@@ -742,7 +1072,8 @@ ZP_API BOOL WINAPI DestroyCursor(HCURSOR cursor);
 // ---- Filling -------------------------------------------------------------------------------
 
 // Fills the rectangle (its right and bottom edges left out) with the brush, without the
-// DC's pen; a NULL_BRUSH fills nothing. FALSE for a DC or brush that is not one.
+// DC's pen; a NULL_BRUSH fills nothing. The brush may be a system colour's COLOR_* index + 1
+// ((HBRUSH)(COLOR_WINDOW + 1)), as Win32 allows. FALSE for a DC or brush that is not one.
 ZP_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 // ---- Formatted text ----------------------------------------------------------------------

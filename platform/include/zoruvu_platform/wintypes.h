@@ -49,6 +49,10 @@
 #define NULL nullptr
 #endif
 
+// The buffer size Win32 programs give paths: the longest path of the ANSI file calls, its
+// NUL included.
+#define MAX_PATH 260
+
 #ifdef __cplusplus
 extern "C" {
 #endif
