@@ -7,13 +7,7 @@
 // The lanes kept (mapped, and not the key) are written by one masked store; the others are
 // not touched, so no destination pixel is read. The last group of a row is cut to the row
 // by the same mask.
-// GCC 12's AVX-512 header makes its undefined vectors from themselves (__Y = __Y), which
-// its uninitialised-value warnings report at every inlined use: not at this file's code.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
+#include "core/avx512_intrinsics.h"
 
 #include <cmath>
 #include <cstdlib>

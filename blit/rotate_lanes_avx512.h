@@ -21,7 +21,7 @@
 // rotate_fixed_point.h.
 #pragma once
 
-#include <immintrin.h>
+#include "core/avx512_intrinsics.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,13 +4,7 @@
 // once. At 16 bits one permute of words gives both rows' sixteen pixels; at 32 bits each
 // row's permutes read the same loaded rows. Lanes and their estimates:
 // rotate_lanes_avx512.h; windows: rotate_windows_avx512.h.
-// GCC 12's AVX-512 header makes its undefined vectors from themselves (__Y = __Y), which
-// its uninitialised-value warnings report at every inlined use: not at this file's code.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
+#include "core/avx512_intrinsics.h"
 
 #include <type_traits>
 

@@ -10,7 +10,7 @@
 // Only for the kernels' files, each built with AVX-512: everything here has internal linkage.
 #pragma once
 
-#include <immintrin.h>
+#include "core/avx512_intrinsics.h"
 
 #include <cstddef>
 #include <cstdint>
