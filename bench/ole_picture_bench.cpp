@@ -7,10 +7,13 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,29 +39,54 @@ image_encoders::Pixels bench_image() {
   return p;
 }
 
-const Bytes& file_bytes(bool jpeg) {
-  static const Bytes jpeg_file = image_encoders::encode_jpeg(bench_image(), {85});
-  static const Bytes png_file = image_encoders::encode_png(bench_image());
-  return jpeg ? jpeg_file : png_file;
+// The files: the picture as a JPEG, an RGB PNG, and a PNG of its colours reduced to a
+// palette of 216 (no tRNS), as game art often is.
+enum FileKind { kJpeg, kPng, kPalettePng, kFileKinds };
+
+const Bytes& file_bytes(FileKind kind) {
+  static const Bytes files[kFileKinds] = {
+      image_encoders::encode_jpeg(bench_image(), {85}),
+      image_encoders::encode_png(bench_image()),
+      image_encoders::encode_png(image_encoders::pattern(kWidth, kHeight, 6),
+                                 {image_encoders::PngLayout::kPalette, false, {}, false}),
+  };
+  return files[kind];
 }
 
-const std::string& file_path(bool jpeg) {
-  static const auto write = [](bool j) {
-    const std::string path = std::string(P_tmpdir) + "/zoruvu_ole_bench_" +
-                             std::to_string(getpid()) + (j ? ".jpg" : ".png");
+const std::string& file_path(FileKind kind) {
+  static const auto write = [](FileKind k) {
+    const std::string path = std::string(P_tmpdir) + "/zoruvu_ole_bench_" + std::to_string(getpid()) +
+                             "_" + std::to_string(k) + (k == kJpeg ? ".jpg" : ".png");
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(file_bytes(j).data(), 1, file_bytes(j).size(), f);
+    std::fwrite(file_bytes(k).data(), 1, file_bytes(k).size(), f);
     std::fclose(f);
     return path;
   };
-  static const std::string jpeg_path = write(true), png_path = write(false);
-  return jpeg ? jpeg_path : png_path;
+  static const std::string paths[kFileKinds] = {write(kJpeg), write(kPng), write(kPalettePng)};
+  return paths[kind];
 }
 
-void count_pixels(benchmark::State& state, bool jpeg) {
-  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-  state.counters["file_bytes"] = static_cast<double>(file_bytes(jpeg).size());
+// Page faults so far: memory taken fresh from the system costs one for each page touched.
+long page_faults() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
+
+// Counts from the start of the benchmark's timed loop, taken at its end.
+class Counts {
+ public:
+  Counts() : faults_(page_faults()) {}
+  void report(benchmark::State& state, FileKind kind) const {
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    state.counters["file_bytes"] = static_cast<double>(file_bytes(kind).size());
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(page_faults() - faults_),
+                                                  benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  long faults_;
+};
 
 // A display of the given depth in DxDraw for the length of one benchmark.
 class Display {
@@ -79,9 +107,10 @@ class Display {
   }
 };
 
-void load_picture(benchmark::State& state, bool jpeg) {
+void load_picture(benchmark::State& state, FileKind kind) {
   const Display display(static_cast<int>(state.range(0)));
-  const std::string& path = file_path(jpeg);
+  const std::string& path = file_path(kind);
+  const Counts counts;
   for (auto _ : state) {
     tag_vek_Picture* p = vek_LoadPicture(path.c_str(), DDSCAPS_SYSTEMMEMORY);
     if (!p || !p->Surface) {
@@ -91,13 +120,15 @@ void load_picture(benchmark::State& state, bool jpeg) {
     benchmark::DoNotOptimize(p->Surface);
     vek_FreePicture(&p);
   }
-  count_pixels(state, jpeg);
+  counts.report(state, kind);
 }
 
-void BM_LoadPicture_Jpeg(benchmark::State& state) { load_picture(state, true); }
-void BM_LoadPicture_Png(benchmark::State& state) { load_picture(state, false); }
+void BM_LoadPicture_Jpeg(benchmark::State& state) { load_picture(state, kJpeg); }
+void BM_LoadPicture_Png(benchmark::State& state) { load_picture(state, kPng); }
+void BM_LoadPicture_PalettePng(benchmark::State& state) { load_picture(state, kPalettePng); }
 BENCHMARK(BM_LoadPicture_Jpeg)->Arg(16)->Arg(32);
 BENCHMARK(BM_LoadPicture_Png)->Arg(16)->Arg(32);
+BENCHMARK(BM_LoadPicture_PalettePng)->Arg(16)->Arg(32);
 
 IPicture* decode(const Bytes& file) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, file.size());
@@ -112,8 +143,9 @@ IPicture* decode(const Bytes& file) {
   return picture;
 }
 
-void ole_load_picture(benchmark::State& state, bool jpeg) {
-  const Bytes& file = file_bytes(jpeg);
+void ole_load_picture(benchmark::State& state, FileKind kind) {
+  const Bytes& file = file_bytes(kind);
+  const Counts counts;
   for (auto _ : state) {
     IPicture* picture = decode(file);
     if (!picture) {
@@ -122,23 +154,26 @@ void ole_load_picture(benchmark::State& state, bool jpeg) {
     }
     picture->Release();
   }
-  count_pixels(state, jpeg);
+  counts.report(state, kind);
 }
 
-void BM_OleLoadPicture_Jpeg(benchmark::State& state) { ole_load_picture(state, true); }
-void BM_OleLoadPicture_Png(benchmark::State& state) { ole_load_picture(state, false); }
+void BM_OleLoadPicture_Jpeg(benchmark::State& state) { ole_load_picture(state, kJpeg); }
+void BM_OleLoadPicture_Png(benchmark::State& state) { ole_load_picture(state, kPng); }
 BENCHMARK(BM_OleLoadPicture_Jpeg);
 BENCHMARK(BM_OleLoadPicture_Png);
 
-// The whole opaque picture drawn upright at its size into a surface of the display's format.
+// The whole opaque picture drawn upright at its size into a surface of the display's format
+// one pixel wider (arg 2 = 0), which copies the picture's rows, as the picture loader's
+// surface would without taking them; or (1) into a surface of the picture's size after the
+// first Render took the rows, which draws from the image decoded again.
 void BM_PictureRender(benchmark::State& state) {
   const Display display(static_cast<int>(state.range(0)));
-  IPicture* picture = decode(file_bytes(true));
+  IPicture* picture = decode(file_bytes(kJpeg));
   DDSURFACEDESC desc;
   std::memset(&desc, 0, sizeof desc);
   desc.dwSize = sizeof desc;
   desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.dwWidth = kWidth;
+  desc.dwWidth = kWidth + (state.range(1) == 0 ? 1 : 0);
   desc.dwHeight = kHeight;
   desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
   IDirectDrawSurface* surface = nullptr;
@@ -147,21 +182,104 @@ void BM_PictureRender(benchmark::State& state) {
   OLE_YSIZE_HIMETRIC h = 0;
   picture->get_Width(&w);
   picture->get_Height(&h);
-  for (auto _ : state) {
+  const auto render = [&] {
     HDC dc = nullptr;
     surface->GetDC(&dc);
     picture->Render(dc, 0, 0, kWidth, kHeight, 0, h, w, -h, nullptr);
     surface->ReleaseDC(dc);
-  }
+  };
+  if (state.range(1) == 1) render(), render();  // the rows handed over, the image decoded
+  const Counts counts;
+  for (auto _ : state) render();
   surface->Release();
   picture->Release();
-  count_pixels(state, true);
+  counts.report(state, kJpeg);
 }
-BENCHMARK(BM_PictureRender)->Arg(16)->Arg(32);
+BENCHMARK(BM_PictureRender)->ArgsProduct({{16, 32}, {0, 1}});
 
-// libjpeg-turbo from memory into a buffer of B, G, R, A bytes.
+// The file's bytes into a movable global block, as the loader reads them: open, size,
+// block, read, close.
+void BM_ReadFileToGlobal(benchmark::State& state) {
+  const std::string& path = file_path(kJpeg);
+  const Counts counts;
+  for (auto _ : state) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file, &high);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    DWORD read = 0;
+    ReadFile(file, GlobalLock(block), size, &read, nullptr);
+    GlobalUnlock(block);
+    CloseHandle(file);
+    GlobalFree(block);
+  }
+  counts.report(state, kJpeg);
+}
+BENCHMARK(BM_ReadFileToGlobal);
+
+// A new system-memory surface of the picture's size in the display's format, and its end.
+void BM_PictureSurface(benchmark::State& state) {
+  const Display display(static_cast<int>(state.range(0)));
+  DDSURFACEDESC desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = kWidth;
+  desc.dwHeight = kHeight;
+  desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
+  const Counts counts;
+  for (auto _ : state) {
+    IDirectDrawSurface* surface = nullptr;
+    DxDraw->CreateSurface(&desc, &surface, nullptr);
+    benchmark::DoNotOptimize(surface);
+    surface->Release();
+  }
+  counts.report(state, kJpeg);
+}
+BENCHMARK(BM_PictureSurface)->Arg(16)->Arg(32);
+
+// The peers' output: a new image for every decode, as a loader makes, in one of three kinds
+// of buffer. libjpeg-turbo writes rows that start on a 32-byte boundary with non-temporal
+// stores, which go past the cache; into memory the last decode left in the cache it is
+// faster with ordinary stores (850 against 880 us for the 640 x 480 JPEG), so the speed
+// table compares with the misaligned buffer. The zeroed vector took 865 or 970 us as its
+// alignment fell.
+enum PeerBuffer : int64_t {
+  kZeroedVector = 0,  // a std::vector, cleared when made
+  kAligned = 1,       // 64-byte aligned, not cleared
+  kMisaligned = 2,    // 16 bytes past a 64-byte boundary, not cleared
+};
+
+class PeerImage {
+ public:
+  PeerImage(int64_t kind, size_t bytes) {
+    if (kind == kZeroedVector) {
+      vector_.assign(bytes, 0);
+      data_ = vector_.data();
+      return;
+    }
+    block_.reset(static_cast<uint8_t*>(std::aligned_alloc(64, (bytes + 127) / 64 * 64)));
+    data_ = block_.get() + (kind == kMisaligned ? 16 : 0);
+  }
+  uint8_t* data() const { return data_; }
+
+ private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::vector<uint8_t> vector_;
+  std::unique_ptr<uint8_t, Free> block_;
+  uint8_t* data_ = nullptr;
+};
+
+// libjpeg-turbo from memory into B, G, R, A bytes (arg 1: into 5-6-5 pixels, libjpeg-turbo's
+// 16-bit output, undithered: the same pixels as the loader's at 16 bits).
 void BM_Peer_libjpeg_Decode(benchmark::State& state) {
-  const Bytes& file = file_bytes(true);
+  const Bytes& file = file_bytes(kJpeg);
+  const int64_t kind = state.range(0);
+  const bool rgb565 = state.range(1) != 0;
+  const Counts counts;
   for (auto _ : state) {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
@@ -169,24 +287,29 @@ void BM_Peer_libjpeg_Decode(benchmark::State& state) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRA;
+    info.out_color_space = rgb565 ? JCS_RGB565 : JCS_EXT_BGRA;
+    info.dither_mode = JDITHER_NONE;
     jpeg_start_decompress(&info);
-    std::vector<uint32_t> pixels(static_cast<size_t>(info.output_width) * info.output_height);
+    const size_t pitch = static_cast<size_t>(info.output_width) * (rgb565 ? 2 : 4);
+    const PeerImage pixels(kind, pitch * info.output_height);
     while (info.output_scanline < info.output_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[static_cast<size_t>(info.output_scanline) * info.output_width]);
+      JSAMPROW row = pixels.data() + info.output_scanline * pitch;
       jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     benchmark::DoNotOptimize(pixels.data());
   }
-  count_pixels(state, true);
+  counts.report(state, kJpeg);
 }
-BENCHMARK(BM_Peer_libjpeg_Decode);
+BENCHMARK(BM_Peer_libjpeg_Decode)->ArgsProduct({{kZeroedVector, kAligned, kMisaligned}, {0}})->Args({kMisaligned, 1});
 
-// libpng's simplified reader from memory into a buffer of B, G, R, A bytes.
+// libpng's simplified reader from memory into B, G, R, A bytes (arg 2: of the palette PNG).
 void BM_Peer_libpng_Decode(benchmark::State& state) {
-  const Bytes& file = file_bytes(false);
+  const FileKind file_kind = state.range(1) == 0 ? kPng : kPalettePng;
+  const Bytes& file = file_bytes(file_kind);
+  const int64_t kind = state.range(0);
+  const Counts counts;
   for (auto _ : state) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -196,13 +319,13 @@ void BM_Peer_libpng_Decode(benchmark::State& state) {
       break;
     }
     image.format = PNG_FORMAT_BGRA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    const PeerImage pixels(kind, PNG_IMAGE_SIZE(image));
     png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
     benchmark::DoNotOptimize(pixels.data());
   }
-  count_pixels(state, false);
+  counts.report(state, file_kind);
 }
-BENCHMARK(BM_Peer_libpng_Decode);
+BENCHMARK(BM_Peer_libpng_Decode)->ArgsProduct({{kZeroedVector, kAligned, kMisaligned}, {0}})->Args({kMisaligned, 1});
 
 // Keeps each benchmark's time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -218,18 +341,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void print_ratios() const {
     const std::pair<const char*, const char*> pairs[] = {
-        {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode"},
-        {"BM_LoadPicture_Jpeg/32", "BM_Peer_libjpeg_Decode"},
-        {"BM_OleLoadPicture_Jpeg", "BM_Peer_libjpeg_Decode"},
-        {"BM_LoadPicture_Png/16", "BM_Peer_libpng_Decode"},
-        {"BM_LoadPicture_Png/32", "BM_Peer_libpng_Decode"},
-        {"BM_OleLoadPicture_Png", "BM_Peer_libpng_Decode"},
+        {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode/2/0"},
+        {"BM_LoadPicture_Jpeg/16", "BM_Peer_libjpeg_Decode/2/1"},
+        {"BM_LoadPicture_Jpeg/32", "BM_Peer_libjpeg_Decode/2/0"},
+        {"BM_OleLoadPicture_Jpeg", "BM_Peer_libjpeg_Decode/2/0"},
+        {"BM_LoadPicture_Png/16", "BM_Peer_libpng_Decode/2/0"},
+        {"BM_LoadPicture_Png/32", "BM_Peer_libpng_Decode/2/0"},
+        {"BM_OleLoadPicture_Png", "BM_Peer_libpng_Decode/2/0"},
+        {"BM_LoadPicture_PalettePng/16", "BM_Peer_libpng_Decode/2/1"},
+        {"BM_LoadPicture_PalettePng/32", "BM_Peer_libpng_Decode/2/1"},
     };
-    std::printf("\nTime as a multiple of the peer's, this run (aim: loads within 1.3x):\n");
+    std::printf("\nTime as a multiple of the peer's, this run (aim: 1.0x or less):\n");
     for (const auto& [ours, peer] : pairs) {
       const auto a = seconds_.find(ours), b = seconds_.find(peer);
       if (a == seconds_.end() || b == seconds_.end()) continue;
-      std::printf("  %-26s / %-24s %5.2fx\n", ours, peer, a->second / b->second);
+      std::printf("  %-26s / %-28s %5.2fx\n", ours, peer, a->second / b->second);
     }
   }
 
@@ -257,7 +383,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios();
   benchmark::Shutdown();
-  std::remove(file_path(true).c_str());
-  std::remove(file_path(false).c_str());
+  for (int kind = 0; kind < kFileKinds; ++kind) std::remove(file_path(static_cast<FileKind>(kind)).c_str());
   return 0;
 }

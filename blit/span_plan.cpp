@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/grown_block.h"
+
 namespace zoruvu {
 namespace {
 
@@ -16,20 +18,6 @@ uint32_t g_next = 0;  // the plan to make next when none matches
 std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
 bool g_walk_only = false;
 
-
-// Grows *items to hold `wanted`; false when memory runs out.
-template <class T>
-bool reserve(T** items, uint32_t* capacity, uint64_t wanted) {
-  if (wanted <= *capacity) return true;
-  if (wanted > UINT32_MAX / 2) return false;
-  uint64_t grown = *capacity ? 2 * uint64_t{*capacity} : 64;
-  while (grown < wanted) grown *= 2;
-  void* more = std::realloc(*items, static_cast<size_t>(grown) * sizeof(T));
-  if (!more) return false;
-  *items = static_cast<T*>(more);
-  *capacity = static_cast<uint32_t>(grown);
-  return true;
-}
 
 void clear(SpanPlan& plan) {
   plan.lines = nullptr;

@@ -10,6 +10,7 @@
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
 #include "blit/span_rows_avx2.h"
+#include "blit/span_rows_avx512.h"
 #include "blit/translucent_blend.h"
 #include "edging/edge_table.h"
 #include "zoruvu/effects.h"
@@ -54,6 +55,9 @@ void draw_translucent(tag_vek_Picture& p, const RECT* window, MaskChoice masks) 
       constexpr bool kHasSpans = has_avx2_spans<Fmt::kBytes, Entry>();
       auto span = [&](int64_t x, int64_t y, uint64_t first, int n, const SpanMask& mask,
                       uint64_t readable) {
+        if constexpr (Fmt::kBytes == 4 && std::is_same_v<Entry, PixelRGB32>) {
+          if (avx512) return translucent_span32_avx512(pixel_address<Fmt>(dst, x, y), colours + first, n, mask, layout, t);
+        }
         if constexpr (kHasSpans) {
           translucent_span_avx2<Fmt::kBytes>(pixel_address<Fmt>(dst, x, y), colours + first, n,
                                              mask, readable, layout, t);

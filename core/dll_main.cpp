@@ -4,6 +4,7 @@
 
 #include "blit/span_plan.h"
 #include "core/library_state.h"
+#include "edging/edge_spans.h"
 #include "zoruvu/display.h"
 
 namespace {
@@ -37,6 +38,7 @@ void detach_process() {
   DecoderTlsIndex = TLS_OUT_OF_INDEXES;
   vek_DxDrawCleanup();
   zoruvu::free_span_plans();
+  zoruvu::free_edge_spans();
   // Destroying the heap frees every table still in it, the unloading thread's decoder
   // block included.
   if (LibraryHeap) HeapDestroy(LibraryHeap);

@@ -5,8 +5,9 @@
 // x = X + x_origin, or mirrored, x = x_origin - X; y = Y + y_origin; the rectangle-limited
 // forms first keep only records inside the copied source rectangle. The table is in row
 // order, so the walk ends at the first record at or below the destination's last row (or
-// the rectangle's bottom). Stretches of the table that are in order and land inside go to
-// the group kernels (edge_groups.h), the rest to the row walk.
+// the rectangle's bottom). A table in order is drawn from its span form where the
+// processor has AVX-512 (edge_spans.h); otherwise stretches of the table that are in order
+// and land inside go to the group kernels (edge_groups.h), the rest to the row walk.
 #include <algorithm>
 #include <type_traits>
 
@@ -15,6 +16,8 @@
 #include "core/pixel_format.h"
 #include "edging/edge_blend.h"
 #include "edging/edge_groups.h"
+#include "edging/edge_paths.h"
+#include "edging/edge_spans.h"
 #include "edging/edge_table.h"
 #include "zoruvu/globals.h"
 #include "zoruvu/picture.h"
@@ -185,6 +188,44 @@ void draw_edge_points(const LockedSurface& dst, const Point* points, uint32_t co
   walk_edge_points<Bytes>(dst, points, count, masks, place);
 }
 
+// The span form's frame for this walk; false when no record lands.
+template <bool Mirrored, bool Limited>
+bool span_frame(const LockedSurface& dst, const EdgeMasks& masks,
+                const EdgePlacement<Mirrored, Limited>& place, EdgeSpanFrame& f) {
+  const int64_t left = Limited ? int64_t{place.limit.left} : INT64_MIN;
+  const int64_t right = Limited ? int64_t{place.limit.right} - 1 : INT64_MAX;
+  const int64_t top = Limited ? int64_t{place.limit.top} : INT64_MIN;
+  const int64_t bottom = Limited ? int64_t{place.limit.bottom} - 1 : INT64_MAX;
+  f.bits = dst.bits();
+  f.pitch = dst.pitch();
+  f.x_origin = place.x_origin;
+  f.y_origin = place.y_origin;
+  f.mirrored = Mirrored;
+  f.masks = masks;
+  return landing_range(place.x_origin, Mirrored, dst.width(), left, right, f.x_low, f.x_high) &&
+         landing_range(place.y_origin, false, dst.height(), top, bottom, f.y_low, f.y_high);
+}
+
+// Draws the picture's table through its span form where it has one that this destination
+// takes (edge_spans.h); false when it has none.
+template <bool Mirrored, bool Limited>
+bool draw_by_spans(const tag_vek_Picture& picture, EdgeForm form, const LockedSurface& dst,
+                   const EdgeMasks& masks, const EdgePlacement<Mirrored, Limited>& place) {
+  const uint32_t bits = dst.bits_per_pixel();
+  constexpr uint32_t kLow24 = 0xFFFFFF;
+  const bool narrow = bits == 16;
+  if (!edge_spans_enabled() || !(narrow || (bits == 32 && (masks.red | masks.green | masks.blue) <= kLow24)))
+    return false;
+  const EdgeSpansHold hold;
+  const EdgeSpans* spans = edge_spans_for(hold, picture, form, dst.pitch(), narrow ? 2 : 4);
+  if (!spans || (!narrow && !spans->light)) return false;
+  EdgeSpanFrame frame;
+  if (!span_frame(dst, masks, place, frame)) return true;  // no record lands
+  if (narrow) blend_edge_spans16_avx512(*spans, frame);
+  else blend_edge_spans32_avx512(*spans, frame);
+  return true;
+}
+
 // Locks the destination, picks the pixel path by its bit count and walks the table. The
 // table must be in the destination's record form (16-bit points on a 16-bit destination,
 // wide points on a 24 or 32-bit one); a picture of the other form draws no edges, since its
@@ -199,10 +240,11 @@ void draw_edging(const tag_vek_Picture& picture, const EdgePlacement<Mirrored, L
   const uint32_t bits = dst.bits_per_pixel();
   if (edge_form_for_bits(bits) != form) return;
   EdgeMasks masks{dst.red_mask(), dst.green_mask(), dst.blue_mask()};
+  if (bits == 16 && fixed_16bit) masks = fixed_16bit_masks(dst.green_mask());
+  if (draw_by_spans(picture, form, dst, masks, place)) return;
   const uint32_t count = picture.EdgeCount;
   switch (bits) {
     case 16: {
-      if (fixed_16bit) masks = fixed_16bit_masks(dst.green_mask());
       draw_edge_points<2>(dst, static_cast<const EdgePoint16*>(picture.Edges), count, masks,
                           place);
       break;

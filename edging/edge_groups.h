@@ -44,9 +44,4 @@ uint32_t blend_edge_groups32_avx2(const EdgePoint32* points, uint32_t count,
 
 inline constexpr uint32_t kEdgeGroup = 8;
 
-// True when the processor has AVX2 and no test asked for the record-by-record walk alone.
-bool edge_groups_enabled();
-// Test hook: true makes the edge drawers walk record by record (or row by row) only.
-void force_portable_edge_points(bool portable);
-
 }  // namespace zoruvu

@@ -30,12 +30,15 @@ int main(int argc, char** argv) {
   bool ok = true;
   int n = 0;
   for (PngLayout layout : {PngLayout::kRgb, PngLayout::kRgba, PngLayout::kPalette,
-                           PngLayout::kGrey16, PngLayout::kGreyAlpha}) {
+                           PngLayout::kGrey16, PngLayout::kGreyAlpha, PngLayout::kRgb16}) {
     for (bool interlaced : {false, true}) {
       const Pixels& p = layout == PngLayout::kRgba || layout == PngLayout::kGreyAlpha ? alpha : few;
       ok &= write(folder + "/png" + std::to_string(n++) + ".png", encode_png(p, {layout, interlaced}));
     }
   }
+  // Palettes without tRNS, which the decoder reads as stored; one with indices past it.
+  ok &= write(folder + "/palette-opaque.png", encode_png(few, {PngLayout::kPalette, false, {}, false}));
+  ok &= write(folder + "/palette-short.png", encode_png(few, {PngLayout::kPalette, false, {}, false, 3}));
   const Pixels colourful = pattern(19, 11);
   ok &= write(folder + "/baseline.jpg", encode_jpeg(colourful, {75}));
   ok &= write(folder + "/full-chroma.jpg", encode_jpeg(colourful, {90, false, JpegLayout::kColour, true}));

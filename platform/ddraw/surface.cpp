@@ -7,6 +7,7 @@
 #include "ddraw/palette.h"
 #include "ddraw/traced_objects.h"
 #include "kernel/faults.h"
+#include "kernel/large_blocks.h"
 #include "kernel/machine.h"
 #include "window/window_screen.h"
 
@@ -16,16 +17,15 @@ bool DeviceState::exclusive() const { return exclusive_owner() == this; }
 
 // ---- Pixel memory -------------------------------------------------------------------------
 
-namespace {
-constexpr std::align_val_t kBufferAlignment{64};
-}
-
+// From the large-block cache: a program that loads pictures one after another frees and
+// makes surfaces of the same sizes, and a block fresh from the system costs a page fault per
+// page. A new surface starts black whichever block it gets.
 std::unique_ptr<PixelBuffer> PixelBuffer::allocate(size_t bytes, bool video, HRESULT* result) {
   if (video && !reserve_video_memory(bytes)) {
     *result = DDERR_OUTOFVIDEOMEMORY;
     return nullptr;
   }
-  auto* bits = static_cast<BYTE*>(::operator new(bytes, kBufferAlignment, std::nothrow));
+  auto* bits = static_cast<BYTE*>(take_large_block(bytes));
   if (!bits) {
     if (video) release_video_memory(bytes);
     *result = DDERR_OUTOFMEMORY;
@@ -38,7 +38,7 @@ std::unique_ptr<PixelBuffer> PixelBuffer::allocate(size_t bytes, bool video, HRE
 
 PixelBuffer::~PixelBuffer() {
   screen_pixels_going(this);  // a window DC may be drawing on these pixels
-  ::operator delete(bits_, kBufferAlignment);
+  give_large_block(bits_, bytes_);
   if (video_) release_video_memory(bytes_);
 }
 
@@ -182,7 +182,14 @@ PixelMemory Surface::pixel_memory() {
   memory.green_mask = format_.green_mask;
   memory.blue_mask = format_.blue_mask;
   memory.palette = dc_palette();
+  memory.surface = this;
   return memory;
+}
+
+BYTE* Surface::exchange_memory(BYTE* bits) {
+  if (chain_ || is_front_buffer() || lost()) return nullptr;
+  bump_generation();
+  return buffer_->exchange(bits);
 }
 
 void Surface::fill_desc(DDSURFACEDESC* desc) const {

@@ -51,6 +51,13 @@ class PixelBuffer {
   BYTE* bits() const { return bits_; }
   size_t size() const { return bytes_; }
   bool video() const { return video_; }
+  // Puts `bits` (a block of the large-block cache of the same size) in place of the buffer's
+  // block, which it returns.
+  BYTE* exchange(BYTE* bits) {
+    BYTE* old = bits_;
+    bits_ = bits;
+    return old;
+  }
 
  private:
   PixelBuffer(BYTE* bits, size_t bytes, bool video) : bits_(bits), bytes_(bytes), video_(video) {}
@@ -72,7 +79,7 @@ struct SurfaceSpec {
 };
 
 // Not final: while the trace is on, surfaces are made as TracedSurface (traced_objects.h).
-class Surface : public IDirectDrawSurface {
+class Surface : public IDirectDrawSurface, public SurfaceMemory {
  public:
   // The largest side this DirectDraw makes at all, whatever the display allows.
   static constexpr LONG kMaxSize = 16384;
@@ -159,6 +166,10 @@ class Surface : public IDirectDrawSurface {
     return read_view();
   }
   void end_write() { bump_generation(); }
+  // SurfaceMemory, for its DC: a plain surface takes another block as its memory (an
+  // opaque picture drawn whole, which hands over the block it was decoded into instead of a
+  // copy of it). The content changes as by any write.
+  BYTE* exchange_memory(BYTE* bits) override;
   // Flips a chain until the front shows the buffer it had at creation, which is the one
   // GDI draws on (IDirectDraw::FlipToGDISurface). Call with display_mutex held.
   void flip_to_gdi_buffer();

@@ -1,6 +1,7 @@
 // BitBlt between any two DCs, converting between their formats, with every raster operation:
 // SRCCOPY copies rows as they are where it can; the others combine through raster_blit.h.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,13 +19,16 @@ struct Span {
   int dest_x, dest_y, src_x, src_y, width, height;
 };
 
-// Clips the copy to both DCs; false when nothing is left.
+// Clips the copy to both DCs; false when nothing is left. Positions anywhere in the int
+// range are clipped in 64 bits; what is left lies inside both DCs.
 bool clip_span(Span& s, const DeviceContext& dest, const DeviceContext& src) {
   auto clip_axis = [](int& d, int& sv, int& len, int dest_size, int src_size) {
-    int shift = std::max({0, -d, -sv});
-    d += shift, sv += shift, len -= shift;
-    len = std::min({len, dest_size - d, src_size - sv});
-    return len > 0;
+    const int64_t shift = std::max<int64_t>({0, -int64_t{d}, -int64_t{sv}});
+    const int64_t first_d = d + shift, first_s = sv + shift;
+    const int64_t n = std::min({int64_t{len} - shift, dest_size - first_d, src_size - first_s});
+    if (n <= 0) return false;
+    d = static_cast<int>(first_d), sv = static_cast<int>(first_s), len = static_cast<int>(n);
+    return true;
   };
   return clip_axis(s.dest_x, s.src_x, s.width, dest.memory.width, src.memory.width) &&
          clip_axis(s.dest_y, s.src_y, s.height, dest.memory.height, src.memory.height);

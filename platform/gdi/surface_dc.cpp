@@ -48,6 +48,18 @@ void point_screen_dc(HDC dc, const PixelMemory& memory) {
   if (auto context = gdi::find_dc(dc)) point_at(*context, memory);
 }
 
+BYTE* exchange_surface_dc_memory(HDC dc, const PixelMemory& layout, BYTE* bits) {
+  auto context = gdi::find_dc(dc);
+  if (!context || context->type != gdi::DeviceContext::Type::Surface) return nullptr;
+  PixelMemory& memory = context->memory;
+  if (!memory.surface || memory.width != layout.width || memory.height != layout.height ||
+      memory.pitch != layout.pitch || memory.bits_per_pixel != layout.bits_per_pixel)
+    return nullptr;
+  BYTE* old = memory.surface->exchange_memory(bits);
+  if (old) memory.bits = bits;
+  return old;
+}
+
 void release_surface_dc(HDC dc) {
   auto context = gdi::find_dc(dc);
   if (!context || context->type != gdi::DeviceContext::Type::Surface) return;

@@ -9,6 +9,8 @@
 
 namespace zp {
 
+class SurfaceMemory;
+
 struct PixelMemory {
   BYTE* bits = nullptr;            // top row first
   LONG pitch = 0;                  // bytes from one row to the next
@@ -19,6 +21,20 @@ struct PixelMemory {
   DWORD green_mask = 0;
   DWORD blue_mask = 0;
   const DWORD* palette = nullptr;  // 8 bits per pixel: 256 entries, each 0x00RRGGBB
+  SurfaceMemory* surface = nullptr;  // the surface the memory is, for surface DCs
+};
+
+// What a surface DC may ask of its surface.
+class SurfaceMemory {
+ public:
+  // Takes `bits` (a block of the large-block cache laid out as the surface's own memory:
+  // pitch times height bytes) as the surface's memory and returns the block it had; null,
+  // and nothing changed, when the surface cannot change its memory (the buffers of a flip
+  // chain, a front buffer, a lost surface).
+  virtual BYTE* exchange_memory(BYTE* bits) = 0;
+
+ protected:
+  ~SurfaceMemory() = default;
 };
 
 // Returns a DC over `memory`, or null when none can be made. The memory must stay valid
@@ -26,6 +42,11 @@ struct PixelMemory {
 HDC create_surface_dc(const PixelMemory& memory);
 void release_surface_dc(HDC dc);
 
+// Hands a surface DC's surface `bits`, laid out as `layout` (size, pitch and bits per pixel)
+// in place of the memory the DC draws into: the DC draws into `bits` from then on, and the
+// block the surface had comes back. Null, and nothing changed, when `dc` is no surface DC,
+// its memory is laid out otherwise, or the surface keeps its memory.
+BYTE* exchange_surface_dc_memory(HDC dc, const PixelMemory& layout, BYTE* bits);
 // A DC over a part of the screen (window DCs, window/window_dc.cpp): as a surface DC, but
 // `memory` may be empty (no bits), and the DC then draws nothing. Released with
 // release_surface_dc. Null when no DC can be made.

@@ -1,5 +1,7 @@
-// JPEG files through libjpeg-turbo, decoded straight into the image's rows as B, G, R, A
-// bytes (0xAARRGGBB words). CMYK and YCCK files are converted from CMYK here.
+// JPEG files through libjpeg-turbo, decoded straight into the target's rows as B, G, R, A
+// bytes (0xAARRGGBB words). CMYK and YCCK files are converted from CMYK here. A JPEG is
+// opaque and its rows come once each, in order, so the target may keep them in the
+// display's format.
 //
 // A file is refused when its data runs out before the last row (or a scan ends before its
 // data, or its Huffman data is corrupt): libjpeg would fill what is missing with grey and
@@ -65,10 +67,10 @@ void cmyk_to_bgra(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, uint32_t
   }
 }
 
-// Locals here are plain data: a longjmp out of libjpeg skips no destructor. `image` lives
+// Locals here are plain data: a longjmp out of libjpeg skips no destructor. `target` lives
 // in the caller's frame.
 HRESULT decode_into(jpeg_decompress_struct& info, JpegErrors& errors, const BYTE* data,
-                    size_t size, Image& image) {
+                    size_t size, DecodeTarget& target) {
   if (setjmp(errors.exit)) return errors.result;
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = jpeg_working_memory();
@@ -81,8 +83,7 @@ HRESULT decode_into(jpeg_decompress_struct& info, JpegErrors& errors, const BYTE
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_calc_output_dimensions(&info);
-  if (const HRESULT made = allocate_image(image, info.output_width, info.output_height, false);
-      made != S_OK)
+  if (const HRESULT made = target.start(info.output_width, info.output_height, true); made != S_OK)
     return made;
   jpeg_start_decompress(&info);
   JSAMPARRAY cmyk_row =
@@ -90,24 +91,26 @@ HRESULT decode_into(jpeg_decompress_struct& info, JpegErrors& errors, const BYTE
                                        info.output_width * 4, 1)
            : nullptr;
   while (info.output_scanline < info.output_height) {
-    uint32_t* out = image.row(static_cast<LONG>(info.output_scanline));
+    const LONG y = static_cast<LONG>(info.output_scanline);
+    uint32_t* out = target.row(y);
     JSAMPROW row = cmyk ? cmyk_row[0] : reinterpret_cast<JSAMPROW>(out);
     if (jpeg_read_scanlines(&info, &row, 1) != 1) return CTL_E_INVALIDPICTURE;
     if (cmyk) cmyk_to_bgra(row, info.output_width, info.saw_Adobe_marker, out);
+    target.finish_row(y);
   }
   return S_OK;
 }
 
 }  // namespace
 
-HRESULT decode_jpeg(const BYTE* data, size_t size, Image& image) {
+HRESULT decode_jpeg(const BYTE* data, size_t size, DecodeTarget& target) {
   jpeg_decompress_struct info;
   JpegErrors errors;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = stop_decoding;
   errors.manager.emit_message = note_message;
   errors.result = CTL_E_INVALIDPICTURE;
-  const HRESULT result = decode_into(info, errors, data, size, image);
+  const HRESULT result = decode_into(info, errors, data, size, target);
   // Destroying also abandons a decoding stopped early or never finished.
   jpeg_destroy_decompress(&info);
   return result;

@@ -1,5 +1,6 @@
 // OleLoadPicture: the image data is read from the stream into memory of its real size,
-// recognised by its signature and decoded; the IPicture keeps the decoded pixels.
+// recognised by its signature and decoded; the IPicture keeps the decoded pixels (an opaque
+// JPEG or PNG: in the display's format, with the data to decode again for other formats).
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr size_t kFirstChunk = 64 * 1024;
 
-struct StreamBytes {
-  std::unique_ptr<BYTE[], FreeDeleter> data;
-  size_t size = 0;
-};
-
 // How many bytes the stream holds from its position on, when it can tell.
 bool bytes_left(IStream* stream, size_t* left) {
   STATSTG stat;
@@ -31,7 +27,7 @@ bool bytes_left(IStream* stream, size_t* left) {
   return true;
 }
 
-bool grow(StreamBytes& bytes, size_t capacity) {
+bool grow(PictureBytes& bytes, size_t capacity) {
   void* grown = std::realloc(bytes.data.get(), capacity);
   if (!grown) return false;
   static_cast<void>(bytes.data.release());
@@ -41,7 +37,7 @@ bool grow(StreamBytes& bytes, size_t capacity) {
 
 // Up to `wanted` bytes from the stream's position, stopping where the stream ends. The
 // buffer grows with what actually arrives, so a size larger than the data costs nothing.
-HRESULT read_stream(IStream* stream, size_t wanted, StreamBytes& out) {
+HRESULT read_stream(IStream* stream, size_t wanted, PictureBytes& out) {
   size_t left = 0;
   const bool known = bytes_left(stream, &left);
   if (known) wanted = std::min(wanted, left);
@@ -60,20 +56,6 @@ HRESULT read_stream(IStream* stream, size_t wanted, StreamBytes& out) {
   return S_OK;
 }
 
-HRESULT decode(const StreamBytes& bytes, Image& image) {
-  const BYTE* data = bytes.data.get();
-  switch (sniff_picture_format(data, bytes.size)) {
-    case PictureFormat::kBmp: return decode_bmp(data, bytes.size, image);
-    case PictureFormat::kGif: return decode_gif(data, bytes.size, image);
-    case PictureFormat::kJpeg: return decode_jpeg(data, bytes.size, image);
-    case PictureFormat::kPng: return decode_png(data, bytes.size, image);
-    case PictureFormat::kUnknown: break;
-  }
-  zp::note_refusal(CTL_E_INVALIDPICTURE,
-                   "the data starts with the signature of none of BMP, GIF, JPEG and PNG");
-  return CTL_E_INVALIDPICTURE;
-}
-
 HRESULT load_picture(LPSTREAM stream, LONG size, BOOL run_mode, REFIID riid, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
@@ -81,14 +63,15 @@ HRESULT load_picture(LPSTREAM stream, LONG size, BOOL run_mode, REFIID riid, LPV
   if (riid != IID_IPicture && riid != IID_IUnknown) return E_NOINTERFACE;
   if (size < 0) return E_INVALIDARG;
   if (zp::should_fail(ZP_OP_OLE_LOAD_PICTURE)) return E_OUTOFMEMORY;
-  StreamBytes bytes;
+  PictureBytes bytes;
   const size_t wanted = size > 0 ? static_cast<size_t>(size) : SIZE_MAX;
   if (const HRESULT read = read_stream(stream, wanted, bytes); read != S_OK) return read;
-  Image image;
-  if (const HRESULT decoded = decode(bytes, image); decoded != S_OK) return decoded;
+  DecodeTarget target(display_rows_format());
+  if (const HRESULT decoded = decode_picture(bytes.data.get(), bytes.size, target); decoded != S_OK)
+    return decoded;
   const ZpDisplayConfig config = zp::machine_config();
   auto* picture = new (std::nothrow)
-      PictureObject(std::move(image), config.logpixels_x, config.logpixels_y, run_mode == FALSE);
+      PictureObject(target, std::move(bytes), config.logpixels_x, config.logpixels_y, run_mode == FALSE);
   if (!picture) return E_OUTOFMEMORY;
   *object = static_cast<IPicture*>(picture);
   return S_OK;

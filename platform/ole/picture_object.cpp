@@ -15,10 +15,21 @@ LONG to_himetric(LONG pixels, int dpi) {
 
 }  // namespace
 
-PictureObject::PictureObject(Image image, int dpi_x, int dpi_y, bool keep_original_format)
-    : image_(std::move(image)),
-      size_{to_himetric(image_.width, dpi_x), to_himetric(image_.height, dpi_y)},
-      keep_original_format_(keep_original_format) {}
+PictureObject::PictureObject(DecodeTarget& decoded, PictureBytes bytes, int dpi_x, int dpi_y,
+                             bool keep_original_format)
+    : keep_original_format_(keep_original_format) {
+  LONG width = 0, height = 0;
+  if (decoded.has_display_rows()) {
+    rows_ = decoded.take_display_rows();
+    bytes_ = std::move(bytes);
+    width = rows_.width, height = rows_.height;
+  } else {
+    image_ = decoded.take_image();
+    width = image_.width, height = image_.height;
+  }
+  transparent_ = image_.transparent;
+  size_ = HimetricSize{to_himetric(width, dpi_x), to_himetric(height, dpi_y)};
+}
 
 HRESULT PictureObject::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
@@ -63,7 +74,24 @@ HRESULT PictureObject::get_Height(OLE_YSIZE_HIMETRIC* height) {
 HRESULT PictureObject::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC src_x,
                               OLE_YPOS_HIMETRIC src_y, OLE_XSIZE_HIMETRIC src_cx,
                               OLE_YSIZE_HIMETRIC src_cy, LPCRECT) {
-  return render_image(image_, size_, dc, Extent{x, y, cx, cy}, Extent{src_x, src_y, src_cx, src_cy});
+  const Extent dest{x, y, cx, cy}, source{src_x, src_y, src_cx, src_cy};
+  std::lock_guard<std::mutex> lock(pixels_mutex_);
+  if (rows_.bits) {
+    if (const std::optional<HRESULT> drawn = render_display_rows(rows_, size_, dc, dest, source))
+      return *drawn;
+  }
+  const Image* image = full_image();
+  return image ? render_image(*image, size_, dc, dest, source) : E_OUTOFMEMORY;
+}
+
+const Image* PictureObject::full_image() {
+  if (!image_.pixels) {
+    // The bytes decoded before, so only memory can be short now.
+    DecodeTarget target(std::nullopt);
+    if (decode_picture(bytes_.data.get(), bytes_.size, target) != S_OK) return nullptr;
+    image_ = target.take_image();
+  }
+  return &image_;
 }
 
 HRESULT PictureObject::set_hPal(OLE_HANDLE) { return E_NOTIMPL; }
@@ -86,7 +114,7 @@ HRESULT PictureObject::SaveAsFile(IStream*, BOOL, LONG*) { return E_NOTIMPL; }
 
 HRESULT PictureObject::get_Attributes(DWORD* attributes) {
   if (!attributes) return E_POINTER;
-  *attributes = image_.transparent ? PICTURE_TRANSPARENT : 0;
+  *attributes = transparent_ ? PICTURE_TRANSPARENT : 0;
   return S_OK;
 }
 

@@ -1,18 +1,26 @@
-// The IPicture that OleLoadPicture hands out: a decoded image and its HIMETRIC size.
+// The IPicture that OleLoadPicture hands out: the decoded pixels and their HIMETRIC size.
+//
+// The pixels are an Image, or display rows (an opaque picture decoded into the display's
+// format). Rendering into a DC of the rows' format copies them, or, drawing the whole
+// picture over a surface of its size as the picture loader does, hands them to the surface;
+// any other DC, and every Render after the rows went, needs the image, which the picture
+// then decodes once from the file's bytes, kept for that.
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
-#include "ole/image.h"
+#include "ole/decoders.h"
 #include "ole/picture_render.h"
 
 namespace zp::ole {
 
 class PictureObject final : public IPicture {
  public:
-  // Takes the image; its HIMETRIC size is its pixel size at `dpi_x` by `dpi_y` logical
-  // pixels per inch.
-  PictureObject(Image image, int dpi_x, int dpi_y, bool keep_original_format);
+  // Takes what `decoded` holds, and with display rows the file's `bytes`; the HIMETRIC size
+  // is the pixel size at `dpi_x` by `dpi_y` logical pixels per inch.
+  PictureObject(DecodeTarget& decoded, PictureBytes bytes, int dpi_x, int dpi_y,
+                bool keep_original_format);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -36,11 +44,24 @@ class PictureObject final : public IPicture {
   HRESULT STDMETHODCALLTYPE SaveAsFile(IStream* stream, BOOL save_copy, LONG* size) override;
   HRESULT STDMETHODCALLTYPE get_Attributes(DWORD* attributes) override;
 
+  // Tests: whether the picture is kept as display rows.
+  bool has_display_rows() {
+    std::lock_guard<std::mutex> lock(pixels_mutex_);
+    return rows_.bits != nullptr;
+  }
+
  private:
   ~PictureObject() = default;
+  // The image, decoded from the bytes first for a picture kept as display rows; null when
+  // the memory for it cannot be had. Call with pixels_mutex_ held.
+  const Image* full_image();
 
   std::atomic<ULONG> refs_{1};
+  std::mutex pixels_mutex_;  // guards the rows and the image while a Render uses them
   Image image_;
+  DisplayRows rows_;
+  PictureBytes bytes_;  // with display rows: the file, to decode the image from
+  bool transparent_;
   HimetricSize size_;
   bool keep_original_format_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "gdi/device_context.h"
@@ -12,9 +13,6 @@ namespace zp::ole {
 namespace {
 
 using gdi::PixelFormat;
-
-// The image's own words, 0xAARRGGBB, read as X-8-8-8 pixels: the alpha byte is ignored.
-constexpr PixelFormat kImageFormat{32, {16, 8}, {8, 8}, {0, 8}, nullptr, 0};
 
 // One direction of the mapping: the destination coordinates drawn, from `first`, and the
 // source pixel each one samples.
@@ -142,27 +140,117 @@ class RowWriter {
   std::vector<uint32_t> under_;
 };
 
-}  // namespace
+// Picks the mapped pixels of one display row: source pixel columns[i] goes to pixel i.
+template <int Bytes>
+void pick_row(const BYTE* __restrict row, const int32_t* columns, int count, BYTE* __restrict out) {
+  using Store = gdi::PixelStore<Bytes>;
+  for (int i = 0; i < count; ++i) Store::store(out + i * Bytes, Store::load(row + columns[i] * Bytes));
+}
 
-HRESULT render_image(const Image& image, HimetricSize size, HDC hdc, Extent dest, Extent source) {
+using PickRowFn = void (*)(const BYTE*, const int32_t*, int, BYTE*);
+
+PickRowFn choose_pick_row(int bytes_per_pixel) {
+  switch (bytes_per_pixel) {
+    case 2: return pick_row<2>;
+    case 3: return pick_row<3>;
+    default: return pick_row<4>;
+  }
+}
+
+// Which pixels a Render draws: the destination columns and rows inside the DC, each with
+// the picture pixel it samples.
+struct RenderMap {
+  AxisMap columns;
+  AxisMap rows;
+  bool empty() const { return columns.count() == 0 || rows.count() == 0; }
+};
+
+// The DC a Render draws into, or null (E_INVALIDARG) for an unknown DC or an extent of 0.
+std::shared_ptr<gdi::DeviceContext> render_dc(HDC hdc, HimetricSize size, Extent dest, Extent source) {
   auto dc = gdi::find_dc(hdc);
   if (!dc || dest.cx == 0 || dest.cy == 0 || source.cx == 0 || source.cy == 0 || size.width <= 0 ||
       size.height <= 0)
-    return E_INVALIDARG;
+    return nullptr;
+  return dc;
+}
+
+// HIMETRIC to pixels: x from the left edge, y from the bottom edge up, so a row counted from
+// the top is (height - y) scaled.
+RenderMap map_render(const gdi::DeviceContext& dc, LONG width, LONG height, HimetricSize size,
+                     Extent dest, Extent source) {
+  const double x_scale = static_cast<double>(width) / size.width;
+  const double y_scale = static_cast<double>(height) / size.height;
+  return RenderMap{
+      map_axis(dest.x, dest.cx, dc.memory.width, source.x * x_scale, source.cx * x_scale, width),
+      map_axis(dest.y, dest.cy, dc.memory.height, (static_cast<double>(size.height) - source.y) * y_scale,
+               -static_cast<double>(source.cy) * y_scale, height)};
+}
+
+// Row y of the DC gets row y of the picture, pixel x pixel x, for every row and column of
+// both: the DC's memory would end up holding the rows' bytes as they are.
+bool draws_every_row_as_it_is(const RenderMap& map, const DisplayRows& rows) {
+  if (map.columns.first != 0 || map.columns.count() != rows.width || map.columns.source[0] != 0 ||
+      !map.columns.one_to_one() || map.rows.first != 0 || map.rows.count() != rows.height)
+    return false;
+  for (int j = 0; j < map.rows.count(); ++j)
+    if (map.rows.source[static_cast<size_t>(j)] != j) return false;
+  return true;
+}
+
+// The surface under the DC takes the rows' block as its memory, when it is a surface of
+// exactly the rows' layout that can: its own block is freed, and `rows` is left empty.
+bool hand_to_surface(DisplayRows& rows, HDC hdc) {
+  PixelMemory layout;
+  layout.width = rows.width;
+  layout.height = rows.height;
+  layout.pitch = rows.pitch;
+  layout.bits_per_pixel = static_cast<DWORD>(rows.format.bits_per_pixel);
+  BYTE* old = exchange_surface_dc_memory(hdc, layout, rows.bits.get());
+  if (!old) return false;
+  // The surface's block is as large as the rows': the deleter frees it as it would have.
+  static_cast<void>(rows.bits.release());
+  rows.bits.reset(old);
+  rows = DisplayRows{};
+  return true;
+}
+
+}  // namespace
+
+HRESULT render_image(const Image& image, HimetricSize size, HDC hdc, Extent dest, Extent source) {
+  auto dc = render_dc(hdc, size, dest, source);
+  if (!dc) return E_INVALIDARG;
   if (!dc->can_draw()) return S_OK;  // an information DC has no pixels
-  // HIMETRIC to pixels: x from the left edge, y from the bottom edge up, so a row counted
-  // from the top is (height - y) scaled.
-  const double x_scale = static_cast<double>(image.width) / size.width;
-  const double y_scale = static_cast<double>(image.height) / size.height;
-  const AxisMap columns = map_axis(dest.x, dest.cx, dc->memory.width, source.x * x_scale,
-                                   source.cx * x_scale, image.width);
-  const AxisMap rows =
-      map_axis(dest.y, dest.cy, dc->memory.height, (static_cast<double>(size.height) - source.y) * y_scale,
-               -static_cast<double>(source.cy) * y_scale, image.height);
-  if (columns.count() == 0 || rows.count() == 0) return S_OK;
-  RowWriter writer(*dc, image, columns);
-  for (int j = 0; j < rows.count(); ++j)
-    writer.write(static_cast<LONG>(rows.first + j), rows.source[static_cast<size_t>(j)]);
+  const RenderMap map = map_render(*dc, image.width, image.height, size, dest, source);
+  if (map.empty()) return S_OK;
+  RowWriter writer(*dc, image, map.columns);
+  for (int j = 0; j < map.rows.count(); ++j)
+    writer.write(static_cast<LONG>(map.rows.first + j), map.rows.source[static_cast<size_t>(j)]);
+  return S_OK;
+}
+
+std::optional<HRESULT> render_display_rows(DisplayRows& rows, HimetricSize size, HDC hdc,
+                                           Extent dest, Extent source) {
+  auto dc = render_dc(hdc, size, dest, source);
+  if (!dc) return E_INVALIDARG;
+  if (!dc->can_draw()) return S_OK;
+  if (!gdi::same_format(dc->format(), rows.format)) return std::nullopt;
+  const RenderMap map = map_render(*dc, rows.width, rows.height, size, dest, source);
+  if (map.empty()) return S_OK;
+  if (draws_every_row_as_it_is(map, rows) && hand_to_surface(rows, hdc)) return S_OK;
+  const int bytes = rows.format.bytes_per_pixel();
+  const int n = map.columns.count();
+  const size_t dest_x = static_cast<size_t>(map.columns.first) * static_cast<size_t>(bytes);
+  const int32_t* columns = map.columns.source.data();
+  const PickRowFn pick = map.columns.one_to_one() ? nullptr : choose_pick_row(bytes);
+  for (int j = 0; j < map.rows.count(); ++j) {
+    const BYTE* src = rows.row(map.rows.source[static_cast<size_t>(j)]);
+    BYTE* dst = dc->row(static_cast<LONG>(map.rows.first + j)) + dest_x;
+    if (pick) {
+      pick(src, columns, n, dst);
+    } else {
+      std::memcpy(dst, src + static_cast<size_t>(columns[0]) * bytes, static_cast<size_t>(n) * bytes);
+    }
+  }
   return S_OK;
 }
 

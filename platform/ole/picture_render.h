@@ -1,6 +1,9 @@
 // Drawing a decoded picture into a DC: IPicture::Render's geometry and pixels.
 #pragma once
 
+#include <optional>
+
+#include "ole/display_rows.h"
 #include "ole/image.h"
 
 namespace zp::ole {
@@ -22,5 +25,13 @@ struct Extent {
 // format; pictures with transparency blend over the DC's pixels by their alpha.
 // E_INVALIDARG for an unknown DC or an extent of 0.
 HRESULT render_image(const Image& image, HimetricSize size, HDC dc, Extent dest, Extent source);
+
+// As render_image, for an opaque picture kept as display rows: the mapped pixels are copied
+// as they are. Nothing (and nothing drawn) when the DC's format is not the rows' format.
+// A Render of the whole picture at its size over the whole of a surface DC's surface (the
+// picture loader's) hands the rows' block to the surface instead of a copy, where the
+// surface can take it: `rows` is then left empty.
+std::optional<HRESULT> render_display_rows(DisplayRows& rows, HimetricSize size, HDC dc,
+                                           Extent dest, Extent source);
 
 }  // namespace zp::ole

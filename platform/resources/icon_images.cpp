@@ -55,10 +55,10 @@ bool try_size(std::vector<uint32_t>& pixels, size_t count) {
 }
 
 bool decode_png_image(const BYTE* data, size_t size, IconPicture& out) {
-  ole::Image image;
-  if (ole::decode_png(data, size, image) != S_OK || image.width > kLargestIcon ||
-      image.height > kLargestIcon)
-    return false;
+  ole::DecodeTarget target(std::nullopt);
+  if (ole::decode_png(data, size, target) != S_OK) return false;
+  const ole::Image image = target.take_image();
+  if (image.width > kLargestIcon || image.height > kLargestIcon) return false;
   out.width = image.width;
   out.height = image.height;
   if (!try_size(out.pixels, static_cast<size_t>(image.width) * image.height)) return false;

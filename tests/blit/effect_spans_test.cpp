@@ -22,7 +22,9 @@
 #include "blit/narrow_rows_avx2.h"
 #include "blit/run_spans.h"
 #include "blit/run_walk.h"
+#include "blit/narrow_rows_avx512.h"
 #include "blit/span_rows_avx2.h"
+#include "blit/span_rows_avx512.h"
 #include "support/surface_fixture.h"
 #include "support/test_seed.h"
 #include "zoruvu/effects.h"
@@ -138,9 +140,13 @@ const char* effect_name(Effect e) {
                                     : "multiply";
 }
 
+// Which span kernels draw: AVX2 for all, or AVX-512 where there is one (translucent spans
+// of 32-bit pixels).
+enum class SpanIsa { kAvx2, kAvx512 };
+
 template <class Fmt, class Entry>
 void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues values,
-                 Host host = Host::kConsistent) {
+                 Host host = Host::kConsistent, SpanIsa isa = SpanIsa::kAvx2) {
   constexpr int B = Fmt::kBytes;
   NarrowLayout L;
   ASSERT_TRUE(narrow_rows_apply(f.red_mask, f.green_mask, f.blue_mask, f.red_mask,
@@ -184,6 +190,12 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues va
             std::byte* row = actual.at(x, y);
             switch (effect) {
               case Effect::kTranslucent:
+                if constexpr (B == 4) {
+                  if (isa == SpanIsa::kAvx512) {
+                    translucent_span32_avx512(row, colours + first, n, mask, L, alpha);
+                    break;
+                  }
+                }
                 translucent_span_avx2<B>(row, colours + first, n, mask, readable, L, alpha);
                 break;
               case Effect::kCrystal:
@@ -198,7 +210,7 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues va
             }
           });
       ASSERT_EQ(std::memcmp(expected.pixels.data(), actual.pixels.data(), expected.pixels.size()), 0)
-          << format << " " << effect_name(effect)
+          << format << " " << effect_name(effect) << (isa == SpanIsa::kAvx512 ? " (AVX-512)" : "")
           << (values == TableValues::kAnyHost ? " (host tables)" : "") << " round " << round
           << " seed " << seed;
     }
@@ -211,19 +223,27 @@ void check_spans(const char* format, const Fmt& f, unsigned seed, TableValues va
   }
 }
 
-void check_span_formats(unsigned seed, TableValues v) {
-  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, v);
-  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, v);
-  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, v);
-  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, v);
+void check_span_formats(unsigned seed, TableValues v, SpanIsa isa = SpanIsa::kAvx2) {
+  const Host h = Host::kConsistent;
+  check_spans<Rgb565, PixelRGB16>("5-6-5", Rgb565{}, seed, v, h, isa);
+  check_spans<Rgb555, PixelRGB16>("5-5-5", Rgb555{}, seed, v, h, isa);
+  check_spans<SurfaceFormat<2>, PixelRGB16>("16-bit blue high", SurfaceFormat<2>(0x001F, 0x07E0, 0xF800), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit spaced", SurfaceFormat<4>(0x3F00000, 0xFC00, 0x7F), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit blue high", SurfaceFormat<4>(0xFF, 0xFF00, 0xFF0000), seed, v, h, isa);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("32-bit overlapping masks", SurfaceFormat<4>(0xFF00, 0xFF00, 0xFF), seed, v, h, isa);
 }
 
 TEST(EffectSpans, MaskedSpansMatchTheRunWalkWithReferenceKernels) {
   if (!effect_avx2_enabled()) GTEST_SKIP() << "no AVX2 on this machine";
   check_span_formats(test_seed(kSeed), TableValues::kScanned);
+}
+
+TEST(EffectSpans, Avx512SpansMatchTheRunWalkWithReferenceKernels) {
+  if (!effect_avx512_enabled()) GTEST_SKIP() << "no AVX-512 on this machine";
+  check_span_formats(test_seed(kSeed), TableValues::kScanned, SpanIsa::kAvx512);
+  check_spans<SurfaceFormat<4>, PixelRGB32>("8-8-8", SurfaceFormat<4>(0xFF0000, 0xFF00, 0xFF), test_seed(kSeed),
+                                            TableValues::kScanned, Host::kInconsistent, SpanIsa::kAvx512);
 }
 
 // The lighting kernels, rows and spans, for tables a host has filled with anything:

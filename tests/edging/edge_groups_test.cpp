@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "edging/edge_groups.h"
+#include "edging/edge_paths.h"
 #include "support/edge_tables.h"
 #include "support/surface_fixture.h"
 #include "support/test_seed.h"
@@ -71,14 +71,14 @@ void draw(tag_vek_Picture* p, Drawer drawer) {
 class EdgeGroups : public SurfaceTest {
  protected:
   void TearDown() override {
-    zoruvu::force_portable_edge_points(false);
+    zoruvu::force_edge_paths(zoruvu::EdgePaths::kFastest);
     SurfaceTest::TearDown();
   }
 
   // The destination's pixels after the drawer ran over `before`.
   std::vector<uint32_t> drawn(tag_vek_Picture* p, Drawer drawer, const Format& f, int w, int h,
                               const std::vector<uint32_t>& before, bool portable) {
-    zoruvu::force_portable_edge_points(portable);
+    zoruvu::force_edge_paths(portable ? zoruvu::EdgePaths::kWalkOnly : zoruvu::EdgePaths::kNoSpans);
     IDirectDrawSurface* d = make_surface(w, h, f, [&](int x, int y) {
       return before[static_cast<size_t>(y * w + x)];
     });

@@ -53,6 +53,8 @@ class TestSurface {
   // The raw value `rgb` narrows to in this format (channels truncated).
   uint32_t value_of_rgb(uint32_t rgb) const;
   bool guards_intact() const;
+  // Every byte of the rows, guards included.
+  const std::vector<uint8_t>& bytes() const { return storage_; }
   // How many pixels differ from `fill` bytes.
   int touched_pixels() const;
 

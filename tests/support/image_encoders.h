@@ -53,7 +53,7 @@ inline Pixels pattern(int w, int h, int levels = 0) {
   return p;
 }
 
-enum class PngLayout { kRgb, kRgba, kPalette, kGrey16, kGreyAlpha };
+enum class PngLayout { kRgb, kRgba, kPalette, kGrey16, kGreyAlpha, kRgb16 };
 
 // A text chunk: tEXt, or zTXt when compressed.
 struct PngText {
@@ -66,6 +66,9 @@ struct PngOptions {
   PngLayout layout = PngLayout::kRgb;
   bool interlaced = false;
   std::vector<PngText> texts;  // written before the image data
+  bool palette_trns = true;    // kPalette: the colours' alpha goes to tRNS
+  int palette_entries = 0;     // kPalette: only the first entries are written (0: all), so
+                               // that later indices point past the palette
 };
 
 inline void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
@@ -74,7 +77,9 @@ inline void append_png_bytes(png_structp png, png_bytep data, png_size_t length)
 }
 
 // A PNG of the pixels. kPalette needs at most 256 colours (alpha goes to tRNS); the grey
-// layouts store the green channel (kGrey16 as green * 257).
+// layouts store the green channel (kGrey16 as green * 257); kRgb16 stores each channel as
+// its value in the high byte and its complement in the low byte, so that scaling to 8 bits
+// has fractions to round.
 inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -91,6 +96,7 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
     case PngLayout::kPalette: colour = PNG_COLOR_TYPE_PALETTE, channels = 1; break;
     case PngLayout::kGrey16: colour = PNG_COLOR_TYPE_GRAY, depth = 16, channels = 2; break;
     case PngLayout::kGreyAlpha: colour = PNG_COLOR_TYPE_GRAY_ALPHA, channels = 2; break;
+    case PngLayout::kRgb16: colour = PNG_COLOR_TYPE_RGB, depth = 16, channels = 6; break;
   }
   png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
                depth, colour, options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
@@ -106,8 +112,13 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
                                   static_cast<png_byte>(c)});
       alphas.push_back(static_cast<png_byte>(c >> 24));
     }
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    int entries = static_cast<int>(palette.size());
+    if (options.palette_entries > 0 && options.palette_entries < entries) {
+      entries = options.palette_entries;
+      png_set_check_for_invalid_index(png, 0);
+    }
+    png_set_PLTE(png, info, palette.data(), entries);
+    if (options.palette_trns) png_set_tRNS(png, info, alphas.data(), entries, nullptr);
   }
   std::vector<png_text> texts(options.texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -131,6 +142,10 @@ inline Bytes encode_png(const Pixels& p, PngOptions options = {}) {
         case PngLayout::kPalette: o[0] = static_cast<png_byte>(index_of[c]); break;
         case PngLayout::kGrey16: o[0] = g, o[1] = g; break;
         case PngLayout::kGreyAlpha: o[0] = g, o[1] = a; break;
+        case PngLayout::kRgb16:
+          o[0] = r, o[1] = static_cast<png_byte>(~r), o[2] = g, o[3] = static_cast<png_byte>(~g);
+          o[4] = b, o[5] = static_cast<png_byte>(~b);
+          break;
       }
     }
   }
