@@ -1,5 +1,6 @@
 // The platform GDI's hot paths: SetDIBitsToDevice into surface DCs, star regions and their
-// rectangle lists, and a line of text.
+// rectangle lists, a line of text, and BitBlt's raster operations beside its plain copy (the
+// sprite technique's SRCAND of a monochrome mask and SRCPAINT of the sprite).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -137,5 +138,48 @@ BENCHMARK(BM_TextOut40_565);
 BENCHMARK(BM_TextOut40_32);
 
 }  // namespace
+
+// A full-screen blit between two surfaces of one format by `rop`; SRCCOPY is the peer the
+// others compare with.
+void blit(benchmark::State& state, DWORD rop, DWORD bpp, DWORD r, DWORD g, DWORD b) {
+  Surface source(bpp, r, g, b), destination(bpp, r, g, b);
+  for (size_t i = 0; i < source.pixels.size(); ++i) source.pixels[i] = static_cast<uint8_t>(i * 2654435761u >> 11);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BitBlt(destination.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, rop));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void BM_BitBlt_SRCCOPY_565(benchmark::State& s) { blit(s, SRCCOPY, 16, 0xF800, 0x07E0, 0x001F); }
+void BM_BitBlt_SRCPAINT_565(benchmark::State& s) { blit(s, SRCPAINT, 16, 0xF800, 0x07E0, 0x001F); }
+void BM_BitBlt_SRCINVERT_565(benchmark::State& s) { blit(s, SRCINVERT, 16, 0xF800, 0x07E0, 0x001F); }
+void BM_BitBlt_SRCCOPY_32(benchmark::State& s) { blit(s, SRCCOPY, 32, 0xFF0000, 0xFF00, 0xFF); }
+void BM_BitBlt_SRCPAINT_32(benchmark::State& s) { blit(s, SRCPAINT, 32, 0xFF0000, 0xFF00, 0xFF); }
+BENCHMARK(BM_BitBlt_SRCCOPY_565);
+BENCHMARK(BM_BitBlt_SRCPAINT_565);
+BENCHMARK(BM_BitBlt_SRCINVERT_565);
+BENCHMARK(BM_BitBlt_SRCCOPY_32);
+BENCHMARK(BM_BitBlt_SRCPAINT_32);
+
+// A monochrome mask ANDed onto a 16-bit surface: each bit becomes the text or background
+// colour first.
+void BM_BitBlt_mask_SRCAND_565(benchmark::State& state) {
+  Surface destination(16, 0xF800, 0x07E0, 0x001F);
+  std::vector<uint8_t> mask_bits(static_cast<size_t>(kWidth / 8) * kHeight);
+  for (size_t i = 0; i < mask_bits.size(); ++i) mask_bits[i] = static_cast<uint8_t>(i * 40503u >> 7);
+  HBITMAP mask = CreateBitmap(kWidth, kHeight, 1, 1, mask_bits.data());
+  HDC mask_dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mask_dc, mask);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BitBlt(destination.dc, 0, 0, kWidth, kHeight, mask_dc, 0, 0, SRCAND));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+  SelectObject(mask_dc, old);
+  DeleteDC(mask_dc);
+  DeleteObject(mask);
+}
+BENCHMARK(BM_BitBlt_mask_SRCAND_565);
 
 BENCHMARK_MAIN();

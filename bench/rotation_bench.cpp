@@ -27,10 +27,12 @@ void set_pixels(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
 }
 
-// Arguments: bits per pixel, portable row mapping (0/1), angle in degrees.
+// Arguments: bits per pixel, row kernel (0: the best the processor runs, 1: the portable
+// mapping, 2: the AVX2 kernel), angle in degrees.
 void BM_RotateAnyAngle(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), false, false);
-  zoruvu::force_portable_rotation(state.range(1) != 0);
+  zoruvu::force_portable_rotation(state.range(1) == 1);
+  zoruvu::force_avx2_rotation(state.range(1) == 2);
   const int angle = static_cast<int>(state.range(2));
   for (auto _ : state) {
     scene.select(192, 112, 0);
@@ -41,9 +43,13 @@ void BM_RotateAnyAngle(benchmark::State& state) {
     vek_RotateAnyAngle();
   }
   zoruvu::force_portable_rotation(false);
+  zoruvu::force_avx2_rotation(false);
   set_pixels(state);
 }
-BENCHMARK(BM_RotateAnyAngle)->ArgsProduct({{16, 32}, {0, 1}, {30, 45}});
+BENCHMARK(BM_RotateAnyAngle)->ArgsProduct({{16, 32}, {0, 1, 2}, {30, 45}});
+// Other angles with the best kernel: quarter turns take the exact mapping throughout, small
+// angles spread a group's columns widest and steep ones its rows.
+BENCHMARK(BM_RotateAnyAngle)->ArgsProduct({{16, 32}, {0}, {0, 10, 60, 80, 90, 135, 200}});
 
 #if defined(BENCH_HAVE_ALLEGRO)
 // Arguments: bits per pixel, angle in degrees.

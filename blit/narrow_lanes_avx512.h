@@ -3,7 +3,7 @@
 // kernels and the masked span kernels; only for files built with AVX-512.
 #pragma once
 
-#include <immintrin.h>
+#include "core/avx512_intrinsics.h"
 
 #include <cstdint>
 

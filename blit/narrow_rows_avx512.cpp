@@ -3,7 +3,7 @@
 // 2^16). The entries of a step fill three registers; each channel is picked out of them by
 // two permutes. A row's last step is cut by masks: masked loads of its pixels and entries,
 // a masked store, so no byte past the row or the table is touched.
-#include <immintrin.h>
+#include "core/avx512_intrinsics.h"
 
 #include <cstdint>
 

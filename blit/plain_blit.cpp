@@ -1,5 +1,9 @@
 // Plain copies of a picture through DirectDraw's BltFast, clipped by hand when DirectDraw
 // refuses the rectangle, followed by the picture's edge drawer.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "core/surface_size.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/globals.h"
@@ -87,16 +91,27 @@ extern "C" ZORUVU_API void VEKAPI vek_BltFastEx(void) {
   const int64_t right = x + (static_cast<int64_t>(s.right) - s.left);
   const int64_t bottom = y + (static_cast<int64_t>(s.bottom) - s.top);
   if (x >= clip.right || y >= clip.bottom || right <= clip.left || bottom <= clip.top) return;
+  // The source is cut in 64 bits. Its left and top only grow, its right and bottom stay
+  // above them; a left or top pushed past the LONG range (a position far left of or above
+  // the clip) lies right of or below every picture, so nothing would show.
+  int64_t left = s.left, top = s.top, source_right = s.right, source_bottom = s.bottom;
   if (x < clip.left) {
-    s.left += static_cast<LONG>(clip.left - x);
-    x = DX = clip.left;
+    left += clip.left - x;
+    x = clip.left;
   }
   if (y < clip.top) {
-    s.top += static_cast<LONG>(clip.top - y);
-    y = DY = clip.top;
+    top += clip.top - y;
+    y = clip.top;
   }
-  if (right > clip.right) s.right -= static_cast<LONG>(right - clip.right);
-  if (bottom > clip.bottom) s.bottom -= static_cast<LONG>(bottom - clip.bottom);
+  if (right > clip.right) source_right -= right - clip.right;
+  if (bottom > clip.bottom) source_bottom -= bottom - clip.bottom;
+  if (left > INT32_MAX || top > INT32_MAX) return;
+  DX = static_cast<int32_t>(x);
+  DY = static_cast<int32_t>(y);
+  // A right or bottom beyond the LONG range lies beyond every picture just as well.
+  s = RECT{static_cast<LONG>(left), static_cast<LONG>(top),
+           static_cast<LONG>(std::min<int64_t>(source_right, INT32_MAX)),
+           static_cast<LONG>(std::min<int64_t>(source_bottom, INT32_MAX))};
   const HRESULT r = copy(static_cast<LONG>(x), static_cast<LONG>(y), *picture, s);
   if (r == DDERR_SURFACELOST && restored_source(*picture)) {
     copy(static_cast<LONG>(x), static_cast<LONG>(y), *picture, s);

@@ -22,14 +22,14 @@ constexpr double kAnchorLimit = 16384.0;  // |v| below 2^14 keeps every lane ins
 
 // v in 16.16 fixed point: rounded for the steps (once per call), truncated for the anchors
 // (within one unit, which the margin allows for).
-int32_t fixed(double v) { return static_cast<int32_t>(std::lrint(v * kOne)); }
-int32_t fixed_anchor(double v) { return _mm_cvttsd_si32(_mm_set_sd(v * kOne)); }
+inline int32_t fixed(double v) { return static_cast<int32_t>(std::lrint(v * kOne)); }
+inline int32_t fixed_anchor(double v) { return _mm_cvttsd_si32(_mm_set_sd(v * kOne)); }
 
-double mapped_x(const Rotation& r, const RowTerms& t, double di) { return r.cx + di * r.co - t.x_row; }
-double mapped_y(const Rotation& r, const RowTerms& t, double di) { return t.y_row + di * r.si; }
+inline double mapped_x(const Rotation& r, const RowTerms& t, double di) { return r.cx + di * r.co - t.x_row; }
+inline double mapped_y(const Rotation& r, const RowTerms& t, double di) { return t.y_row + di * r.si; }
 
 // Whether both anchors' values keep every lane of their steps inside int32.
-bool anchors_in_range(double vx, double vy) {
+inline bool anchors_in_range(double vx, double vy) {
   return vx > -kAnchorLimit && vx < kAnchorLimit && vy > -kAnchorLimit && vy < kAnchorLimit;
 }
 

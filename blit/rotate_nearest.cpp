@@ -37,39 +37,68 @@ uint32_t key_of(const tag_vek_Picture& p) {
   return key;
 }
 
+// Columns i .. last of a row, mapped by the portable or the AVX2 row mapping.
+template <int Bytes>
+void draw_columns(std::byte* row, const LockedSurface& src, const Rotation& r, const RowTerms& t, int64_t i,
+                  int64_t last, int64_t dx, uint32_t key, bool avx2) {
+  constexpr int kChunk = 64;
+  int32_t sx[kChunk], sy[kChunk];
+  for (; i <= last; i += kChunk) {
+    const int n = static_cast<int>(std::min<int64_t>(kChunk, last - i + 1));
+    if (avx2) {
+      map_row_avx2(r, t, i, n, sx, sy);
+    } else {
+      map_row_portable(r, t, i, n, sx, sy);
+    }
+    copy_mapped_row<PixelStorage<Bytes>>(row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(), src.pitch(),
+                                         sx, sy, n, key);
+  }
+}
+
 template <int Bytes>
 void draw_rows(const LockedSurface& dst, const LockedSurface& src, const Rotation& r,
                const RotatedBox& box, int64_t dx, int64_t dy, uint32_t key, bool avx2) {
-  using Px = PixelStorage<Bytes>;
-  constexpr int kChunk = 64;
-  int32_t sx[kChunk], sy[kChunk];
   FastRows fast = FastRows::kNone;
   if (avx2 && box.spans_safe && fast_rotation_applies(r, src.bits(), src.pitch(), Bytes))
     fast = !avx2_only && processor_has_avx512() ? FastRows::kAvx512 : FastRows::kAvx2;
+  LaneSteps steps;
+  if (fast == FastRows::kAvx512) lane_steps_avx512(r, Bytes, &steps);
+  const bool pairs = fast == FastRows::kAvx512 && steps.pair_window_rows > 0;
   for (int64_t j = box.min_y; j <= box.max_y; ++j) {
     const RowTerms t = row_terms(r, j);
-    const ColumnSpan span = mapped_columns(r, box, j);
     std::byte* row = dst.row(static_cast<int32_t>(dy + j));
+    if constexpr (Bytes != 3) {
+      // Two rows at once over the columns either of them can draw: in the others a row's
+      // lanes map outside the picture.
+      if (pairs && j < box.max_y) {
+        const RowTerms next_terms = row_terms(r, j + 1);
+        std::byte* next_row = dst.row(static_cast<int32_t>(dy + j + 1));
+        const ColumnSpan both = mapped_columns(r, box, j, 2);
+        int64_t i = both.first;
+        if (i <= both.last) {
+          i += rotate_row_pair_avx512<Bytes>(steps, r, t, next_terms, i, both.last - i + 1,
+                                             row + static_cast<ptrdiff_t>(dx + i) * Bytes,
+                                             next_row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(),
+                                             src.pitch(), key);
+        }
+        draw_columns<Bytes>(row, src, r, t, i, both.last, dx, key, avx2);
+        draw_columns<Bytes>(next_row, src, r, next_terms, i, both.last, dx, key, avx2);
+        ++j;
+        continue;
+      }
+    }
+    const ColumnSpan span = mapped_columns(r, box, j);
     int64_t i = span.first;
     if constexpr (Bytes != 3) {
       if (span.first <= span.last) {
         std::byte* const out = row + static_cast<ptrdiff_t>(dx + i) * Bytes;
         if (fast == FastRows::kAvx512)
-          i += rotate_row_fast_avx512<Bytes>(r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
+          i += rotate_row_fast_avx512<Bytes>(steps, r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
         else if (fast == FastRows::kAvx2)
           i += rotate_row_fast_avx2<Bytes>(r, t, i, span.last - i + 1, out, src.bits(), src.pitch(), key);
       }
     }
-    for (; i <= span.last; i += kChunk) {
-      const int n = static_cast<int>(std::min<int64_t>(kChunk, span.last - i + 1));
-      if (avx2) {
-        map_row_avx2(r, t, i, n, sx, sy);
-      } else {
-        map_row_portable(r, t, i, n, sx, sy);
-      }
-      copy_mapped_row<Px>(row + static_cast<ptrdiff_t>(dx + i) * Bytes, src.bits(), src.pitch(),
-                          sx, sy, n, key);
-    }
+    draw_columns<Bytes>(row, src, r, t, i, span.last, dx, key, avx2);
   }
 }
 

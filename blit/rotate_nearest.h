@@ -29,7 +29,10 @@ inline int64_t round_mapped(double v) {
 // every other one. For v >= 0, with n = trunc(v) = floor(v) and d = trunc(10 v) - 10 n: the
 // rounding of 10 v never falls below 10 n and never passes 10 n + 10, so d is 0 .. 10, and
 // t % 10 >= 5 exactly when 5 <= d <= 9 (then v is not whole and ceil(v) = n + 1).
-// This is the form the vector kernel computes lane by lane.
+// This is the form the vector kernels compute lane by lane. It has internal linkage, so that
+// a kernel file built for its own instruction set keeps its own copy and the linker never
+// hands that one to portable code.
+namespace {
 inline int32_t sample_index(double v, int32_t size) {
   if (!(v >= 0.0 && v < static_cast<double>(size))) return -1;  // -0.0 passes, as floor(-0.0) = 0
   const int64_t n = static_cast<int64_t>(v);                // trunc, exact below 2^63
@@ -37,6 +40,7 @@ inline int32_t sample_index(double v, int32_t size) {
   const int64_t r = (d >= 5 && d < 10) ? n + 1 : n;
   return r < size ? static_cast<int32_t>(r) : -1;
 }
+}  // namespace
 
 // The turn of one call: pivot (cx, cy) in picture coordinates, co = cos, si = sin of the
 // angle, and the picture's size.

@@ -9,17 +9,20 @@ namespace {
 
 constexpr double kSafeMagnitude = 1073741824.0;  // 2^30
 
-// The columns i of the box where a + slope * i lies in [lo, hi], as a closed interval
-// widened by one column on each side.
-ColumnSpan solve(double a, double slope, double lo, double hi, int64_t first, int64_t last) {
+// The columns i of the box where a + slope * i can lie in [lo, hi], widened by two columns
+// on each side; inverse is 1 / slope. The product by the reciprocal is off the quotient by
+// far less than a column (below 2^-20 while the values stay below 2^30), and truncation
+// moves an end by less than one column, so the widening keeps every such column.
+ColumnSpan solve(double a, double slope, double inverse, double lo, double hi, int64_t first, int64_t last) {
   if (slope == 0.0) return (a >= lo && a <= hi) ? ColumnSpan{first, last} : ColumnSpan{1, 0};
-  double from = (lo - a) / slope, to = (hi - a) / slope;
+  double from = (lo - a) * inverse, to = (hi - a) * inverse;
   if (from > to) std::swap(from, to);
-  from = std::floor(from) - 1.0;
-  to = std::ceil(to) + 1.0;
   const double f = static_cast<double>(first), l = static_cast<double>(last);
-  if (to < f || from > l) return {1, 0};
-  return {from <= f ? first : static_cast<int64_t>(from), to >= l ? last : static_cast<int64_t>(to)};
+  if (to < f - 3.0 || from > l + 3.0) return {1, 0};
+  // Both ends now lie near the box or are cut to it before they are converted.
+  const int64_t begin = static_cast<int64_t>(std::max(from, f - 4.0)) - 2;
+  const int64_t end = static_cast<int64_t>(std::min(to, l + 4.0)) + 2;
+  return {std::max(begin, first), std::min(end, last)};
 }
 
 }  // namespace
@@ -28,7 +31,7 @@ RotatedBox corner_box(const Rotation& r) {
   const double corners[4][2] = {{0, 0}, {static_cast<double>(r.w), 0},
                                 {0, static_cast<double>(r.h)},
                                 {static_cast<double>(r.w), static_cast<double>(r.h)}};
-  RotatedBox box{INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN, false};
+  RotatedBox box{INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN, false, 0.0, 0.0};
   for (const auto& c : corners) {
     const double ox = c[0] - r.cx, oy = c[1] - r.cy;
     const int64_t x = round_mapped(r.cx + ox * r.co + oy * r.si);
@@ -40,6 +43,8 @@ RotatedBox corner_box(const Rotation& r) {
   }
   box.spans_safe = std::fabs(r.cx) < kSafeMagnitude && std::fabs(r.cy) < kSafeMagnitude &&
                    r.w < kSafeMagnitude && r.h < kSafeMagnitude;
+  box.inverse_co = r.co != 0.0 ? 1.0 / r.co : 0.0;
+  box.inverse_si = r.si != 0.0 ? 1.0 / r.si : 0.0;
   return box;
 }
 
@@ -55,17 +60,18 @@ bool clip_box(RotatedBox* box, int64_t dx, int64_t dy, int32_t width, int32_t he
   return true;
 }
 
-ColumnSpan mapped_columns(const Rotation& r, const RotatedBox& box, int64_t j) {
+ColumnSpan mapped_columns(const Rotation& r, const RotatedBox& box, int64_t j, int rows) {
   if (!box.spans_safe) return {box.min_x, box.max_x};
   // px(i) = cx + (i - cx) co - (j - cy) si = (cx - cx co - (j - cy) si) + co i, and
-  // py(i) = cy + (j - cy) co + (i - cx) si = (cy + (j - cy) co - cx si) + si i.
+  // py(i) = cy + (j - cy) co + (i - cx) si = (cy + (j - cy) co - cx si) + si i. Each
+  // further row moves px by -si and py by co, so the bounds widen by as much.
   const double dj = static_cast<double>(j) - r.cy;
-  const ColumnSpan x = solve(r.cx - r.cx * r.co - dj * r.si, r.co, -1.0, r.w + 1.0, box.min_x,
-                             box.max_x);
+  const double more = static_cast<double>(rows - 1);
+  const double wx = more * std::fabs(r.si), wy = more * std::fabs(r.co);
+  const ColumnSpan x = solve(r.cx - r.cx * r.co - dj * r.si, r.co, box.inverse_co, -1.0 - wx, r.w + 1.0 + wx,
+                             box.min_x, box.max_x);
   if (x.first > x.last) return x;
-  const ColumnSpan y = solve(r.cy + dj * r.co - r.cx * r.si, r.si, -1.0, r.h + 1.0, x.first,
-                             x.last);
-  return y;
+  return solve(r.cy + dj * r.co - r.cx * r.si, r.si, box.inverse_si, -1.0 - wy, r.h + 1.0 + wy, x.first, x.last);
 }
 
 }  // namespace zoruvu

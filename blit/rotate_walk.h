@@ -14,6 +14,8 @@ struct RotatedBox {
   // Whether every magnitude involved stays below 2^30, so that a column span can be bounded
   // with a whole pixel to spare over the rounding error of the double mapping.
   bool spans_safe;
+  // 1 / co and 1 / si (0 where co or si is 0), for the spans.
+  double inverse_co, inverse_si;
 };
 
 struct ColumnSpan {
@@ -29,10 +31,10 @@ RotatedBox corner_box(const Rotation& r);
 // false when nothing of it is left.
 bool clip_box(RotatedBox* box, int64_t dx, int64_t dy, int32_t width, int32_t height);
 
-// The columns of row j inside the box whose mapped point can lie in the picture: outside
-// them the mapped x or y is off the picture by more than a pixel. The whole row of the box
-// when spans are not safe to bound.
-ColumnSpan mapped_columns(const Rotation& r, const RotatedBox& box, int64_t j);
+// The columns of rows j .. j + rows - 1 inside the box whose mapped point can lie in the
+// picture: outside them the mapped x or y is off the picture by more than a pixel in each
+// of those rows. The whole row of the box when spans are not safe to bound.
+ColumnSpan mapped_columns(const Rotation& r, const RotatedBox& box, int64_t j, int rows = 1);
 
 // Test and benchmark hooks: true keeps the rotation on the portable row mapping; the second
 // keeps it off the AVX-512 kernel (on the AVX2 one where the processor has AVX2).

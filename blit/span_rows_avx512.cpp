@@ -1,6 +1,6 @@
 #include "blit/span_rows_avx512.h"
 
-#include <immintrin.h>
+#include "core/avx512_intrinsics.h"
 
 #include "blit/narrow_lanes_avx512.h"
 

@@ -10,7 +10,7 @@
 // 16; the CRC instruction takes the last block and the bytes after it from a state of 0. The
 // initial value is the first 32 bits of the message XORed with all ones, as the CRC's own
 // initial value is. The constants are checked against the portable CRC by the tests.
-#include <immintrin.h>
+#include "core/avx512_intrinsics.h"
 
 #include <cstring>
 

@@ -17,7 +17,7 @@
 // its high and low halves, and w is all ones where it does not fit (it is then above every
 // mask, and so is v); v saturates at all ones likewise. In 32-bit lanes the masks lie below
 // bit 24, the weights up to 256 and the colours up to 2^24, so nothing overflows.
-#include <immintrin.h>
+#include "core/avx512_intrinsics.h"
 
 #include <algorithm>
 

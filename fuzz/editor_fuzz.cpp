@@ -22,11 +22,9 @@ const std::string& mask_path() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fuzz_support::FuzzDisplay displays[2] = {fuzz_support::make_display(16),
-                                                        fuzz_support::make_display(32)};
   if (size == 0) return 0;
-  const fuzz_support::FuzzDisplay& display = displays[data[0] & 1];
-  fuzz_support::use_display(display);
+  const fuzz_support::DisplayFormat& format = data[0] & 1 ? fuzz_support::kFormat8888 : fuzz_support::kFormat565;
+  fuzz_support::use_display(format);
   const int operation = (data[0] >> 1) & 3;
   std::vector<uint8_t> bytes(data + 1, data + size);
   const DWORD n = static_cast<DWORD>(bytes.size());
@@ -45,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(bytes.data() + 4, 1, bytes.size() - 4, file);
     std::fclose(file);
     picture = new tag_vek_Picture_Editor();
-    fuzz_support::give_fuzz_surface(display, *picture);
+    fuzz_support::give_fuzz_surface(DxDraw, *picture);
     if (picture->Surface) {
       std::string path = mask_path();
       picture->EdgingAlpha_Editor(&path[0], &rect);
@@ -53,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       picture->UnEdgingScan();
     }
   }
-  if (picture) fuzz_support::check_depth(picture->Surface, display);
+  if (picture) fuzz_support::require_format(picture->Surface, format);
   vek_FreePicture_Editor(&picture);
   return 0;
 }

@@ -1,61 +1,122 @@
-// What the fuzz targets share: a DirectDraw object on an emulated desktop of a given depth.
+// What the fuzz targets share: one DirectDraw object on an emulated desktop whose format the
+// target chooses per input, surfaces of explicit formats, and the check that a surface has
+// the format its case names.
+//
+// A surface made without an explicit pixel format (a loaded picture's among them) takes the
+// format the emulated desktop has at the moment it is made, not the one it had when the
+// DirectDraw object was made: a target therefore chooses the desktop's format right before
+// each case, and checks what it got.
 #pragma once
 
 #include <zoruvu_platform/control.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "zoruvu/zoruvu.h"
 
 namespace fuzz_support {
 
-// A DirectDraw object (normal cooperative level) and the desktop depth it was made for.
-// Surfaces made without a pixel format of their own (every loader's) take the desktop's
-// format at the moment they are made, not the object's: a display is used through
-// use_display, which puts the desktop back to its depth first.
-struct FuzzDisplay {
-  IDirectDraw* dd;
-  DWORD depth;
+struct DisplayFormat {
+  const char* name;
+  DWORD bits;
+  DWORD red, green, blue;  // 0 at 8 bits per pixel: palettised
 };
 
-inline void set_desktop_depth(DWORD depth) {
+inline constexpr DisplayFormat kFormat8{"p8", 8, 0, 0, 0};
+inline constexpr DisplayFormat kFormat565{"r5g6b5", 16, 0xF800, 0x07E0, 0x001F};
+inline constexpr DisplayFormat kFormat555{"x1r5g5b5", 16, 0x7C00, 0x03E0, 0x001F};
+inline constexpr DisplayFormat kFormat888{"r8g8b8", 24, 0xFF0000, 0x00FF00, 0x0000FF};
+inline constexpr DisplayFormat kFormat8888{"x8r8g8b8", 32, 0xFF0000, 0x00FF00, 0x0000FF};
+
+// Every display format the platform emulates, and the ones the library's pixel loops draw.
+inline constexpr DisplayFormat kDisplayFormats[] = {kFormat8, kFormat565, kFormat555, kFormat888,
+                                                    kFormat8888};
+inline constexpr DisplayFormat kPixelFormats[] = {kFormat565, kFormat555, kFormat888, kFormat8888};
+
+[[noreturn]] inline void fail(const char* what, const char* detail) {
+  std::fprintf(stderr, "fuzz check failed: %s (%s)\n", what, detail);
+  std::abort();
+}
+
+// Puts the emulated desktop into `format` and gives the one DirectDraw object of the run
+// (normal cooperative level), also in DxDraw; null when it cannot be made. Surface sides
+// are limited to 512 (the conformance files are far smaller) so that headers claiming
+// huge images are refused quickly instead of filling megabytes per input; the paths of a
+// refused size stay reachable.
+inline IDirectDraw* use_display(const DisplayFormat& format) {
   ZpDisplayConfig config;
   zp_get_display_config(&config);
-  config.desktop_depth = depth;
+  config.desktop_depth = format.bits;
+  config.rgb555 = format.green == 0x03E0;
+  config.max_surface_width = config.max_surface_height = 512;
   zp_set_display_config(&config);
+  static IDirectDraw* const dd = [] {
+    IDirectDraw* made = nullptr;
+    if (DirectDrawCreate(nullptr, &made, nullptr) != DD_OK) return static_cast<IDirectDraw*>(nullptr);
+    made->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
+    return made;
+  }();
+  DxDraw = dd;
+  return dd;
 }
 
-// A display on a desktop of `depth` bits per pixel; dd is null when none can be made.
-inline FuzzDisplay make_display(DWORD depth) {
-  set_desktop_depth(depth);
-  IDirectDraw* dd = nullptr;
-  if (DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK) return {nullptr, depth};
-  dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
-  return {dd, depth};
+inline bool has_format(IDirectDrawSurface* surface, const DisplayFormat& format) {
+  DDSURFACEDESC desc{};
+  desc.dwSize = sizeof desc;
+  if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
+  const DDPIXELFORMAT& pf = desc.ddpfPixelFormat;
+  if (pf.dwRGBBitCount != format.bits) return false;
+  return format.bits == 8 ||
+         (pf.dwRBitMask == format.red && pf.dwGBitMask == format.green && pf.dwBBitMask == format.blue);
 }
 
-// The library draws on `display` from now on (DxDraw), and the surfaces made are in its
-// depth.
-inline void use_display(const FuzzDisplay& display) {
-  set_desktop_depth(display.depth);
-  DxDraw = display.dd;
+// A case that names a format runs in it or not at all: a surface of another format means
+// the target's set-up is wrong, which is a failure of its own.
+inline void require_format(IDirectDrawSurface* surface, const DisplayFormat& format) {
+  if (surface && !has_format(surface, format)) fail("surface is not in the case's format", format.name);
 }
 
-// Stops the run when a surface is not in the depth the input chose: the input would be
-// drawn in another format than it claims.
-inline void check_depth(IDirectDrawSurface* surface, const FuzzDisplay& display) {
-  if (!surface) return;
-  DDPIXELFORMAT format{};
-  format.dwSize = sizeof format;
-  if (surface->GetPixelFormat(&format) != DD_OK || format.dwRGBBitCount != display.depth) __builtin_trap();
+// A system-memory surface of w x h in `format` (explicitly), or null.
+inline IDirectDrawSurface* make_surface(IDirectDraw* dd, LONG w, LONG h, const DisplayFormat& format) {
+  DDSURFACEDESC d{};
+  d.dwSize = sizeof d;
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.dwWidth = static_cast<DWORD>(w);
+  d.dwHeight = static_cast<DWORD>(h);
+  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  d.ddpfPixelFormat.dwSize = sizeof d.ddpfPixelFormat;
+  d.ddpfPixelFormat.dwFlags = format.bits == 8 ? DDPF_RGB | DDPF_PALETTEINDEXED8 : DDPF_RGB;
+  d.ddpfPixelFormat.dwRGBBitCount = format.bits;
+  d.ddpfPixelFormat.dwRBitMask = format.red;
+  d.ddpfPixelFormat.dwGBitMask = format.green;
+  d.ddpfPixelFormat.dwBBitMask = format.blue;
+  IDirectDrawSurface* surface = nullptr;
+  if (!dd || dd->CreateSurface(&d, &surface, nullptr) != DD_OK) return nullptr;
+  require_format(surface, format);
+  return surface;
 }
 
-// Gives `picture` a new 24 x 20 system-memory surface of the display's format filled with a
+// Fills every byte of the surface's rows from `seed`: a gradient that differs along both
+// axes, so that keyed and unkeyed pixels, runs and edges all occur.
+inline void fill_gradient(IDirectDrawSurface* surface, uint32_t seed) {
+  DDSURFACEDESC l{};
+  l.dwSize = sizeof l;
+  if (surface->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) != DD_OK) return;
+  const DWORD bytes = l.ddpfPixelFormat.dwRGBBitCount / 8;
+  for (DWORD y = 0; y < l.dwHeight; ++y)
+    for (DWORD x = 0; x < l.dwWidth * bytes; ++x)
+      static_cast<uint8_t*>(l.lpSurface)[y * l.lPitch + x] =
+          static_cast<uint8_t>(x * 5 + y * 11 + seed * ((x / bytes + y) & 3));
+  surface->Unlock(l.lpSurface);
+}
+
+// Gives `picture` a new 24 x 20 system-memory surface in the desktop's format filled with a
 // byte gradient, Rect to match and a colour key from its top-left pixel; the picture stays
-// without a surface when DirectDraw refuses one. The display is in use afterwards.
-inline void give_fuzz_surface(const FuzzDisplay& display, tag_vek_Picture& picture) {
-  use_display(display);
-  IDirectDraw* dd = display.dd;
+// without a surface when DirectDraw refuses one.
+inline void give_fuzz_surface(IDirectDraw* dd, tag_vek_Picture& picture) {
   DDSURFACEDESC d{};
   d.dwSize = sizeof d;
   d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
@@ -63,17 +124,8 @@ inline void give_fuzz_surface(const FuzzDisplay& display, tag_vek_Picture& pictu
   d.dwHeight = 20;
   d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
   if (dd->CreateSurface(&d, &picture.Surface, nullptr) != DD_OK) return;
-  check_depth(picture.Surface, display);
   picture.Rect = RECT{0, 0, 24, 20};
-  DDSURFACEDESC l{};
-  l.dwSize = sizeof l;
-  if (picture.Surface->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) == DD_OK) {
-    const DWORD bytes = l.ddpfPixelFormat.dwRGBBitCount / 8;
-    for (DWORD y = 0; y < l.dwHeight; ++y)
-      for (DWORD x = 0; x < l.dwWidth * bytes; ++x)
-        static_cast<uint8_t*>(l.lpSurface)[y * l.lPitch + x] = static_cast<uint8_t>(x * 5 + y * 11);
-    picture.Surface->Unlock(l.lpSurface);
-  }
+  fill_gradient(picture.Surface, 0);
   picture.SetColorkey(0, 0);
 }
 

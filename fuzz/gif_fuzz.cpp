@@ -8,16 +8,14 @@
 #include "fuzz_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fuzz_support::FuzzDisplay displays[2] = {fuzz_support::make_display(16),
-                                                        fuzz_support::make_display(32)};
   // The first byte chooses the display; the rest is the GIF data.
   if (size == 0) return 0;
-  const fuzz_support::FuzzDisplay& display = displays[data[0] & 1];
-  fuzz_support::use_display(display);
+  const fuzz_support::DisplayFormat& format = data[0] & 1 ? fuzz_support::kFormat8888 : fuzz_support::kFormat565;
+  fuzz_support::use_display(format);
   std::vector<uint8_t> gif(data + 1, data + size);
   tag_vek_Picture* picture =
       GifDataToPicture(gif.empty() ? nullptr : gif.data(), static_cast<DWORD>(gif.size()), 0);
-  if (picture) fuzz_support::check_depth(picture->Surface, display);
+  if (picture) fuzz_support::require_format(picture->Surface, format);
   vek_FreePicture(&picture);
   return 0;
 }

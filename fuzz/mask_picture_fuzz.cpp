@@ -9,18 +9,20 @@
 #include "fuzz_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fuzz_support::FuzzDisplay displays[2] = {fuzz_support::make_display(16),
-                                                        fuzz_support::make_display(32)};
+  using fuzz_support::kFormat565;
+  using fuzz_support::kFormat8888;
   if (size == 0) return 0;
   const int builder = (data[0] >> 2) & 3;
   std::vector<uint8_t> gif(data + 1, data + size);
-  const fuzz_support::FuzzDisplay& mask_display = displays[(data[0] >> 1) & 1];
-  fuzz_support::use_display(mask_display);
+  const fuzz_support::DisplayFormat& mask_format = (data[0] >> 1) & 1 ? kFormat8888 : kFormat565;
+  const fuzz_support::DisplayFormat& picture_format = data[0] & 1 ? kFormat8888 : kFormat565;
+  fuzz_support::use_display(mask_format);
   tag_vek_Picture* mask = GifDataToPicture(gif.empty() ? nullptr : gif.data(), static_cast<DWORD>(gif.size()), 0);
   if (!mask) return 0;
-  fuzz_support::check_depth(mask->Surface, mask_display);
+  fuzz_support::require_format(mask->Surface, mask_format);
   tag_vek_Picture* picture = new tag_vek_Picture();
-  fuzz_support::give_fuzz_surface(displays[data[0] & 1], *picture);
+  fuzz_support::give_fuzz_surface(fuzz_support::use_display(picture_format), *picture);
+  fuzz_support::require_format(picture->Surface, picture_format);
   switch (builder) {
     case 0: picture->EdgingAlpha2(mask); break;
     case 1: picture->EdgingAlpha2_Normal(mask); break;

@@ -34,7 +34,7 @@ zoruvu_configure() {
   local build=$1; shift
   cmake -S . -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
     -DZORUVU_BUILD_TESTS=ON -DZORUVU_BUILD_EXAMPLES=ON -DZORUVU_BUILD_TOOLS=ON -DZORUVU_BUILD_BENCH=OFF \
-    -DZORUVU_SANITIZE=OFF -DZORUVU_WINDOWS_DLL=OFF \
+    -DZORUVU_SANITIZE=OFF -DZORUVU_THREAD_SANITIZER=OFF -DZORUVU_WINDOWS_DLL=OFF \
     -DZORUVU_TESTDATA_DIR="$(zoruvu_testdata_dir)" "$@" >/dev/null
   if zoruvu_configure_only; then
     echo "$build $(grep -E '^(CMAKE_BUILD_TYPE|ZORUVU_[A-Z_]+):' "$build/CMakeCache.txt" |

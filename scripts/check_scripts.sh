@@ -7,7 +7,8 @@
 #   - two configures gave one build directory different options (a later script would
 #     reuse a build made for another purpose, as a test run over a showcase build did);
 #   - a test suite's directory is not configured with its tests, or the unoptimised
-#     library build (build/debug) is not a Debug build without them;
+#     library build (build/debug) is not a Debug build without them, or the thread tests'
+#     ThreadSanitizer build (build/threads) is missing or another build has ThreadSanitizer;
 #   - running the tests of a directory that has none passes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +47,13 @@ for dir in build/release build/sanitize; do
   grep -q "^$dir .*ZORUVU_BUILD_TESTS:BOOL=ON" "$log" || fail "$dir is not configured with its tests"
 done
 grep -q "^build/sanitize .*ZORUVU_SANITIZE:BOOL=ON" "$log" || fail "build/sanitize has no sanitizers"
+# The thread tests have a ThreadSanitizer build of their own, with its tests and nothing else
+# sanitized; no other suite has ThreadSanitizer.
+grep -q "^build/threads .*ZORUVU_BUILD_TESTS:BOOL=ON .*ZORUVU_SANITIZE:BOOL=OFF .*ZORUVU_THREAD_SANITIZER:BOOL=ON" "$log" ||
+  fail "build/threads is not a ThreadSanitizer build of the thread tests"
+if grep -v "^build/threads " "$log" | grep -q "ZORUVU_THREAD_SANITIZER:BOOL=ON"; then
+  fail "a build other than build/threads has ThreadSanitizer"
+fi
 # The unoptimised build is a Debug build of the library alone.
 grep -q "^build/debug CMAKE_BUILD_TYPE:STRING=Debug .*ZORUVU_BUILD_TESTS:BOOL=OFF" "$log" ||
   fail "build/debug is not a Debug build of the library alone"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice (optimised, then AddressSanitizer + UndefinedBehaviorSanitizer),
-# then builds ZORUVU.dll for 32 and 64-bit Windows with the Windows test programs and runs
+# Builds and runs every test twice (optimised, then AddressSanitizer + UndefinedBehaviorSanitizer,
+# the fuzz targets' saved inputs among them), the thread tests under ThreadSanitizer, then
+# builds ZORUVU.dll for 32 and 64-bit Windows with the Windows test programs and runs
 # them under Wine, and checks the scripts themselves in a scratch clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,17 @@ sanitize_flags="-O1 -g1 -DNDEBUG"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORUVU_SANITIZE=ON \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$sanitize_flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$sanitize_flags"
+
+# Threads: the library and its thread tests alone, built with ThreadSanitizer (which the
+# address sanitizer above excludes), optimised lightly like the sanitizer suite.
+thread_flags="-O1 -g1 -DNDEBUG"
+echo "== threads: configure and build (ThreadSanitizer: the library and its thread tests)"
+zoruvu_configure build/threads -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORUVU_THREAD_SANITIZER=ON \
+  -DZORUVU_BUILD_EXAMPLES=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$thread_flags" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$thread_flags"
+zoruvu_build build/threads --target threads_tests
+echo "== threads: tests"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 zoruvu_run_tests build/threads
 
 build_windows() {
   local name=$1 toolchain=$2

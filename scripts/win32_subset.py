@@ -24,7 +24,7 @@ AREAS = [
     ("kernel.h", "Kernel: heaps, TLS, files, global memory, events and mutexes, waits, time, "
                  "memory and strings, ini files, debug output, error texts"),
     ("user.h", "USER: windows, classes, messages, input, focus, message boxes, resources, formatted text"),
-    ("gdi.h", "GDI: device contexts, bitmaps and DIBs, pixels, regions, fonts and text"),
+    ("gdi.h", "GDI: device contexts, bitmaps and DIBs, pixels, palettes, regions, fonts and text"),
     ("ddraw.h", "DirectDraw: device creation"),
     ("ole.h", "OLE: streams and pictures"),
     ("mmsystem.h", "Multimedia: timers and joysticks"),

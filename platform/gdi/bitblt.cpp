@@ -1,11 +1,14 @@
-// BitBlt between any two DCs, converting between their formats.
+// BitBlt between any two DCs, converting between their formats, with every raster operation:
+// SRCCOPY copies rows as they are where it can; the others combine through raster_blit.h.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "gdi/blit_source.h"
 #include "gdi/device_context.h"
 #include "gdi/fast_rows.h"
+#include "gdi/raster_blit.h"
 #include "gdi/row_codec.h"
 
 using namespace zp::gdi;
@@ -16,13 +19,16 @@ struct Span {
   int dest_x, dest_y, src_x, src_y, width, height;
 };
 
-// Clips the copy to both DCs; false when nothing is left.
+// Clips the copy to both DCs; false when nothing is left. Positions anywhere in the int
+// range are clipped in 64 bits; what is left lies inside both DCs.
 bool clip_span(Span& s, const DeviceContext& dest, const DeviceContext& src) {
   auto clip_axis = [](int& d, int& sv, int& len, int dest_size, int src_size) {
-    int shift = std::max({0, -d, -sv});
-    d += shift, sv += shift, len -= shift;
-    len = std::min({len, dest_size - d, src_size - sv});
-    return len > 0;
+    const int64_t shift = std::max<int64_t>({0, -int64_t{d}, -int64_t{sv}});
+    const int64_t first_d = d + shift, first_s = sv + shift;
+    const int64_t n = std::min({int64_t{len} - shift, dest_size - first_d, src_size - first_s});
+    if (n <= 0) return false;
+    d = static_cast<int>(first_d), sv = static_cast<int>(first_s), len = static_cast<int>(n);
+    return true;
   };
   return clip_axis(s.dest_x, s.src_x, s.width, dest.memory.width, src.memory.width) &&
          clip_axis(s.dest_y, s.src_y, s.height, dest.memory.height, src.memory.height);
@@ -64,13 +70,38 @@ void copy_rows(const Span& s, DeviceContext& dest, const DeviceContext& src) {
   }
 }
 
-void fill_rows(const Span& s, DeviceContext& dest, uint32_t rgb) {
-  PixelFormat f = dest.format();
-  uint32_t value = pixel_from_rgb(f, rgb);
-  for (int j = 0; j < s.height; ++j) fill_row(f.bits_per_pixel, dest.row(s.dest_y + j), s.dest_x, s.width, value);
+// The operation with the source, row by row; rows walk bottom-up when copying within one DC
+// downwards, so that no row is read after it was written.
+void combine_rows(const Span& s, DeviceContext& dest, const DeviceContext& src, RasterOp op) {
+  uint32_t pattern = 0;
+  if (!pattern_pixel(dest, &pattern) && op.uses_pattern()) return;  // a hollow brush
+  RasterRows rows(dest, op, pattern, s.width);
+  SourceConverter converter(src, dest);
+  const bool reverse = dest.memory.bits == src.memory.bits && s.dest_y > s.src_y;
+  for (int k = 0; k < s.height; ++k) {
+    const int j = reverse ? s.height - 1 - k : k;
+    converter.convert(src.row(s.src_y + j), s.src_x, s.width, rows.source_row());
+    rows.combine(s.dest_y + j, s.dest_x, s.width);
+  }
 }
 
 }  // namespace
+
+namespace zp::gdi {
+
+BOOL pattern_blt(DeviceContext& dest, int x, int y, int width, int height, RasterOp op) {
+  if (width < 0) x += width, width = -width;
+  if (height < 0) y += height, height = -height;
+  uint32_t pattern = 0;
+  if (!pattern_pixel(dest, &pattern) && op.uses_pattern()) return TRUE;  // a hollow brush
+  Span s{x, y, 0, 0, width, height};
+  if (!dest.can_draw() || !clip_span(s, dest, dest)) return TRUE;
+  RasterRows rows(dest, op, pattern, s.width);
+  for (int j = 0; j < s.height; ++j) rows.combine(s.dest_y + j, s.dest_x, s.width);
+  return TRUE;
+}
+
+}  // namespace zp::gdi
 
 extern "C" {
 
@@ -78,19 +109,25 @@ BOOL WINAPI BitBlt(HDC dest_dc, int x, int y, int width, int height, HDC source_
                    int src_y, DWORD rop) {
   auto dest = find_dc(dest_dc);
   if (!dest || width < 0 || height < 0) return FALSE;
-  if (rop == BLACKNESS || rop == WHITENESS) {
-    Span s{x, y, 0, 0, width, height};
-    if (!dest->can_draw() || !clip_span(s, *dest, *dest)) return TRUE;
-    fill_rows(s, *dest, rop == BLACKNESS ? 0x000000 : 0xFFFFFF);
-    return TRUE;
-  }
-  if (rop != SRCCOPY) return FALSE;
+  const RasterOp op = raster_op_of(rop);
+  if (!op.uses_source()) return pattern_blt(*dest, x, y, width, height, op);
   auto src = find_dc(source_dc);
   if (!src) return FALSE;
   if (!dest->can_draw() || !src->can_draw()) return TRUE;
   Span s{x, y, src_x, src_y, width, height};
-  if (clip_span(s, *dest, *src)) copy_rows(s, *dest, *src);
+  if (!clip_span(s, *dest, *src)) return TRUE;
+  if (op.table == raster_op_of(SRCCOPY).table && !colour_to_monochrome(*src, *dest))
+    copy_rows(s, *dest, *src);
+  else
+    combine_rows(s, *dest, *src, op);
   return TRUE;
+}
+
+BOOL WINAPI PatBlt(HDC dest_dc, int x, int y, int width, int height, DWORD rop) {
+  auto dest = find_dc(dest_dc);
+  const RasterOp op = raster_op_of(rop);
+  if (!dest || op.uses_source()) return FALSE;  // PatBlt has no source
+  return pattern_blt(*dest, x, y, width, height, op);
 }
 
 }  // extern "C"

@@ -17,8 +17,8 @@ inline PixelFormat source_format(const DeviceContext& src, const DeviceContext& 
                                  uint32_t (&mono_colours)[2]) {
   PixelFormat format = src.format();
   if (is_monochrome_ddb(src) && !is_monochrome_ddb(dest)) {
-    mono_colours[0] = colorref_to_rgb(dest.text_colour);
-    mono_colours[1] = colorref_to_rgb(dest.background_colour);
+    mono_colours[0] = dest.drawn_rgb(dest.text_colour);
+    mono_colours[1] = dest.drawn_rgb(dest.background_colour);
     format.palette = mono_colours;
     format.palette_size = 2;
   }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/pixel_format.h"
 
 namespace zp::gdi {
 
@@ -13,7 +14,7 @@ class Brush : public GdiObject {
   static constexpr ObjectKind kKind = ObjectKind::Brush;
   enum class Paint { kSolid, kHollow, kDcColour };
   explicit Brush(COLORREF colour, Paint paint = Paint::kSolid)
-      : GdiObject(kKind), colour(colour & 0xFFFFFF), paint(paint) {}
+      : GdiObject(kKind), colour(kept_colour(colour)), paint(paint) {}
   COLORREF colour;
   Paint paint;
   std::atomic<int> selections{0};  // DCs it is selected into: it cannot be deleted meanwhile

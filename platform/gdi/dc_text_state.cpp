@@ -18,17 +18,11 @@ COLORREF WINAPI SetBkColor(HDC hdc, COLORREF colour) {
 COLORREF WINAPI GetBkColor(HDC hdc) { return read_colour<&DeviceContext::background_colour>(hdc); }
 
 int WINAPI SetBkMode(HDC hdc, int mode) {
-  auto dc = find_dc(hdc);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int previous = dc->background_mode;
-  dc->background_mode = mode;
-  return previous;
+  return exchange_mode<&DeviceContext::background_mode>(hdc, mode,
+                       mode == TRANSPARENT || mode == OPAQUE);
 }
 
-int WINAPI GetBkMode(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->background_mode : 0;
-}
+int WINAPI GetBkMode(HDC hdc) { return read_mode<&DeviceContext::background_mode>(hdc); }
 
 UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
   auto dc = find_dc(hdc);

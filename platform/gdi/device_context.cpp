@@ -1,5 +1,6 @@
 #include "gdi/device_context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -14,6 +15,48 @@ namespace zp::gdi {
 PixelFormat DeviceContext::format() const {
   if (bitmap) return bitmap->format();
   return format_of(memory, surface_palette_size);
+}
+
+std::shared_ptr<LogicalPalette> DeviceContext::logical_palette() const {
+  if (palette.object()) return palette.object();
+  return find<LogicalPalette>(stock_object(DEFAULT_PALETTE));
+}
+
+int DeviceContext::pal_colours(uint32_t (&out)[256]) const {
+  if (palette.object()) return palette.object()->read_colours(out, 256);
+  const PixelFormat own = format();
+  const int count = own.palette ? std::min(own.palette_size, 256) : 0;
+  for (int i = 0; i < count; ++i) out[i] = own.palette[i];
+  return count;
+}
+
+uint32_t DeviceContext::rgb_of(COLORREF colour) const {
+  const ColourKind kind = colour_kind(colour);
+  const std::shared_ptr<LogicalPalette> logical =
+      kind == ColourKind::kRgb ? nullptr : logical_palette();
+  if (!logical) return colorref_to_rgb(colour);
+  if (kind == ColourKind::kPaletteIndex) return rgb_of_entry(logical->entry(colour & 0xFFFF));
+  if (!format().indexed()) return colorref_to_rgb(colour);
+  return rgb_of_entry(logical->entry(logical->nearest(colorref_to_rgb(colour))));
+}
+
+uint32_t DeviceContext::pixel_of(COLORREF colour, const PixelFormat& pixel_format) const {
+  if (colour_kind(colour) == ColourKind::kPaletteIndex && pixel_format.indexed() &&
+      pixel_format.palette_size > 0) {
+    // A PC_EXPLICIT entry holds a device index in its low word.
+    const std::shared_ptr<LogicalPalette> logical = logical_palette();
+    const PALETTEENTRY e = logical ? logical->entry(colour & 0xFFFF) : PALETTEENTRY{};
+    if (e.peFlags & PC_EXPLICIT)
+      return static_cast<uint32_t>(e.peRed | (e.peGreen << 8)) %
+             static_cast<uint32_t>(pixel_format.palette_size);
+  }
+  return pixel_from_rgb(pixel_format, rgb_of(colour));
+}
+
+uint32_t DeviceContext::drawn_rgb(COLORREF colour) const {
+  const PixelFormat own = format();
+  if (!own.indexed()) return rgb_of(colour);
+  return rgb_from_pixel(own, pixel_of(colour, own));
 }
 
 std::shared_ptr<DeviceContext> find_dc(HDC dc) { return find<DeviceContext>(dc); }
@@ -151,6 +194,8 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
   if (!dc) return nullptr;
   if (type == OBJ_BITMAP) return to_handle(dc->bitmap_handle);
   if (type == OBJ_FONT) return to_handle(dc->font_handle ? dc->font_handle : stock_font_handle());
+  if (type == OBJ_PAL)
+    return to_handle(dc->palette.handle() ? dc->palette.handle() : stock_object(DEFAULT_PALETTE));
   if (type == OBJ_PEN) return to_handle(dc->pen.handle() ? dc->pen.handle() : stock_object(BLACK_PEN));
   if (type == OBJ_BRUSH) {
     return to_handle(dc->brush.handle() ? dc->brush.handle() : stock_object(WHITE_BRUSH));

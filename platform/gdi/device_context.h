@@ -8,6 +8,7 @@
 #include "gdi/brush.h"
 #include "gdi/pen.h"
 #include "gdi/gdi_objects.h"
+#include "gdi/logical_palette.h"
 #include "gdi/pixel_format.h"
 
 namespace zp::gdi {
@@ -61,12 +62,29 @@ class DeviceContext : public GdiObject {
   POINT position{0, 0};
   Selection<Pen> pen;      // nothing selected: the stock BLACK_PEN
   Selection<Brush> brush;  // nothing selected: the stock WHITE_BRUSH
+  Selection<LogicalPalette> palette;  // nothing selected: the stock DEFAULT_PALETTE
   COLORREF dc_pen_colour = 0x000000;    // what DC_PEN draws with
   COLORREF dc_brush_colour = 0xFFFFFF;  // what DC_BRUSH paints with
   int stretch_mode = BLACKONWHITE;
+  int poly_fill_mode = ALTERNATE;
 
   bool can_draw() const { return memory.bits != nullptr && memory.width > 0 && memory.height > 0; }
   PixelFormat format() const;
+  // A colour the DC draws with (text, background, a pen's, a brush's) as 0x00RRGGBB, and as
+  // a pixel of `pixel_format` (the DC's own format, or a source's for a blit). PALETTEINDEX
+  // colours are entries of the DC's logical palette (a PC_EXPLICIT entry on an indexed DC
+  // the device's index it holds); PALETTERGB colours the nearest entry on an indexed DC and
+  // their RGB elsewhere.
+  uint32_t rgb_of(COLORREF colour) const;
+  uint32_t pixel_of(COLORREF colour, const PixelFormat& pixel_format) const;
+  // The colour the DC draws for `colour`: at 8 bits its palette's entry, which a PC_EXPLICIT
+  // entry names by index; elsewhere rgb_of.
+  uint32_t drawn_rgb(COLORREF colour) const;
+  // The selected logical palette, or DEFAULT_PALETTE.
+  std::shared_ptr<LogicalPalette> logical_palette() const;
+  // The colours a DIB_PAL_COLORS table indexes: the selected logical palette's (up to 256
+  // entries), or the DC's own palette while none is selected. Returns their count.
+  int pal_colours(uint32_t (&out)[256]) const;
   BYTE* row(LONG y) const { return memory.bits + static_cast<ptrdiff_t>(y) * memory.pitch; }
 };
 
@@ -80,7 +98,7 @@ COLORREF exchange_colour(HDC hdc, COLORREF colour) {
   auto dc = find_dc(hdc);
   if (!dc) return CLR_INVALID;
   const COLORREF previous = (*dc).*Colour;
-  (*dc).*Colour = colour & 0xFFFFFF;
+  (*dc).*Colour = kept_colour(colour);
   return previous;
 }
 
@@ -88,6 +106,24 @@ template <COLORREF DeviceContext::*Colour>
 COLORREF read_colour(HDC hdc) {
   auto dc = find_dc(hdc);
   return dc ? (*dc).*Colour : CLR_INVALID;
+}
+
+// One of the DC's modes (background, stretching, polygon filling): set to `mode` when
+// `valid`, returning the previous one, or read; 0 for a handle that is no DC or an invalid
+// mode.
+template <int DeviceContext::*Mode>
+int exchange_mode(HDC hdc, int mode, bool valid) {
+  auto dc = find_dc(hdc);
+  if (!dc || !valid) return 0;
+  const int previous = (*dc).*Mode;
+  (*dc).*Mode = mode;
+  return previous;
+}
+
+template <int DeviceContext::*Mode>
+int read_mode(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc ? (*dc).*Mode : 0;
 }
 
 // Points a memory DC at the bitmap's pixels.

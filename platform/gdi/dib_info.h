@@ -36,7 +36,8 @@ struct DibInfo {
 constexpr LONG kMaxDibDimension = 1 << 20;
 
 // Reads `info`. `info_size` bounds how many bytes may be read (SIZE_MAX: trust the header).
-// DIB_PAL_COLORS tables are WORD indices into `dc_palette` (black where there is none).
+// DIB_PAL_COLORS tables are WORD indices into `dc_palette` (black where there is none): the
+// DC's selected logical palette, or its own palette while none is selected.
 // Returns false for anything malformed or unsupported.
 bool parse_dib_info(const void* info, size_t info_size, UINT usage, const uint32_t* dc_palette,
                     int dc_palette_size, DibInfo& out);

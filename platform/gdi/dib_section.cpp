@@ -63,10 +63,10 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   if (section != nullptr) return nullptr;  // file mappings are not supported
   if (zp::should_fail(ZP_OP_CREATE_DIB_SECTION)) return nullptr;
   auto dc = hdc ? find_dc(hdc) : nullptr;
-  PixelFormat dc_format = dc ? dc->format() : PixelFormat{};
+  uint32_t pal_colours[256];
+  const int pal_count = dc ? dc->pal_colours(pal_colours) : 0;
   DibInfo dib;
-  if (!parse_dib_info(info, SIZE_MAX, usage, dc_format.palette, dc_format.palette_size, dib))
-    return nullptr;
+  if (!parse_dib_info(info, SIZE_MAX, usage, pal_colours, pal_count, dib)) return nullptr;
   if (dib.rle()) return nullptr;
   auto bitmap = bitmap_for_dib(dib);
   if (!bitmap) return nullptr;

@@ -10,7 +10,7 @@ bool brush_pixel(const DeviceContext& dc, const Brush& brush, const PixelFormat&
                  uint32_t* value) {
   if (brush.paint == Brush::Paint::kHollow) return false;
   const COLORREF colour = brush.paint == Brush::Paint::kDcColour ? dc.dc_brush_colour : brush.colour;
-  *value = pixel_from_rgb(format, colorref_to_rgb(colour));
+  *value = dc.pixel_of(colour, format);
   return true;
 }
 
@@ -24,7 +24,7 @@ Ink current_ink(const DeviceContext& dc) {
     ink.pen_style = pen->style;
     ink.pen_width = pen->width;
     const COLORREF colour = pen->dc_colour ? dc.dc_pen_colour : pen->colour;
-    ink.pen_pixel = pixel_from_rgb(ink.format, colorref_to_rgb(colour));
+    ink.pen_pixel = dc.pixel_of(colour, ink.format);
   }
   if (brush) ink.brush_paints = brush_pixel(dc, *brush, ink.format, &ink.brush_pixel);
   return ink;

@@ -30,4 +30,8 @@ void fill_span(const DeviceContext& dc, int bits_per_pixel, int64_t y, int64_t x
 void fill_box(const DeviceContext& dc, int bits_per_pixel, int64_t left, int64_t top,
               int64_t right, int64_t bottom, uint32_t value);
 
+// A line from `from` to `to` in the ink's pen, the end point left out (a wide pen includes
+// it), as LineTo draws it; nothing for a hollow pen or outside GDI's coordinate space.
+void stroke_line(const DeviceContext& dc, const Ink& ink, POINT from, POINT to);
+
 }  // namespace zp::gdi

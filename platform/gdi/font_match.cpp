@@ -210,8 +210,14 @@ bool match_fallback(const LOGFONTA& logfont, UINT code_page, char32_t code, Font
 // fontconfig leaks a block while it parses its configuration files, once per process. Under
 // LeakSanitizer that would fail every program that draws text, so builds with the address
 // sanitizer tell it to ignore leaks from inside fontconfig (and only those). It lives here,
-// beside the only fontconfig calls, so that every program using them links it.
-#if defined(__SANITIZE_ADDRESS__)
+// beside the only fontconfig calls, so that every program using them links it. (GCC
+// announces the address sanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZP_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZP_ADDRESS_SANITIZER)
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

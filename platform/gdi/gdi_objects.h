@@ -13,7 +13,7 @@
 
 namespace zp::gdi {
 
-enum class ObjectKind { Bitmap, Font, Region, Brush, Pen, DeviceContext };
+enum class ObjectKind { Bitmap, Font, Region, Brush, Pen, Palette, DeviceContext };
 
 class GdiObject {
  public:

@@ -1,4 +1,5 @@
-// LineTo: a line in the DC's pen from the current position, the end point left out.
+// Lines in the DC's pen, the end point left out: LineTo from the current position, and the
+// sides of Polyline and Polygon.
 #include <algorithm>
 #include <cstdlib>
 
@@ -58,33 +59,39 @@ void walk_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t count, in
 
 }  // namespace
 
+namespace zp::gdi {
+
+void stroke_line(const DeviceContext& dc, const Ink& ink, POINT from, POINT to) {
+  if (!dc.can_draw() || !ink.pen_draws) return;
+  const int64_t x = to.x, y = to.y;
+  if (!in_coordinate_space(from.x) || !in_coordinate_space(from.y) || !in_coordinate_space(x) ||
+      !in_coordinate_space(y))
+    return;
+  const int bits = ink.format.bits_per_pixel;
+  const int64_t steps = std::max(std::llabs(x - from.x), std::llabs(y - from.y));
+  // Only the points whose pen can reach the DC's pixels are walked.
+  const int64_t before = (ink.pen_width - 1) / 2, after = ink.pen_width - before;
+  const int64_t low_x = -after, high_x = dc.memory.width + before;
+  const int64_t low_y = -after, high_y = dc.memory.height + before;
+  if (ink.pen_width == 1) {
+    walk_line(from.x, from.y, x, y, steps, low_x, high_x, low_y, high_y,
+              [&](int64_t px, int64_t py) { fill_span(dc, bits, py, px, px + 1, ink.pen_pixel); });
+    return;
+  }
+  // A wide pen: a square of its width at each point, the end point included.
+  walk_line(from.x, from.y, x, y, steps + 1, low_x, high_x, low_y, high_y,
+            [&](int64_t px, int64_t py) {
+              fill_box(dc, bits, px - before, py - before, px + after, py + after, ink.pen_pixel);
+            });
+}
+
+}  // namespace zp::gdi
+
 extern "C" BOOL WINAPI LineTo(HDC hdc, int x, int y) {
   auto dc = find_dc(hdc);
   if (!dc) return FALSE;
   const POINT from = dc->position;
   dc->position = POINT{x, y};
-  if (!dc->can_draw()) return TRUE;
-  const Ink ink = current_ink(*dc);
-  if (!ink.pen_draws) return TRUE;
-  if (!in_coordinate_space(from.x) || !in_coordinate_space(from.y) || !in_coordinate_space(x) ||
-      !in_coordinate_space(y))
-    return TRUE;
-  const int bits = ink.format.bits_per_pixel;
-  const int64_t steps = std::max(std::llabs(int64_t{x} - from.x), std::llabs(int64_t{y} - from.y));
-  // Only the points whose pen can reach the DC's pixels are walked.
-  const int64_t before = (ink.pen_width - 1) / 2, after = ink.pen_width - before;
-  const int64_t low_x = -after, high_x = dc->memory.width + before;
-  const int64_t low_y = -after, high_y = dc->memory.height + before;
-  if (ink.pen_width == 1) {
-    walk_line(from.x, from.y, x, y, steps, low_x, high_x, low_y, high_y,
-              [&](int64_t px, int64_t py) { fill_span(*dc, bits, py, px, px + 1, ink.pen_pixel); });
-    return TRUE;
-  }
-  // A wide pen: a square of its width at each point, the end point included.
-  walk_line(from.x, from.y, x, y, steps + 1, low_x, high_x, low_y, high_y,
-            [&](int64_t px, int64_t py) {
-              fill_box(*dc, bits, px - before, py - before, px + after, py + after,
-                       ink.pen_pixel);
-            });
+  if (dc->can_draw()) stroke_line(*dc, current_ink(*dc), from, POINT{x, y});
   return TRUE;
 }

@@ -16,6 +16,8 @@ namespace {
 bool selected_into_a_dc(const GdiObject& object) {
   if (object.kind() == ObjectKind::Pen) return static_cast<const Pen&>(object).selections > 0;
   if (object.kind() == ObjectKind::Brush) return static_cast<const Brush&>(object).selections > 0;
+  if (object.kind() == ObjectKind::Palette)
+    return static_cast<const LogicalPalette&>(object).selections > 0;
   return false;
 }
 
@@ -81,6 +83,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ object) {
     case ObjectKind::Region: return OBJ_REGION;
     case ObjectKind::Brush: return OBJ_BRUSH;
     case ObjectKind::Pen: return OBJ_PEN;
+    case ObjectKind::Palette: return OBJ_PAL;
     case ObjectKind::DeviceContext:
       return static_cast<DeviceContext&>(*found).type == DeviceContext::Type::Memory ? OBJ_MEMDC
                                                                                      : OBJ_DC;
@@ -109,6 +112,14 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
       LOGPEN lp{pen.style, POINT{pen.width, 0}, pen.colour};
       std::memcpy(buffer, &lp, sizeof lp);
       return static_cast<int>(sizeof lp);
+    }
+    case ObjectKind::Palette: {
+      // The number of entries, as a WORD.
+      if (buffer == nullptr) return static_cast<int>(sizeof(WORD));
+      if (size < static_cast<int>(sizeof(WORD))) return 0;
+      const WORD count = static_cast<WORD>(static_cast<LogicalPalette&>(*found).size());
+      std::memcpy(buffer, &count, sizeof count);
+      return static_cast<int>(sizeof count);
     }
     default: return 0;
   }

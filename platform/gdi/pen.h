@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/pixel_format.h"
 
 namespace zp::gdi {
 
@@ -12,7 +13,7 @@ class Pen : public GdiObject {
  public:
   static constexpr ObjectKind kKind = ObjectKind::Pen;
   Pen(UINT style, int width, COLORREF colour, bool dc_colour = false)
-      : GdiObject(kKind), style(style), width(width < 1 ? 1 : width), colour(colour & 0xFFFFFF),
+      : GdiObject(kKind), style(style), width(width < 1 ? 1 : width), colour(kept_colour(colour)),
         dc_colour(dc_colour) {}
   bool draws() const { return style != PS_NULL; }
   UINT style;

@@ -65,6 +65,23 @@ inline uint32_t rgb_to_colorref(uint32_t rgb) {
 }
 inline uint32_t colorref_to_rgb(uint32_t colour) { return rgb_to_colorref(colour & 0xFFFFFF); }
 
+// What the high byte of a COLORREF makes of it: an RGB colour, an entry of the DC's logical
+// palette (PALETTEINDEX) or the entry nearest an RGB colour (PALETTERGB).
+enum class ColourKind { kRgb, kPaletteIndex, kPaletteRgb };
+inline ColourKind colour_kind(COLORREF colour) {
+  switch (colour >> 24) {
+    case 0x01: return ColourKind::kPaletteIndex;
+    case 0x02: return ColourKind::kPaletteRgb;
+    default: return ColourKind::kRgb;
+  }
+}
+
+// A COLORREF as a DC, pen or brush keeps it: palette colours with their kind, any other as
+// its RGB bytes.
+inline COLORREF kept_colour(COLORREF colour) {
+  return colour_kind(colour) == ColourKind::kRgb ? colour & 0xFFFFFF : colour;
+}
+
 // ---- Pixel storage by size -----------------------------------------------------------------
 
 template <int Bytes>

@@ -27,7 +27,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF colour) {
   auto dc = find_dc(hdc);
   if (!dc || !inside(*dc, x, y)) return CLR_INVALID;
   PixelFormat f = dc->format();
-  uint32_t value = pixel_from_rgb(f, colorref_to_rgb(colour));
+  uint32_t value = dc->pixel_of(colour, f);
   store_pixel(dc->row(y), x, f.bits_per_pixel, value);
   return rgb_to_colorref(rgb_from_pixel(f, value));
 }

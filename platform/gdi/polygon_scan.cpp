@@ -46,8 +46,34 @@ struct ActiveEdge {
     }
   }
 
+  // How many rows down the edge first crosses another column (at least 1; kNever when
+  // it never does). Only nearly vertical edges stay: a step of 0 moves right once the
+  // excess runs out, a step of -1 moves left once the carries stop making up for it.
+  int64_t rows_until_move() const {
+    if (step == 0) return step_excess == 0 ? kNever : int64_t{excess} / step_excess + 1;
+    if (step == -1) return (int64_t{dy} - excess + (dy - step_excess) - 1) / (dy - step_excess);
+    return 1;
+  }
+
+  // `rows` rows down at once, as many next_row() calls would go.
+  void advance(int64_t rows) {
+    int64_t e = excess - step_excess * rows;
+    int64_t carries = e < 0 ? (-e + dy - 1) / dy : 0;
+    x = static_cast<int32_t>(x + step * rows + carries);
+    excess = static_cast<int32_t>(e + carries * dy);
+  }
+
+  static constexpr int64_t kNever = INT64_MAX;
+
   static int64_t floor_div(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 };
+
+// A polygon whose region would hold more rectangles than this (16 MiB of them), or whose
+// scan would stop at more rows than twice as many, is refused: only slanted edges about a
+// million rows long reach it. (A scan stops at a row where an edge moves to another
+// column; rows between such stops are stepped over at once.)
+constexpr size_t kMostPolygonRects = size_t{1} << 20;
+constexpr size_t kMostScanStops = 2 * kMostPolygonRects;
 
 struct Span {
   int64_t left, right;
@@ -75,15 +101,37 @@ bool collect_edges(const POINT* points, const INT* counts, int polygons, std::ve
   return true;
 }
 
-// Keeps the active edges ordered by column; from one row to the next the order barely
-// changes, so insertion sort is close to linear.
-void sort_by_column(std::vector<ActiveEdge>& active) {
-  for (size_t i = 1; i < active.size(); ++i) {
-    ActiveEdge e = active[i];
+// Insertion sort of the first `count` edges by column, giving up (false) after `budget`
+// moves with the edges still a permutation of themselves.
+bool insertion_sort_within(std::vector<ActiveEdge>& active, size_t count, size_t budget) {
+  for (size_t i = 1; i < count; ++i) {
+    const ActiveEdge e = active[i];
     size_t j = i;
-    for (; j > 0 && active[j - 1].x > e.x; --j) active[j] = active[j - 1];
+    for (; j > 0 && active[j - 1].x > e.x; --j) {
+      if (budget-- == 0) {
+        active[j] = e;
+        return false;
+      }
+      active[j] = active[j - 1];
+    }
     active[j] = e;
   }
+  return true;
+}
+
+// Keeps the active edges ordered by column. The edges that joined at this row (from
+// `joined` on) are sorted among themselves and merged in; from one row to the next the
+// order of the others barely changes, so insertion sort is close to linear there. Where
+// many edges cross at once (hundreds of overlapping polygons) the insertion sort gives up
+// after a budget of moves proportional to the count and a full sort finishes: the work
+// stays n log n a row whatever the polygons.
+void sort_by_column(std::vector<ActiveEdge>& active, size_t joined) {
+  const auto by_column = [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; };
+  joined = std::min(joined, active.size());
+  const auto middle = active.begin() + static_cast<std::ptrdiff_t>(joined);
+  std::sort(middle, active.end(), by_column);
+  if (!insertion_sort_within(active, joined, 8 * joined + 64)) std::sort(active.begin(), middle, by_column);
+  std::inplace_merge(active.begin(), middle, active.end(), by_column);
 }
 
 void spans_of_row(const std::vector<ActiveEdge>& active, int fill_mode, std::vector<Span>& spans) {
@@ -130,9 +178,12 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
   std::vector<ActiveEdge> active;
   std::vector<Span> spans, band_spans;
   size_t next = 0;
+  size_t stops = 0;
   int64_t band_top = edges.front().y_top;
   for (int64_t y = band_top; y < y_end;) {
+    if (++stops > kMostScanStops) return false;
     std::erase_if(active, [&](const ActiveEdge& e) { return e.y_bottom <= y; });
+    const size_t joined = active.size();
     while (next < edges.size() && edges[next].y_top <= y) active.push_back(ActiveEdge::start(edges[next++]));
     if (active.empty()) {  // a gap between polygons: jump to the next edge
       emit_band(band_spans, band_top, y, boxes);
@@ -141,18 +192,25 @@ bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fil
       y = band_top = edges[next].y_top;
       continue;
     }
-    sort_by_column(active);
+    sort_by_column(active, joined);
     spans_of_row(active, fill_mode, spans);
     if (!(spans == band_spans)) {
       emit_band(band_spans, band_top, y, boxes);
+      if (boxes.size() > kMostPolygonRects) return false;
       band_spans.swap(spans);
       band_top = y;
     }
-    for (ActiveEdge& e : active) e.next_row();
-    ++y;
+    // The rows down to the next change (an edge moving to another column, ending or
+    // starting) all have these spans: they are stepped over at once, so the work follows
+    // the number of bands, not the polygon's height.
+    int64_t rows = y_end - y;
+    if (next < edges.size()) rows = std::min(rows, edges[next].y_top - y);
+    for (const ActiveEdge& e : active) rows = std::min({rows, e.y_bottom - y, e.rows_until_move()});
+    for (ActiveEdge& e : active) e.advance(rows);
+    y += rows;
     if (y == y_end) emit_band(band_spans, band_top, y, boxes);
   }
-  return true;
+  return boxes.size() <= kMostPolygonRects;
 }
 
 }  // namespace zp::gdi

@@ -18,7 +18,9 @@ namespace zp::gdi {
 
 // Appends the rectangles to `boxes`, band by band, top to bottom; rows with identical spans
 // share one band. `counts` holds the vertex count of each of `polygons` polygons; each
-// polygon closes by itself. Returns false when the arguments are invalid.
+// polygon closes by itself. The work follows the number of bands, whatever the height.
+// Returns false when the arguments are invalid, or when the region would hold more than
+// a million rectangles or the scan stop at more than two million rows.
 bool scan_polygons(const POINT* points, const INT* counts, int polygons, int fill_mode,
                    std::vector<pixman_box32_t>& boxes);
 

@@ -226,12 +226,4 @@ BOOL WINAPI EqualRgn(HRGN handle1, HRGN handle2) {
   return pixman_region32_equal(a->area(), b->area()) ? TRUE : FALSE;
 }
 
-BOOL WINAPI PtInRect(const RECT* rect, POINT point) {
-  if (rect == nullptr) return FALSE;
-  return point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
-                 point.y < rect->bottom
-             ? TRUE
-             : FALSE;
-}
-
 }  // extern "C"

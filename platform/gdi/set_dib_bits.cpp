@@ -84,7 +84,9 @@ int set_dib_bits_checked(HDC hdc, int dest_x, int dest_y, DWORD width, DWORD hei
   if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return 0;
   PixelFormat target = dc->format();
   DibInfo dib;
-  if (!parse_dib_info(info, info_size, usage, target.palette, target.palette_size, dib)) return 0;
+  uint32_t pal_colours[256];
+  const int pal_count = dc->pal_colours(pal_colours);
+  if (!parse_dib_info(info, info_size, usage, pal_colours, pal_count, dib)) return 0;
   if (!dc->can_draw()) return static_cast<int>(scan_lines);  // information DC: nothing to draw
   DibPlacement place = place_dib(dib, dest_x, dest_y, width, height, src_x, src_y,
                                  dc->memory.width, dc->memory.height);

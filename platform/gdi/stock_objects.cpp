@@ -5,6 +5,7 @@
 
 #include "gdi/bitmap.h"
 #include "gdi/font.h"
+#include "gdi/logical_palette.h"
 
 namespace zp::gdi {
 namespace {
@@ -52,6 +53,8 @@ struct StockTable {
     handles[DEFAULT_GUI_FONT] = register_stock_font("MS Shell Dlg", -11, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS);
     handles[DC_BRUSH] = register_brush(0xFFFFFF, Brush::Paint::kDcColour);
     handles[DC_PEN] = register_pen(PS_SOLID, 0, true);
+    handles[DEFAULT_PALETTE] = register_object(std::shared_ptr<LogicalPalette>(
+        new (std::nothrow) LogicalPalette(default_palette_entries())));
   }
 };
 

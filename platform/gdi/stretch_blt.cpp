@@ -1,11 +1,12 @@
-// StretchBlt with nearest sampling, mirroring by opposite signs, between any two formats;
-// and the DC's stretch mode, which every mode samples alike.
+// StretchBlt with nearest sampling, mirroring by opposite signs, between any two formats,
+// with every raster operation; and the DC's stretch mode, which every mode samples alike.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "gdi/blit_source.h"
 #include "gdi/drawing.h"
+#include "gdi/raster_blit.h"
 #include "gdi/row_codec.h"
 
 using namespace zp::gdi;
@@ -59,13 +60,63 @@ std::vector<int64_t> sample_table(const Axis& a, int64_t first, int64_t end, int
   return table;
 }
 
+// Which source pixel each visible destination pixel takes, along both axes.
+struct Sampling {
+  int64_t x_first = 0, y_first = 0;  // the first visible destination pixel, from the start
+  std::vector<int64_t> columns, rows;
+
+  // False when no destination pixel is visible.
+  bool plan(const DeviceContext& dest, const DeviceContext& src, const Axis& across,
+            const Axis& down) {
+    int64_t x_end, y_end;
+    across.visible(dest.memory.width, &x_first, &x_end);
+    down.visible(dest.memory.height, &y_first, &y_end);
+    if (x_first >= x_end || y_first >= y_end) return false;
+    columns = sample_table(across, x_first, x_end, src.memory.width);
+    rows = sample_table(down, y_first, y_end, src.memory.height);
+    return true;
+  }
+};
+
+// A raster operation: each destination row combined with its sampled source row, brought
+// into the destination's format first. The columns that take a source pixel run together
+// (the source coordinate moves one way), so each row is one run.
+void stretch_combining(DeviceContext& dest, const DeviceContext& src, const Axis& across,
+                       const Axis& down, RasterOp op) {
+  Sampling s;
+  if (!s.plan(dest, src, across, down)) return;
+  const auto inside = [](int64_t c) { return c >= 0; };
+  const auto first = std::find_if(s.columns.begin(), s.columns.end(), inside);
+  const auto last = std::find_if(s.columns.rbegin(), s.columns.rend(), inside).base();
+  if (first >= last) return;
+  uint32_t pattern = 0;
+  if (!pattern_pixel(dest, &pattern) && op.uses_pattern()) return;  // a hollow brush
+  const int count = static_cast<int>(last - first);
+  const int x = static_cast<int>(across.dest_start + s.x_first + (first - s.columns.begin()));
+  RasterRows rows(dest, op, pattern, count);
+  SourceConverter converter(src, dest);
+  const int bits = dest.format().bits_per_pixel;
+  std::vector<BYTE> converted((static_cast<size_t>(src.memory.width) * 32 + 7) / 8 + 4);
+  int64_t converted_row = -1;
+  for (size_t r = 0; r < s.rows.size(); ++r) {
+    if (s.rows[r] < 0) continue;
+    if (s.rows[r] != converted_row) {
+      converter.convert(src.row(static_cast<LONG>(s.rows[r])), 0, src.memory.width, converted.data());
+      converted_row = s.rows[r];
+    }
+    for (int i = 0; i < count; ++i)
+      store_pixel(rows.source_row(), i, bits,
+                  load_pixel(converted.data(), static_cast<int>(first[i]), bits));
+    rows.combine(static_cast<LONG>(down.dest_start + s.y_first + static_cast<int64_t>(r)), x, count);
+  }
+}
+
 void stretch(DeviceContext& dest, const DeviceContext& src, const Axis& across, const Axis& down) {
-  int64_t x_first, x_end, y_first, y_end;
-  across.visible(dest.memory.width, &x_first, &x_end);
-  down.visible(dest.memory.height, &y_first, &y_end);
-  if (x_first >= x_end || y_first >= y_end) return;
-  const std::vector<int64_t> columns = sample_table(across, x_first, x_end, src.memory.width);
-  const std::vector<int64_t> rows = sample_table(down, y_first, y_end, src.memory.height);
+  Sampling sampling;
+  if (!sampling.plan(dest, src, across, down)) return;
+  const int64_t x_first = sampling.x_first, y_first = sampling.y_first;
+  const std::vector<int64_t>& columns = sampling.columns;
+  const std::vector<int64_t>& rows = sampling.rows;
 
   uint32_t mono_colours[2];
   const PixelFormat sf = source_format(src, dest, mono_colours);
@@ -122,36 +173,30 @@ BOOL WINAPI StretchBlt(HDC dest_dc, int x, int y, int width, int height, HDC sou
   if (!dest) return FALSE;
   const Axis across = Axis::of(x, width, src_x, src_width);
   const Axis down = Axis::of(y, height, src_y, src_height);
-  if (rop == BLACKNESS || rop == WHITENESS) {
-    if (!dest->can_draw()) return TRUE;
-    const PixelFormat f = dest->format();
-    fill_box(*dest, f.bits_per_pixel, across.dest_start, down.dest_start,
-             across.dest_start + across.count, down.dest_start + down.count,
-             pixel_from_rgb(f, rop == BLACKNESS ? 0x000000 : 0xFFFFFF));
-    return TRUE;
+  const RasterOp op = raster_op_of(rop);
+  if (!op.uses_source()) {
+    if (!across.in_space() || !down.in_space()) return TRUE;
+    return pattern_blt(*dest, static_cast<int>(across.dest_start), static_cast<int>(down.dest_start),
+                       static_cast<int>(across.count), static_cast<int>(down.count), op);
   }
-  if (rop != SRCCOPY) return FALSE;
   auto src = find_dc(source_dc);
   if (!src) return FALSE;
   if (!dest->can_draw() || !src->can_draw()) return TRUE;
   if (across.count == 0 || down.count == 0 || across.source_count == 0 || down.source_count == 0)
     return TRUE;
   if (!across.in_space() || !down.in_space()) return TRUE;
-  stretch(*dest, *src, across, down);
+  if (op.table == raster_op_of(SRCCOPY).table && !colour_to_monochrome(*src, *dest))
+    stretch(*dest, *src, across, down);
+  else
+    stretch_combining(*dest, *src, across, down, op);
   return TRUE;
 }
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode) {
-  auto dc = find_dc(hdc);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  const int previous = dc->stretch_mode;
-  dc->stretch_mode = mode;
-  return previous;
+  return exchange_mode<&DeviceContext::stretch_mode>(hdc, mode,
+                       mode >= BLACKONWHITE && mode <= HALFTONE);
 }
 
-int WINAPI GetStretchBltMode(HDC hdc) {
-  auto dc = find_dc(hdc);
-  return dc ? dc->stretch_mode : 0;
-}
+int WINAPI GetStretchBltMode(HDC hdc) { return read_mode<&DeviceContext::stretch_mode>(hdc); }
 
 }  // extern "C"

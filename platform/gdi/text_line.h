@@ -25,6 +25,10 @@ struct ClipBox {
   ClipBox intersect(const ClipBox& o) const;
 };
 
+// The face the DC draws text with: its selected font's, or the stock system font's; null
+// when no font file loads.
+std::shared_ptr<FontFace> selected_face(const DeviceContext& dc);
+
 // The text as glyphs with their advances.
 struct TextLayout {
   std::vector<DecodedChar> chars;

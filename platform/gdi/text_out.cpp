@@ -11,12 +11,12 @@
 
 namespace zp::gdi {
 
-namespace {
-
 std::shared_ptr<FontFace> selected_face(const DeviceContext& dc) {
   std::shared_ptr<Font> font = dc.font ? dc.font : find<Font>(stock_font_handle());
   return font ? face_of_font(*font) : nullptr;
 }
+
+namespace {
 
 // Texts longer than this are not kept as lines: a line stays a small thing to compare.
 constexpr size_t kMaxCachedTextBytes = 4096;
@@ -61,15 +61,15 @@ BOOL draw_text(HDC hdc, int x, int y, UINT options, const RECT* rect, const char
   if (rect) {
     given = ClipBox{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
                 std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
-    uint32_t background = pixel_from_rgb(format, colorref_to_rgb(dc->background_colour));
+    uint32_t background = dc->pixel_of(dc->background_colour, format);
     if (options & ETO_OPAQUE) fill_box(*dc, given.intersect(clip), background);
     if (options & ETO_CLIPPED) clip = clip.intersect(given);
   }
   if (dc->background_mode == OPAQUE) {
     ClipBox cell{left, baseline - m.ascent, left + width, baseline + m.descent};
-    fill_box(*dc, cell.intersect(clip), pixel_from_rgb(format, colorref_to_rgb(dc->background_colour)));
+    fill_box(*dc, cell.intersect(clip), dc->pixel_of(dc->background_colour, format));
   }
-  uint32_t ink = pixel_from_rgb(format, colorref_to_rgb(dc->text_colour));
+  uint32_t ink = dc->pixel_of(dc->text_colour, format);
   if (line)
     draw_line(*dc, *line, left, baseline, clip, ink);
   else

@@ -16,31 +16,6 @@
 
 namespace zp {
 
-DWORD error_from_errno(int error) {
-  switch (error) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return ERROR_ACCESS_DENIED;
-    case EEXIST: return ERROR_FILE_EXISTS;
-    case EMFILE: case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOSPC: case EDQUOT: return ERROR_DISK_FULL;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case EFBIG: return ERROR_DISK_FULL;
-    default: return ERROR_GEN_FAILURE;
-  }
-}
-
-std::string host_path(LPCSTR name) {
-  std::string path(name);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
-
 namespace {
 
 class FileObject : public KernelObject {
@@ -59,20 +34,6 @@ class FileObject : public KernelObject {
   const SharedOpen open;
   std::mutex io;  // keeps a read, write or seek together with the file position
 };
-
-bool parent_directory_exists(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return true;
-  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat info;
-  return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// ENOENT means the file is missing when its directory exists, else the path is wrong.
-DWORD open_error(int error, const std::string& path) {
-  if (error == ENOENT && !parent_directory_exists(path)) return ERROR_PATH_NOT_FOUND;
-  return error_from_errno(error);
-}
 
 int access_flags(DWORD access) {
   const bool read = (access & GENERIC_READ) != 0;
@@ -212,7 +173,7 @@ ZP_API HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share_mode,
   bool existed = false;
   const int fd = zp::open_for(path, creation, zp::access_flags(access), mode, &existed);
   if (fd < 0) {
-    SetLastError(zp::open_error(errno, path));
+    SetLastError(zp::path_error(errno, path));
     return INVALID_HANDLE_VALUE;
   }
   std::shared_ptr<zp::FileObject> file = zp::adopt_descriptor(fd, access, share_mode);
@@ -393,7 +354,7 @@ ZP_API BOOL WINAPI DeleteFileA(LPCSTR name) {
   const std::string path = zp::host_path(name);
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
-    SetLastError(zp::open_error(errno, path));
+    SetLastError(zp::path_error(errno, path));
     return FALSE;
   }
   if (S_ISDIR(info.st_mode)) {

@@ -8,7 +8,7 @@
 
 namespace zp {
 
-enum class ObjectKind { kFile, kEvent, kMutex };
+enum class ObjectKind { kFile, kEvent, kMutex, kThread, kFileSearch };
 
 class KernelObject {
  public:

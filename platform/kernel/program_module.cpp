@@ -1,4 +1,4 @@
-// GetModuleHandleA and the handles of loaded modules.
+// GetModuleHandleA, GetModuleFileNameA and the handles of loaded modules.
 #include "kernel/program_module.h"
 
 #include <dlfcn.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace zp {
@@ -46,6 +47,15 @@ bool names_program(std::string name) {
   return same_name(name, own) || same_name(name, own + ".exe");
 }
 
+// The file of the module whose image starts at `module`; false when no module does.
+bool module_path(HMODULE module, std::string* path) {
+  Dl_info info{};
+  if (!module || dladdr(module, &info) == 0 || info.dli_fbase != module || !info.dli_fname)
+    return false;
+  *path = info.dli_fname;
+  return true;
+}
+
 }  // namespace
 
 HMODULE program_module() {
@@ -72,6 +82,31 @@ ZP_API HMODULE WINAPI GetModuleHandleA(LPCSTR module_name) {
   if (zp::names_program(module_name)) return zp::program_module();
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
+}
+
+ZP_API DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+  std::string path;
+  if (module == nullptr || module == zp::program_module()) {
+    path = zp::program_path();
+  } else if (!zp::module_path(module, &path)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (size > 0 && !buffer) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (path.size() < size) {
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+  }
+  // Cut to size - 1 bytes and the NUL, as Win32 cuts it.
+  if (size > 0) {
+    std::memcpy(buffer, path.data(), size - 1);
+    buffer[size - 1] = '\0';
+  }
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
 }
 
 }  // extern "C"

@@ -72,15 +72,24 @@ void wait_for_change(std::unique_lock<std::mutex>& lock,
   sync().changed.wait_until(lock, deadline);
 }
 
+bool waitable(const KernelObject& object) {
+  return object.kind() == ObjectKind::kEvent || object.kind() == ObjectKind::kMutex ||
+         object.kind() == ObjectKind::kThread;
+}
+
 bool can_take(const KernelObject& object, DWORD thread_id) {
   if (object.kind() == ObjectKind::kEvent) {
     return static_cast<const EventObject&>(object).signalled;
+  }
+  if (object.kind() == ObjectKind::kThread) {
+    return static_cast<const ThreadObject&>(object).finished;
   }
   const auto& mutex = static_cast<const MutexObject&>(object);
   return mutex.owner == 0 || mutex.owner == thread_id;
 }
 
 DWORD take(KernelObject& object, const std::shared_ptr<KernelObject>& shared) {
+  if (object.kind() == ObjectKind::kThread) return WAIT_OBJECT_0;  // stays signalled
   if (object.kind() == ObjectKind::kEvent) {
     auto& event = static_cast<EventObject&>(object);
     if (!event.manual_reset) event.signalled = false;

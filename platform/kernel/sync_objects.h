@@ -27,6 +27,15 @@ class MutexObject : public KernelObject {
   bool abandoned = false;  // the last owner ended holding it; the next taker is told
 };
 
+// A thread of CreateThread, signalled when it has ended. Guarded by sync_mutex.
+class ThreadObject : public KernelObject {
+ public:
+  ThreadObject() : KernelObject(ObjectKind::kThread) {}
+  bool finished = false;
+  DWORD exit_code = STILL_ACTIVE;
+  DWORD suspend_count = 0;  // CREATE_SUSPENDED: the start waits until ResumeThread
+};
+
 std::mutex& sync_mutex();
 // Wakes every waiter. Call with sync_mutex held.
 void wake_waiters();
@@ -36,6 +45,10 @@ void wake_waiters_after_change();
 // Waits until woken or until `deadline`; `lock` holds sync_mutex.
 void wait_for_change(std::unique_lock<std::mutex>& lock,
                      std::chrono::steady_clock::time_point deadline);
+
+// Whether waits can wait on the object (events, mutexes and threads; files and searches
+// cannot).
+bool waitable(const KernelObject& object);
 
 // With sync_mutex held: whether the calling thread could take `object` now, and taking it.
 // take() returns WAIT_OBJECT_0 or WAIT_ABANDONED (added to the index by the caller).

@@ -39,11 +39,13 @@ pthread_once_t g_exit_key_once = PTHREAD_ONCE_INIT;
 // Win32, where the process detach comes instead).
 void on_thread_exit(void* pointer) {
   auto* state = static_cast<ThreadState*>(pointer);
-  if (state->used_tls) notify_modules(DLL_THREAD_DETACH);
+  if (state->used_tls || state->attached) notify_modules(DLL_THREAD_DETACH);
   abandon_owned_mutexes(*state);
   t_state = nullptr;
   delete state;
 }
+
+std::atomic<DWORD> g_next_thread_id{0x100};
 
 void create_exit_key() { pthread_key_create(&g_exit_key, on_thread_exit); }
 
@@ -57,6 +59,17 @@ ThreadState& thread_state() {
     pthread_setspecific(g_exit_key, t_state);
   }
   return *t_state;
+}
+
+DWORD new_thread_id() { return g_next_thread_id.fetch_add(4); }
+
+void adopt_thread_id(DWORD id) { t_thread_id = id; }
+
+void end_thread_now() {
+  if (!t_state) return;
+  ThreadState* state = t_state;
+  pthread_setspecific(g_exit_key, nullptr);
+  on_thread_exit(state);
 }
 
 void notify_modules(DWORD reason) {
@@ -78,8 +91,7 @@ ZP_API void WINAPI SetLastError(DWORD error) {
 }
 
 ZP_API DWORD WINAPI GetCurrentThreadId(void) {
-  static std::atomic<DWORD> next_id{0x100};
-  if (zp::t_thread_id == 0) zp::t_thread_id = next_id.fetch_add(4);
+  if (zp::t_thread_id == 0) zp::t_thread_id = zp::new_thread_id();
   return zp::t_thread_id;
 }
 

@@ -22,6 +22,7 @@ struct TlsValue {
 struct ThreadState {
   DWORD id = 0;
   bool used_tls = false;
+  bool attached = false;  // started by CreateThread: the modules were told of its start
   std::vector<TlsValue> tls;
   std::vector<std::weak_ptr<MutexObject>> owned_mutexes;
 };
@@ -31,5 +32,14 @@ ThreadState& thread_state();
 
 // Calls every registered module's entry with `reason` (thread ends use DLL_THREAD_DETACH).
 void notify_modules(DWORD reason);
+
+// A thread id no thread has had, and a new thread taking it (before anything asks for its
+// id), so that CreateThread can tell the id before the thread runs.
+DWORD new_thread_id();
+void adopt_thread_id(DWORD id);
+
+// What the end of the calling thread does (the modules told, its mutexes abandoned, its state
+// freed), now: a thread of CreateThread does it before its handle is signalled.
+void end_thread_now();
 
 }  // namespace zp

@@ -33,7 +33,7 @@ bool collect_objects(DWORD count, const HANDLE* handles, DWORD limit, WaitReques
   }
   for (DWORD i = 0; i < count; ++i) {
     std::shared_ptr<KernelObject> object = find_object(handles[i]);
-    if (!object || object->kind() == ObjectKind::kFile) {
+    if (!object || !waitable(*object)) {
       SetLastError(ERROR_INVALID_HANDLE);
       return false;
     }

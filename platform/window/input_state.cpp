@@ -2,13 +2,13 @@
 
 #include "window/key_message.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
 #include "kernel/machine.h"
 #include "window/capture.h"
 #include "window/sdl_window.h"
-#include "window/window_table.h"
 #include "window/window_table.h"
 
 namespace zp {
@@ -141,6 +141,18 @@ POINT cursor_position() {
   return state().cursor;
 }
 
+WORD mouse_key_flags() {
+  WORD flags = 0;
+  if (key_down_now(VK_LBUTTON)) flags |= MK_LBUTTON;
+  if (key_down_now(VK_RBUTTON)) flags |= MK_RBUTTON;
+  if (key_down_now(VK_MBUTTON)) flags |= MK_MBUTTON;
+  if (key_down_now(VK_XBUTTON1)) flags |= MK_XBUTTON1;
+  if (key_down_now(VK_XBUTTON2)) flags |= MK_XBUTTON2;
+  if (key_down_now(VK_SHIFT)) flags |= MK_SHIFT;
+  if (key_down_now(VK_CONTROL)) flags |= MK_CONTROL;
+  return flags;
+}
+
 void note_input_message_taken(const MSG& message) {
   int key = 0;
   bool down = false;
@@ -226,6 +238,34 @@ ZP_API BOOL WINAPI GetCursorPos(LPPOINT point) {
     return FALSE;
   }
   *point = zp::clip_cursor_point(zp::cursor_position());
+  return TRUE;
+}
+
+ZP_API BOOL WINAPI SetCursorPos(int x, int y) {
+  const POINT on_screen{std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1)),
+                        std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - 1))};
+  const POINT point = zp::clip_cursor_point(on_screen);
+  zp::note_cursor_input(point);
+  // The move as the mouse makes it: to the capture, else to the window under the pointer.
+  // A window shown by an SDL2 window gets it from the desktop's pointer moving there.
+  const HWND foreground = GetForegroundWindow();
+  HWND target = zp::capture_window();
+  POINT client{};
+  {
+    std::lock_guard<std::mutex> lock(zp::window_mutex());
+    if (!target) target = zp::window_at(point, foreground);
+    if (const zp::WindowRecord* record = zp::find_window(target)) {
+      const POINT origin = zp::client_origin(*record);
+      client = POINT{point.x - origin.x, point.y - origin.y};
+    } else {
+      target = nullptr;
+    }
+  }
+  if (target && !zp::shown_by_host_window(target)) {
+    zp::post_input_message(target, WM_MOUSEMOVE, zp::mouse_key_flags(),
+                           MAKELPARAM(client.x, client.y));
+  }
+  zp::warp_host_pointer(point);
   return TRUE;
 }
 

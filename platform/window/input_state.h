@@ -17,6 +17,8 @@ void release_all_input();
 
 bool key_down_now(int key);
 POINT cursor_position();
+// MK_* flags of mouse messages: the buttons and the shift and control keys held now.
+WORD mouse_key_flags();
 
 // A keyboard or mouse message that came from real input left the queue: GetKeyState now
 // answers as of that message.

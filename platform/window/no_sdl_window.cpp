@@ -15,6 +15,7 @@ bool any_host_window_open() { return false; }
 void show_host_cursor(bool) {}
 void raise_host_window(HWND) {}
 void confine_host_pointer(const RECT*) {}
+void warp_host_pointer(POINT) {}
 void start_host_screen_saver() {}
 void capture_host_pointer(bool) {}
 std::vector<HostInput> take_host_input() { return {}; }

@@ -43,19 +43,6 @@ LPARAM point_lparam(POINT point) {
       static_cast<DWORD>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y))));
 }
 
-// MK_* flags: the buttons and the shift and control keys held now.
-WORD mouse_key_flags() {
-  WORD flags = 0;
-  if (key_down_now(VK_LBUTTON)) flags |= MK_LBUTTON;
-  if (key_down_now(VK_RBUTTON)) flags |= MK_RBUTTON;
-  if (key_down_now(VK_MBUTTON)) flags |= MK_MBUTTON;
-  if (key_down_now(VK_XBUTTON1)) flags |= MK_XBUTTON1;
-  if (key_down_now(VK_XBUTTON2)) flags |= MK_XBUTTON2;
-  if (key_down_now(VK_SHIFT)) flags |= MK_SHIFT;
-  if (key_down_now(VK_CONTROL)) flags |= MK_CONTROL;
-  return flags;
-}
-
 struct PointerPlace {
   HWND window;  // the window the mouse message goes to: the capture, else the one under it
   POINT screen;

@@ -1,147 +1,145 @@
 #include "window/sdl_key_map.h"
 
-#include "zoruvu_platform/user.h"
+#include "window/key_layout.h"
 
 namespace zp {
 namespace {
 
+// Where each SDL2 key is on the keyboard; what it is to Win32 comes from the layout.
 struct KeyRow {
   SDL_Scancode scancode;
-  int virtual_key;
   int scan_code;
   bool extended;
-  int state_key = 0;  // when GetKeyState tells the side apart
 };
 
-// Every key a Win32 game can see, by its place on the keyboard.
 constexpr KeyRow kKeys[] = {
-    {SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0x01, false},
-    {SDL_SCANCODE_1, '1', 0x02, false},
-    {SDL_SCANCODE_2, '2', 0x03, false},
-    {SDL_SCANCODE_3, '3', 0x04, false},
-    {SDL_SCANCODE_4, '4', 0x05, false},
-    {SDL_SCANCODE_5, '5', 0x06, false},
-    {SDL_SCANCODE_6, '6', 0x07, false},
-    {SDL_SCANCODE_7, '7', 0x08, false},
-    {SDL_SCANCODE_8, '8', 0x09, false},
-    {SDL_SCANCODE_9, '9', 0x0A, false},
-    {SDL_SCANCODE_0, '0', 0x0B, false},
-    {SDL_SCANCODE_MINUS, VK_OEM_MINUS, 0x0C, false},
-    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS, 0x0D, false},
-    {SDL_SCANCODE_BACKSPACE, VK_BACK, 0x0E, false},
-    {SDL_SCANCODE_TAB, VK_TAB, 0x0F, false},
-    {SDL_SCANCODE_Q, 'Q', 0x10, false},
-    {SDL_SCANCODE_W, 'W', 0x11, false},
-    {SDL_SCANCODE_E, 'E', 0x12, false},
-    {SDL_SCANCODE_R, 'R', 0x13, false},
-    {SDL_SCANCODE_T, 'T', 0x14, false},
-    {SDL_SCANCODE_Y, 'Y', 0x15, false},
-    {SDL_SCANCODE_U, 'U', 0x16, false},
-    {SDL_SCANCODE_I, 'I', 0x17, false},
-    {SDL_SCANCODE_O, 'O', 0x18, false},
-    {SDL_SCANCODE_P, 'P', 0x19, false},
-    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4, 0x1A, false},
-    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6, 0x1B, false},
-    {SDL_SCANCODE_RETURN, VK_RETURN, 0x1C, false},
-    {SDL_SCANCODE_LCTRL, VK_CONTROL, 0x1D, false, VK_LCONTROL},
-    {SDL_SCANCODE_A, 'A', 0x1E, false},
-    {SDL_SCANCODE_S, 'S', 0x1F, false},
-    {SDL_SCANCODE_D, 'D', 0x20, false},
-    {SDL_SCANCODE_F, 'F', 0x21, false},
-    {SDL_SCANCODE_G, 'G', 0x22, false},
-    {SDL_SCANCODE_H, 'H', 0x23, false},
-    {SDL_SCANCODE_J, 'J', 0x24, false},
-    {SDL_SCANCODE_K, 'K', 0x25, false},
-    {SDL_SCANCODE_L, 'L', 0x26, false},
-    {SDL_SCANCODE_SEMICOLON, VK_OEM_1, 0x27, false},
-    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7, 0x28, false},
-    {SDL_SCANCODE_GRAVE, VK_OEM_3, 0x29, false},
-    {SDL_SCANCODE_LSHIFT, VK_SHIFT, 0x2A, false, VK_LSHIFT},
-    {SDL_SCANCODE_BACKSLASH, VK_OEM_5, 0x2B, false},
-    {SDL_SCANCODE_Z, 'Z', 0x2C, false},
-    {SDL_SCANCODE_X, 'X', 0x2D, false},
-    {SDL_SCANCODE_C, 'C', 0x2E, false},
-    {SDL_SCANCODE_V, 'V', 0x2F, false},
-    {SDL_SCANCODE_B, 'B', 0x30, false},
-    {SDL_SCANCODE_N, 'N', 0x31, false},
-    {SDL_SCANCODE_M, 'M', 0x32, false},
-    {SDL_SCANCODE_COMMA, VK_OEM_COMMA, 0x33, false},
-    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD, 0x34, false},
-    {SDL_SCANCODE_SLASH, VK_OEM_2, 0x35, false},
-    {SDL_SCANCODE_RSHIFT, VK_SHIFT, 0x36, false, VK_RSHIFT},
-    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY, 0x37, false},
-    {SDL_SCANCODE_LALT, VK_MENU, 0x38, false, VK_LMENU},
-    {SDL_SCANCODE_SPACE, VK_SPACE, 0x39, false},
-    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL, 0x3A, false},
-    {SDL_SCANCODE_F1, VK_F1, 0x3B, false},
-    {SDL_SCANCODE_F2, VK_F2, 0x3C, false},
-    {SDL_SCANCODE_F3, VK_F3, 0x3D, false},
-    {SDL_SCANCODE_F4, VK_F4, 0x3E, false},
-    {SDL_SCANCODE_F5, VK_F5, 0x3F, false},
-    {SDL_SCANCODE_F6, VK_F6, 0x40, false},
-    {SDL_SCANCODE_F7, VK_F7, 0x41, false},
-    {SDL_SCANCODE_F8, VK_F8, 0x42, false},
-    {SDL_SCANCODE_F9, VK_F9, 0x43, false},
-    {SDL_SCANCODE_F10, VK_F10, 0x44, false},
-    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK, 0x45, true},
-    {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL, 0x46, false},
-    {SDL_SCANCODE_KP_7, VK_NUMPAD7, 0x47, false},
-    {SDL_SCANCODE_KP_8, VK_NUMPAD8, 0x48, false},
-    {SDL_SCANCODE_KP_9, VK_NUMPAD9, 0x49, false},
-    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, 0x4A, false},
-    {SDL_SCANCODE_KP_4, VK_NUMPAD4, 0x4B, false},
-    {SDL_SCANCODE_KP_5, VK_NUMPAD5, 0x4C, false},
-    {SDL_SCANCODE_KP_6, VK_NUMPAD6, 0x4D, false},
-    {SDL_SCANCODE_KP_PLUS, VK_ADD, 0x4E, false},
-    {SDL_SCANCODE_KP_1, VK_NUMPAD1, 0x4F, false},
-    {SDL_SCANCODE_KP_2, VK_NUMPAD2, 0x50, false},
-    {SDL_SCANCODE_KP_3, VK_NUMPAD3, 0x51, false},
-    {SDL_SCANCODE_KP_0, VK_NUMPAD0, 0x52, false},
-    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, 0x53, false},
-    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102, 0x56, false},
-    {SDL_SCANCODE_F11, VK_F11, 0x57, false},
-    {SDL_SCANCODE_F12, VK_F12, 0x58, false},
-    {SDL_SCANCODE_KP_EQUALS, VK_OEM_PLUS, 0x59, false},
-    {SDL_SCANCODE_F13, VK_F13, 0x64, false},
-    {SDL_SCANCODE_F14, VK_F14, 0x65, false},
-    {SDL_SCANCODE_F15, VK_F15, 0x66, false},
-    {SDL_SCANCODE_F16, VK_F16, 0x67, false},
-    {SDL_SCANCODE_F17, VK_F17, 0x68, false},
-    {SDL_SCANCODE_F18, VK_F18, 0x69, false},
-    {SDL_SCANCODE_F19, VK_F19, 0x6A, false},
-    {SDL_SCANCODE_F20, VK_F20, 0x6B, false},
-    {SDL_SCANCODE_F21, VK_F21, 0x6C, false},
-    {SDL_SCANCODE_F22, VK_F22, 0x6D, false},
-    {SDL_SCANCODE_F23, VK_F23, 0x6E, false},
-    {SDL_SCANCODE_F24, VK_F24, 0x76, false},
-    {SDL_SCANCODE_KP_COMMA, VK_SEPARATOR, 0x7E, false},
-    {SDL_SCANCODE_KP_ENTER, VK_RETURN, 0x1C, true},
-    {SDL_SCANCODE_RCTRL, VK_CONTROL, 0x1D, true, VK_RCONTROL},
-    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE, 0x35, true},
-    {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT, 0x37, true},
-    {SDL_SCANCODE_RALT, VK_MENU, 0x38, true, VK_RMENU},
-    {SDL_SCANCODE_PAUSE, VK_PAUSE, 0x45, false},
-    {SDL_SCANCODE_HOME, VK_HOME, 0x47, true},
-    {SDL_SCANCODE_UP, VK_UP, 0x48, true},
-    {SDL_SCANCODE_PAGEUP, VK_PRIOR, 0x49, true},
-    {SDL_SCANCODE_LEFT, VK_LEFT, 0x4B, true},
-    {SDL_SCANCODE_RIGHT, VK_RIGHT, 0x4D, true},
-    {SDL_SCANCODE_END, VK_END, 0x4F, true},
-    {SDL_SCANCODE_DOWN, VK_DOWN, 0x50, true},
-    {SDL_SCANCODE_PAGEDOWN, VK_NEXT, 0x51, true},
-    {SDL_SCANCODE_INSERT, VK_INSERT, 0x52, true},
-    {SDL_SCANCODE_DELETE, VK_DELETE, 0x53, true},
-    {SDL_SCANCODE_LGUI, VK_LWIN, 0x5B, true},
-    {SDL_SCANCODE_RGUI, VK_RWIN, 0x5C, true},
-    {SDL_SCANCODE_APPLICATION, VK_APPS, 0x5D, true},
-    {SDL_SCANCODE_SLEEP, VK_SLEEP, 0x5F, true},
-    {SDL_SCANCODE_AUDIONEXT, VK_MEDIA_NEXT_TRACK, 0x19, true},
-    {SDL_SCANCODE_AUDIOPREV, VK_MEDIA_PREV_TRACK, 0x10, true},
-    {SDL_SCANCODE_AUDIOSTOP, VK_MEDIA_STOP, 0x24, true},
-    {SDL_SCANCODE_AUDIOPLAY, VK_MEDIA_PLAY_PAUSE, 0x22, true},
-    {SDL_SCANCODE_MUTE, VK_VOLUME_MUTE, 0x20, true},
-    {SDL_SCANCODE_VOLUMEDOWN, VK_VOLUME_DOWN, 0x2E, true},
-    {SDL_SCANCODE_VOLUMEUP, VK_VOLUME_UP, 0x30, true},
+    {SDL_SCANCODE_ESCAPE, 0x01, false},
+    {SDL_SCANCODE_1, 0x02, false},
+    {SDL_SCANCODE_2, 0x03, false},
+    {SDL_SCANCODE_3, 0x04, false},
+    {SDL_SCANCODE_4, 0x05, false},
+    {SDL_SCANCODE_5, 0x06, false},
+    {SDL_SCANCODE_6, 0x07, false},
+    {SDL_SCANCODE_7, 0x08, false},
+    {SDL_SCANCODE_8, 0x09, false},
+    {SDL_SCANCODE_9, 0x0A, false},
+    {SDL_SCANCODE_0, 0x0B, false},
+    {SDL_SCANCODE_MINUS, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 0x0D, false},
+    {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+    {SDL_SCANCODE_TAB, 0x0F, false},
+    {SDL_SCANCODE_Q, 0x10, false},
+    {SDL_SCANCODE_W, 0x11, false},
+    {SDL_SCANCODE_E, 0x12, false},
+    {SDL_SCANCODE_R, 0x13, false},
+    {SDL_SCANCODE_T, 0x14, false},
+    {SDL_SCANCODE_Y, 0x15, false},
+    {SDL_SCANCODE_U, 0x16, false},
+    {SDL_SCANCODE_I, 0x17, false},
+    {SDL_SCANCODE_O, 0x18, false},
+    {SDL_SCANCODE_P, 0x19, false},
+    {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false},
+    {SDL_SCANCODE_RETURN, 0x1C, false},
+    {SDL_SCANCODE_LCTRL, 0x1D, false},
+    {SDL_SCANCODE_A, 0x1E, false},
+    {SDL_SCANCODE_S, 0x1F, false},
+    {SDL_SCANCODE_D, 0x20, false},
+    {SDL_SCANCODE_F, 0x21, false},
+    {SDL_SCANCODE_G, 0x22, false},
+    {SDL_SCANCODE_H, 0x23, false},
+    {SDL_SCANCODE_J, 0x24, false},
+    {SDL_SCANCODE_K, 0x25, false},
+    {SDL_SCANCODE_L, 0x26, false},
+    {SDL_SCANCODE_SEMICOLON, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 0x28, false},
+    {SDL_SCANCODE_GRAVE, 0x29, false},
+    {SDL_SCANCODE_LSHIFT, 0x2A, false},
+    {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+    {SDL_SCANCODE_Z, 0x2C, false},
+    {SDL_SCANCODE_X, 0x2D, false},
+    {SDL_SCANCODE_C, 0x2E, false},
+    {SDL_SCANCODE_V, 0x2F, false},
+    {SDL_SCANCODE_B, 0x30, false},
+    {SDL_SCANCODE_N, 0x31, false},
+    {SDL_SCANCODE_M, 0x32, false},
+    {SDL_SCANCODE_COMMA, 0x33, false},
+    {SDL_SCANCODE_PERIOD, 0x34, false},
+    {SDL_SCANCODE_SLASH, 0x35, false},
+    {SDL_SCANCODE_RSHIFT, 0x36, false},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
+    {SDL_SCANCODE_LALT, 0x38, false},
+    {SDL_SCANCODE_SPACE, 0x39, false},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+    {SDL_SCANCODE_F1, 0x3B, false},
+    {SDL_SCANCODE_F2, 0x3C, false},
+    {SDL_SCANCODE_F3, 0x3D, false},
+    {SDL_SCANCODE_F4, 0x3E, false},
+    {SDL_SCANCODE_F5, 0x3F, false},
+    {SDL_SCANCODE_F6, 0x40, false},
+    {SDL_SCANCODE_F7, 0x41, false},
+    {SDL_SCANCODE_F8, 0x42, false},
+    {SDL_SCANCODE_F9, 0x43, false},
+    {SDL_SCANCODE_F10, 0x44, false},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, true},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
+    {SDL_SCANCODE_KP_7, 0x47, false},
+    {SDL_SCANCODE_KP_8, 0x48, false},
+    {SDL_SCANCODE_KP_9, 0x49, false},
+    {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+    {SDL_SCANCODE_KP_4, 0x4B, false},
+    {SDL_SCANCODE_KP_5, 0x4C, false},
+    {SDL_SCANCODE_KP_6, 0x4D, false},
+    {SDL_SCANCODE_KP_PLUS, 0x4E, false},
+    {SDL_SCANCODE_KP_1, 0x4F, false},
+    {SDL_SCANCODE_KP_2, 0x50, false},
+    {SDL_SCANCODE_KP_3, 0x51, false},
+    {SDL_SCANCODE_KP_0, 0x52, false},
+    {SDL_SCANCODE_KP_PERIOD, 0x53, false},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
+    {SDL_SCANCODE_F11, 0x57, false},
+    {SDL_SCANCODE_F12, 0x58, false},
+    {SDL_SCANCODE_KP_EQUALS, 0x59, false},
+    {SDL_SCANCODE_F13, 0x64, false},
+    {SDL_SCANCODE_F14, 0x65, false},
+    {SDL_SCANCODE_F15, 0x66, false},
+    {SDL_SCANCODE_F16, 0x67, false},
+    {SDL_SCANCODE_F17, 0x68, false},
+    {SDL_SCANCODE_F18, 0x69, false},
+    {SDL_SCANCODE_F19, 0x6A, false},
+    {SDL_SCANCODE_F20, 0x6B, false},
+    {SDL_SCANCODE_F21, 0x6C, false},
+    {SDL_SCANCODE_F22, 0x6D, false},
+    {SDL_SCANCODE_F23, 0x6E, false},
+    {SDL_SCANCODE_F24, 0x76, false},
+    {SDL_SCANCODE_KP_COMMA, 0x7E, false},
+    {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+    {SDL_SCANCODE_RCTRL, 0x1D, true},
+    {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+    {SDL_SCANCODE_PRINTSCREEN, 0x37, true},
+    {SDL_SCANCODE_RALT, 0x38, true},
+    {SDL_SCANCODE_PAUSE, 0x45, false},
+    {SDL_SCANCODE_HOME, 0x47, true},
+    {SDL_SCANCODE_UP, 0x48, true},
+    {SDL_SCANCODE_PAGEUP, 0x49, true},
+    {SDL_SCANCODE_LEFT, 0x4B, true},
+    {SDL_SCANCODE_RIGHT, 0x4D, true},
+    {SDL_SCANCODE_END, 0x4F, true},
+    {SDL_SCANCODE_DOWN, 0x50, true},
+    {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+    {SDL_SCANCODE_INSERT, 0x52, true},
+    {SDL_SCANCODE_DELETE, 0x53, true},
+    {SDL_SCANCODE_LGUI, 0x5B, true},
+    {SDL_SCANCODE_RGUI, 0x5C, true},
+    {SDL_SCANCODE_APPLICATION, 0x5D, true},
+    {SDL_SCANCODE_SLEEP, 0x5F, true},
+    {SDL_SCANCODE_AUDIONEXT, 0x19, true},
+    {SDL_SCANCODE_AUDIOPREV, 0x10, true},
+    {SDL_SCANCODE_AUDIOSTOP, 0x24, true},
+    {SDL_SCANCODE_AUDIOPLAY, 0x22, true},
+    {SDL_SCANCODE_MUTE, 0x20, true},
+    {SDL_SCANCODE_VOLUMEDOWN, 0x2E, true},
+    {SDL_SCANCODE_VOLUMEUP, 0x30, true},
 };
 
 const KeyRow* row_of(SDL_Scancode scancode) {
@@ -149,25 +147,6 @@ const KeyRow* row_of(SDL_Scancode scancode) {
     if (row.scancode == scancode) return &row;
   }
   return nullptr;
-}
-
-// The keypad's digits and point without num lock: the navigation keys they are labelled
-// with, reported with the keypad's own (not extended) scan codes.
-int keypad_navigation_key(SDL_Scancode scancode) {
-  switch (scancode) {
-    case SDL_SCANCODE_KP_0: return VK_INSERT;
-    case SDL_SCANCODE_KP_1: return VK_END;
-    case SDL_SCANCODE_KP_2: return VK_DOWN;
-    case SDL_SCANCODE_KP_3: return VK_NEXT;
-    case SDL_SCANCODE_KP_4: return VK_LEFT;
-    case SDL_SCANCODE_KP_5: return VK_CLEAR;
-    case SDL_SCANCODE_KP_6: return VK_RIGHT;
-    case SDL_SCANCODE_KP_7: return VK_HOME;
-    case SDL_SCANCODE_KP_8: return VK_UP;
-    case SDL_SCANCODE_KP_9: return VK_PRIOR;
-    case SDL_SCANCODE_KP_PERIOD: return VK_DELETE;
-    default: return 0;
-  }
 }
 
 }  // namespace
@@ -178,13 +157,14 @@ KeyInfo key_info_of(const SDL_Keysym& keysym) {
                                  ? keysym.scancode
                                  : SDL_GetScancodeFromKey(keysym.sym);
   const KeyRow* row = row_of(place);
-  if (!row) return {};
-  KeyInfo info{row->virtual_key, row->state_key ? row->state_key : row->virtual_key,
-               row->scan_code, row->extended};
+  const KeyPlace* key = row ? key_at(row->scan_code, row->extended) : nullptr;
+  if (!key) return {};
+  KeyInfo info{key->virtual_key, key->state_key ? key->state_key : key->virtual_key,
+               key->scan_code, key->extended};
   if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
     info.virtual_key = info.state_key = 'A' + (keysym.sym - SDLK_a);
   } else if (!(keysym.mod & KMOD_NUM)) {
-    if (const int navigation = keypad_navigation_key(place)) {
+    if (const int navigation = keypad_navigation_key(key->scan_code, key->extended)) {
       info.virtual_key = info.state_key = navigation;
     }
   }

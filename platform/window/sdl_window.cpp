@@ -257,6 +257,33 @@ void confine_host_pointer(const RECT* area) {
   }
 }
 
+void warp_host_pointer(POINT point) {
+  std::lock_guard<std::mutex> lock(window_mutex());
+  for (WindowRecord* record : all_windows()) {
+    if (!record->host) continue;
+    const HostWindow& host = *record->host;
+    const RECT& shown = host.shown;
+    if (point.x < shown.left || point.x >= shown.right || point.y < shown.top ||
+        point.y >= shown.bottom)
+      continue;
+    const Extent game{shown.right - shown.left, shown.bottom - shown.top};
+    const Extent output = host.presenter->output();
+    const Viewport view = host.presenter->viewport();
+    Extent window;
+    SDL_GetWindowSize(host.window, &window.width, &window.height);
+    if (output.empty() || window.empty() || view.width <= 0 || view.height <= 0) continue;
+    // The output pixel under the middle of the game pixel, then in the window's units.
+    const auto middle = [](long offset, long source, int start, int length) {
+      return start + (2 * offset + 1) * length / (2 * source);
+    };
+    const long px = middle(point.x - shown.left, game.width, view.x, view.width);
+    const long py = middle(point.y - shown.top, game.height, view.y, view.height);
+    SDL_WarpMouseInWindow(host.window, static_cast<int>(px * window.width / output.width),
+                          static_cast<int>(py * window.height / output.height));
+    return;
+  }
+}
+
 // The desktop's screen saver while SDL2 windows are open. SDL2 keeps the display server's
 // own saver off while its video runs, as a game that blocks it would; so the platform times
 // the user's idleness itself, by the display server's own time-out, and asks the program

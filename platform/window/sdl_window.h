@@ -40,6 +40,9 @@ void capture_host_pointer(bool capture);
 // Keeps the pointer in `area` (screen coordinates) over every host window showing part of
 // it; null frees it. Takes the lock.
 void confine_host_pointer(const RECT* area);
+// Moves the desktop's pointer onto the middle of the game pixel `point` (screen
+// coordinates) in the host window that shows it, if one does. Takes the lock.
+void warp_host_pointer(POINT point);
 // Starts the desktop's screen saver (DefWindowProcA's SC_SCREENSAVE). Takes the lock.
 void start_host_screen_saver();
 

@@ -82,6 +82,36 @@ HWND top_level_of(HWND window) {
   return record ? record->handle : nullptr;
 }
 
+namespace {
+
+bool covers(const WindowRecord& record, POINT point) {
+  if (!record.visible || (record.style & WS_MINIMIZE)) return false;
+  const POINT origin = client_origin(record);
+  return point.x >= origin.x && point.x < origin.x + record.width && point.y >= origin.y &&
+         point.y < origin.y + record.height;
+}
+
+}  // namespace
+
+HWND window_at(POINT point, HWND preferred) {
+  const WindowRecord* under = find_window(preferred);
+  if (under && (under->parent || !covers(*under, point))) under = nullptr;
+  const std::vector<WindowRecord*>& windows = all_windows();
+  for (auto it = windows.rbegin(); !under && it != windows.rend(); ++it)
+    if (!(*it)->parent && covers(**it, point)) under = *it;
+  for (bool deeper = under != nullptr; deeper;) {
+    deeper = false;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if ((*it)->parent == under->handle && covers(**it, point)) {
+        under = *it;
+        deeper = true;
+        break;
+      }
+    }
+  }
+  return under ? under->handle : nullptr;
+}
+
 const std::vector<WindowRecord*>& all_windows() { return table().iteration; }
 
 bool shown_by_host_window(HWND window) {

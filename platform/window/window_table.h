@@ -45,6 +45,10 @@ std::vector<HWND> child_windows(HWND parent);
 POINT client_origin(const WindowRecord& record);
 // The top-level window that contains `window` (itself when it has no parent).
 HWND top_level_of(HWND window);
+// The shown window under `point` (screen coordinates): `preferred` (a top-level window)
+// when it covers the point, else the newest shown top-level window that does, then its
+// deepest shown child there; null over no window.
+HWND window_at(POINT point, HWND preferred);
 
 // Takes the lock itself: the procedure of the window (DefWindowProcA when its class has
 // none), or null when it is not a window.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -344,6 +345,41 @@ TEST_F(PlainBlit, BltFastExOutsideTheClipDrawsNothing) {
     EXPECT_EQ(DY, c.y) << c.name;
     EXPECT_EQ(Param3, 0) << c.name << ": no edge drawer";
     EXPECT_EQ(pixel_bytes(d), before) << c.name;
+  }
+}
+
+TEST_F(PlainBlit, BltFastExFromPositionsAtTheEndsOfTheIntRangeDrawsOnlyWhatShows) {
+  struct Case {
+    int32_t x, y;
+    RECT source;
+    RECT clip;
+    int changed;  // destination pixels that change
+  };
+  constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  const Case cases[] = {
+      {kMin, 0, {2, 0, 6, 5}, {0, 0, 20, 20}, 0},           // left of the clip by 2^31
+      {0, kMin, {0, 2, 6, 5}, {0, 0, 20, 20}, 0},           // above it
+      {kMin + 1, 3, {0, 0, kMax, 5}, {0, 0, 20, 20}, 0},    // a source 2^31 wide, far left
+      {-4, 0, {kMin, 0, 6, 5}, {0, 0, 20, 20}, 0},          // the picture lies right of the clip's view
+      {0, 0, {0, 0, 6, 5}, {0, 0, kMax, kMax}, 6 * 5 - 5 + 1},  // a clip past the destination: the
+                                                              // keyed copy and its edge point
+  };
+  for (const Case& c : cases) {
+    tag_vek_Picture* p = keyed_picture(6, 5);
+    give_edges(p, {{4, 4, 256, 0, 0, 1}}, true);
+    IDirectDrawSurface* d = destination(20, 20);
+    const std::vector<uint32_t> before = all_pixels(d);
+    RECT source = c.source, clip = c.clip;
+    Param1 = 1;
+    Param2 = reinterpret_cast<INT_PTR>(&clip);
+    Param3 = reinterpret_cast<INT_PTR>(&source);
+    DX = c.x;
+    DY = c.y;
+    vek_BltFastEx();
+    const std::vector<uint32_t> after = all_pixels(d);
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+    EXPECT_EQ(changed, c.changed) << c.x << ", " << c.y;
   }
 }
 

@@ -6,6 +6,7 @@
 // Param3 0 and the surfaces it must not touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -112,6 +113,28 @@ TEST(RotationRounding, SampleIndexIsTheRuleInsideThePicture) {
   }
 }
 
+// Near a whole number n >= 1 the rule rounds to n on both sides, however close the value
+// comes (ten times a value just below n never rounds up to 10 n): the AVX-512 kernel takes
+// its estimate there and maps exactly only near halves and 0.
+TEST(RotationRounding, NearWholeNumbersTheRuleRoundsToThem) {
+  std::mt19937_64 rng(9);
+  constexpr int32_t size = 1 << 14;
+  for (int k = 0; k < 100000; ++k) {
+    const double n = static_cast<double>(k < 64 ? (int64_t{1} << (k % 14)) : 1 + static_cast<int64_t>(rng() % (size - 2)));
+    double below = n, above = n;
+    const int ulps = 1 + static_cast<int>(rng() % 64);
+    for (int u = 0; u < ulps; ++u) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1e9);
+    }
+    ASSERT_EQ(zoruvu::sample_index(below, size), n) << std::hexfloat << below;
+    ASSERT_EQ(zoruvu::sample_index(above, size), n) << std::hexfloat << above;
+    const double near = std::ldexp(static_cast<double>(1 + rng() % 16384), -16);  // up to 1/4 away
+    ASSERT_EQ(zoruvu::sample_index(n - near, size), n) << std::hexfloat << n - near;
+    ASSERT_EQ(zoruvu::sample_index(n + near, size), n) << std::hexfloat << n + near;
+  }
+}
+
 // The AVX2 mapping gives the portable one's indices for every column, on random turns.
 TEST(RotationRows, Avx2MappingEqualsPortable) {
   if (!zoruvu::processor_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
@@ -138,54 +161,106 @@ TEST(RotationRows, Avx2MappingEqualsPortable) {
 }
 
 #if defined(__unix__)
-// The AVX-512 row kernel on its own, against the portable mapping and copy, row by row, on
-// random turns of a picture whose last pixel ends its memory, with the page after it
-// unreadable: the gathers read nothing past the picture (a 16-bit pixel is read as the
-// 32-bit word it starts, except the last one). Rows are drawn whole, so each one's last
-// group is cut to the row, and turns at whole multiples of 90 degrees take the exact lanes.
-TEST(RotationRows, Avx512KernelEqualsThePortableMappingUpToTheLastByte) {
+// A picture of w x h pixels of `bytes` bytes whose last pixel ends its memory, the page
+// after it unreadable, with random pixels and the key at every third pixel.
+class GuardedPicture {
+ public:
+  GuardedPicture(int32_t w, int32_t h, int bytes, uint32_t key, std::mt19937& rng)
+      : page_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
+    const size_t size = static_cast<size_t>(w) * h * bytes;
+    mapped_ = (size + page_ - 1) / page_ * page_ + page_;
+    memory_ = static_cast<std::byte*>(mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    EXPECT_NE(memory_, MAP_FAILED);
+    std::byte* const guard = memory_ + mapped_ - page_;
+    EXPECT_EQ(mprotect(guard, page_, PROT_NONE), 0);
+    pixels_ = guard - size;
+    for (size_t k = 0; k < size; ++k) pixels_[k] = static_cast<std::byte>(rng());
+    for (int32_t k = 0; k < w * h; k += 3) std::memcpy(pixels_ + static_cast<size_t>(k) * bytes, &key, bytes);
+  }
+  ~GuardedPicture() { munmap(memory_, mapped_); }
+  const std::byte* pixels() const { return pixels_; }
+
+ private:
+  size_t page_, mapped_ = 0;
+  std::byte* memory_ = nullptr;
+  std::byte* pixels_ = nullptr;
+};
+
+// Turns the AVX-512 kernel must serve: whole degrees (multiples of 90 among them, where every
+// mapped value is whole), and angles no whole degree reaches: tiny ones, and ones a hair
+// from a quarter turn, where a group's columns or rows spread over the most.
+double kernel_test_angle(std::mt19937& rng) {
+  constexpr double kDegree = 0.017453292519943295;
+  constexpr double kQuarter = 1.5707963267948966;
+  switch (rng() % 6) {
+    case 0: return (rng() % 8) * 90 * kDegree;
+    case 1: return std::ldexp(1.0, -static_cast<int>(10 + rng() % 40)) * (rng() % 2 ? 1 : -1);
+    case 2: return (rng() % 4) * kQuarter + std::ldexp(1.0, -static_cast<int>(10 + rng() % 40)) * (rng() % 2 ? 1 : -1);
+    case 3: return std::ldexp(static_cast<double>(rng() >> 11), -53) * 4 * kQuarter;
+    default: return (rng() % 360) * kDegree;
+  }
+}
+
+// The portable mapping and copy of columns i0 .. i0 + n - 1 of one row.
+void draw_exact_row(int bytes, const zoruvu::Rotation& r, const zoruvu::RowTerms& t, int64_t i0, int n,
+                    std::byte* out, const std::byte* src, uint32_t key) {
+  for (int k = 0; k < n; k += 64) {
+    const int m = std::min(64, n - k);
+    std::byte* at = out + static_cast<size_t>(k) * bytes;
+    if (bytes == 2) zoruvu::rotate_columns_exact<2>(r, t, i0 + k, m, at, src, r.w * 2, key);
+    else zoruvu::rotate_columns_exact<4>(r, t, i0 + k, m, at, src, r.w * 4, key);
+  }
+}
+
+// The AVX-512 row kernels on their own, one row and two neighbouring rows at a time,
+// against the portable mapping and copy, on random turns of pictures whose last pixel ends
+// their memory: no window or gather reads past the picture, every row's last group is cut
+// to the row, and nothing is written past it.
+TEST(RotationRows, Avx512KernelsEqualThePortableMappingUpToTheLastByte) {
   if (!zoruvu::processor_has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   std::mt19937 rng(512);
   for (const int bytes : {2, 4}) {
-    for (int run = 0; run < 300; ++run) {
-      const int32_t w = 1 + static_cast<int32_t>(rng() % 60), h = 1 + static_cast<int32_t>(rng() % 60);
-      const size_t size = static_cast<size_t>(w) * h * bytes;
-      const size_t mapped_bytes = (size + page - 1) / page * page + page;
-      auto* memory = static_cast<std::byte*>(
-          mmap(nullptr, mapped_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-      ASSERT_NE(memory, MAP_FAILED);
-      std::byte* const guard = memory + mapped_bytes - page;
-      ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
-      std::byte* const src = guard - size;
-      for (size_t k = 0; k < size; ++k) src[k] = static_cast<std::byte>(rng());
+    for (int run = 0; run < 400; ++run) {
+      // Small pictures take the gathers; from 16 columns on, the windows.
+      const int32_t w = 1 + static_cast<int32_t>(rng() % (run % 2 ? 40 : 90));
+      const int32_t h = 1 + static_cast<int32_t>(rng() % (run % 3 ? 40 : 90));
       const uint32_t key = bytes == 2 ? 0x1234u : 0x00123456u;
-      for (int32_t k = 0; k < w * h; k += 3) std::memcpy(src + static_cast<size_t>(k) * bytes, &key, bytes);
-      const uint32_t degrees = rng() % 4 == 0 ? (rng() % 8) * 90 : rng() % 360;
-      const double theta = degrees * 0.017453292519943295;
+      const GuardedPicture picture(w, h, bytes, key, rng);
+      const std::byte* const src = picture.pixels();
+      const double theta = kernel_test_angle(rng);
       const zoruvu::Rotation r{static_cast<double>(rng() % (w + 1)), static_cast<double>(rng() % (h + 1)),
                                std::cos(theta), std::sin(theta), w, h};
+      zoruvu::LaneSteps steps;
+      zoruvu::lane_steps_avx512(r, bytes, &steps);
       const int64_t i0 = -static_cast<int64_t>(rng() % 40);
-      const int n = 1 + static_cast<int>(rng() % 120);
-      for (int64_t j = -30; j < 90; ++j) {
-        const auto t = zoruvu::row_terms(r, j);
-        std::vector<std::byte> fast(static_cast<size_t>(n + 8) * bytes), exact;
+      const int n = 1 + static_cast<int>(rng() % 200);
+      const auto row_bytes = static_cast<size_t>(n + 8) * bytes;  // 8 pixels of guard
+      for (int64_t j = -30; j < h + 30; ++j) {
+        const auto t = zoruvu::row_terms(r, j), next = zoruvu::row_terms(r, j + 1);
+        std::vector<std::byte> fast(row_bytes), fast_next(row_bytes);
         for (auto& b : fast) b = static_cast<std::byte>(rng());
-        exact = fast;
+        for (auto& b : fast_next) b = static_cast<std::byte>(rng());
+        std::vector<std::byte> exact = fast, exact_next = fast_next;
+        draw_exact_row(bytes, r, t, i0, n, exact.data(), src, key);
+        draw_exact_row(bytes, r, next, i0, n, exact_next.data(), src, key);
+        std::vector<std::byte> one = fast;
         const int64_t drawn = bytes == 2
-            ? zoruvu::rotate_row_fast_avx512<2>(r, t, i0, n, fast.data(), src, w * 2, key)
-            : zoruvu::rotate_row_fast_avx512<4>(r, t, i0, n, fast.data(), src, w * 4, key);
+            ? zoruvu::rotate_row_fast_avx512<2>(steps, r, t, i0, n, one.data(), src, w * 2, key)
+            : zoruvu::rotate_row_fast_avx512<4>(steps, r, t, i0, n, one.data(), src, w * 4, key);
         ASSERT_EQ(drawn, n);
-        for (int k = 0; k < n; k += 64) {
-          const int m = std::min(64, n - k);
-          std::byte* out = exact.data() + static_cast<size_t>(k) * bytes;
-          if (bytes == 2) zoruvu::rotate_columns_exact<2>(r, t, i0 + k, m, out, src, w * 2, key);
-          else zoruvu::rotate_columns_exact<4>(r, t, i0 + k, m, out, src, w * 4, key);
-        }
-        ASSERT_EQ(fast, exact) << bytes << "-byte pixels, " << w << "x" << h << " at " << degrees
-                               << " degrees, pivot " << r.cx << "," << r.cy << ", row " << j;
+        ASSERT_EQ(one, exact) << bytes << "-byte pixels, one row, " << w << "x" << h << " at " << std::hexfloat
+                              << theta << " radians, pivot " << r.cx << "," << r.cy << ", row " << j;
+        if (steps.pair_window_rows == 0) continue;
+        const int64_t pair = bytes == 2
+            ? zoruvu::rotate_row_pair_avx512<2>(steps, r, t, next, i0, n, fast.data(), fast_next.data(), src, w * 2, key)
+            : zoruvu::rotate_row_pair_avx512<4>(steps, r, t, next, i0, n, fast.data(), fast_next.data(), src, w * 4, key);
+        ASSERT_EQ(pair, n);
+        ASSERT_EQ(fast, exact) << bytes << "-byte pixels, pair's first row, " << w << "x" << h << " at "
+                               << std::hexfloat << theta << " radians, pivot " << r.cx << "," << r.cy << ", row " << j;
+        ASSERT_EQ(fast_next, exact_next) << bytes << "-byte pixels, pair's second row, " << w << "x" << h << " at "
+                                         << std::hexfloat << theta << " radians, pivot " << r.cx << "," << r.cy
+                                         << ", row " << j + 1;
       }
-      munmap(memory, mapped_bytes);
     }
   }
 }
@@ -228,6 +303,32 @@ TEST_P(RotationFormats, RandomTurnsMatchThePerPixelReference) {
       t.keyed = rng() % 2 == 0;
       t.dx = static_cast<int>(rng() % (W + 2 * w)) - w - 10;  // over every border
       t.dy = static_cast<int>(rng() % (H + 2 * h)) - h - 10;
+      expect_as_reference(f, w, h, W, H, t, rng);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Pictures large enough for the windows and the row pairs (16 columns and more, up to 120),
+// turned by any angle and hanging over every border of the destination, against the
+// per-pixel reference.
+TEST_P(RotationFormats, LargePicturesOverEveryBorderMatchThePerPixelReference) {
+  const Format f = GetParam();
+  open_display(f);
+  std::mt19937 rng(0xB16);
+  for (const Kernel& kernel : kKernels) {
+    SCOPED_TRACE(kernel.name);
+    use(kernel);
+    for (int run = 0; run < 12; ++run) {
+      const int w = 16 + static_cast<int>(rng() % 105), h = 16 + static_cast<int>(rng() % 105);
+      const int W = 40 + static_cast<int>(rng() % 120), H = 40 + static_cast<int>(rng() % 120);
+      Turn t;
+      t.cx = static_cast<int32_t>(rng() % (w + 1));
+      t.cy = static_cast<int32_t>(rng() % (h + 1));
+      t.degrees = rng() % 3 == 0 ? (rng() % 8) * 45 + (rng() % 2) * 15 : rng() % 360;
+      t.keyed = rng() % 4 != 0;
+      t.dx = static_cast<int>(rng() % (W + w)) - w;  // over every border, and inside
+      t.dy = static_cast<int>(rng() % (H + h)) - h;
       expect_as_reference(f, w, h, W, H, t, rng);
       if (HasFailure()) return;
     }
@@ -359,6 +460,26 @@ TEST_F(Rotation, UnkeyedDrawsKeyPixelsButNotAllOnesAt32Bits) {
   EXPECT_EQ(pixel(d, 1, 0), 0x0A0B0Cu) << "keyed: the key pixel is skipped";
 }
 
+// Without Param3 a 16-bit pixel of all ones is drawn too, by every kernel, on a picture large
+// enough for the windows and the row pairs.
+TEST_F(Rotation, UnkeyedDrawsAllOnesAt16Bits) {
+  for (const Format& f : {kRgb565, kRgb555}) {
+    open_display(f);
+    for (const Kernel& kernel : kKernels) {
+      use(kernel);
+      const uint32_t ones = f.bits == 16 ? 0xFFFFu : 0x7FFFu;
+      source_picture(40, 30, f, [&](int, int) { return ones; }, ones);
+      IDirectDrawSurface* d = destination_surface(80, 80, f, kBackground);
+      set_turn({20, 15, 30, false, 20, 25});
+      vek_RotateAnyAngle();
+      EXPECT_EQ(pixel(d, 40, 40), ones) << f.name << ", " << kernel.name << ": the pivot's pixel";
+      std::vector<uint32_t> src(40 * 30, ones), dst(80 * 80, kBackground);
+      EXPECT_EQ(all_pixels(d), turned(dst, 80, 80, src, 40, 30, {20, 15, 30, 0xFFFFFFFFu, 20, 25}))
+          << f.name << ", " << kernel.name;
+    }
+  }
+}
+
 // Boxes wholly off the surface, pivots far away, positions at the ends of the word, a
 // picture of another bit count and a missing picture all leave the destination as it was
 // (AddressSanitizer watches the reads and writes).
@@ -385,7 +506,8 @@ TEST_F(Rotation, NothingOutsideTheSurfacesIsTouched) {
   vek_RotateAnyAngle();
 }
 
-// The conservative column spans never leave out a column the full box would draw.
+// The conservative column spans, of one row and of two neighbouring rows, never leave out a
+// column the full box would draw in any of their rows.
 TEST(RotationSpans, SpansHoldEveryMappedColumn) {
   std::mt19937 rng(3);
   for (int run = 0; run < 3000; ++run) {
@@ -399,14 +521,19 @@ TEST(RotationSpans, SpansHoldEveryMappedColumn) {
     zoruvu::RotatedBox box = zoruvu::corner_box(r);
     if (!zoruvu::clip_box(&box, 20, 20, 200, 200)) continue;
     for (int64_t j = box.min_y; j <= box.max_y; ++j) {
-      const auto span = zoruvu::mapped_columns(r, box, j);
-      const auto t = zoruvu::row_terms(r, j);
-      for (int64_t i = box.min_x; i <= box.max_x; ++i) {
-        if (i >= span.first && i <= span.last) continue;
-        const double di = static_cast<double>(i) - r.cx;
-        const bool mapped = zoruvu::sample_index(zoruvu::source_x(r, t, di), r.w) >= 0 &&
-                            zoruvu::sample_index(zoruvu::source_y(r, t, di), r.h) >= 0;
-        ASSERT_FALSE(mapped) << "run " << run << " row " << j << " column " << i;
+      for (const int rows : {1, 2}) {
+        const auto span = zoruvu::mapped_columns(r, box, j, rows);
+        for (int64_t row = j; row < j + rows && row <= box.max_y; ++row) {
+          const auto t = zoruvu::row_terms(r, row);
+          for (int64_t i = box.min_x; i <= box.max_x; ++i) {
+            if (i >= span.first && i <= span.last) continue;
+            const double di = static_cast<double>(i) - r.cx;
+            const bool mapped = zoruvu::sample_index(zoruvu::source_x(r, t, di), r.w) >= 0 &&
+                                zoruvu::sample_index(zoruvu::source_y(r, t, di), r.h) >= 0;
+            ASSERT_FALSE(mapped) << "run " << run << " rows " << j << " + " << rows << ", row " << row
+                                 << " column " << i;
+          }
+        }
       }
     }
   }

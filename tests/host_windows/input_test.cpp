@@ -65,6 +65,41 @@ TEST_F(HostWindowTest, PointerInAScaledWindow) {
   }
 }
 
+// SetCursorPos in a window shown three times its size: the X server's pointer goes to the
+// middle of the game pixel, and the window's WM_MOUSEMOVE names that pixel.
+TEST_F(HostWindowTest, SetCursorPosMovesThePointerOnTheScreen) {
+  HWND window = show_windowed_pattern(100, 50, 160, 120, 3);
+  const ScreenPlace place = place_on_screen(sdl_window_of(window));
+  ASSERT_TRUE(place.viewable);
+  const POINT game_pixels[] = {{0, 0}, {10, 20}, {159, 119}};
+  for (const POINT& pixel : game_pixels) {
+    SCOPED_TRACE(testing::Message() << pixel.x << ", " << pixel.y);
+    take_messages();
+    ASSERT_TRUE(SetCursorPos(100 + pixel.x, 50 + pixel.y));
+    POINT cursor;
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, 100 + pixel.x) << "at once";
+    EXPECT_EQ(cursor.y, 50 + pixel.y);
+    // The desktop's pointer moves there, and the window hears of it from the desktop.
+    int x = -1, y = -1;
+    MSG moved{};
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 2000) {
+      for (const MSG& message : take_messages())
+        if (message.message == WM_MOUSEMOVE) moved = message;
+      const bool there = pointer_on_screen(&x, &y) && x == place.x + 3 * pixel.x + 1 &&
+                         y == place.y + 3 * pixel.y + 1;
+      if (there && moved.message) break;
+      Sleep(5);
+    }
+    EXPECT_EQ(x, place.x + 3 * pixel.x + 1) << "the middle of the game pixel on the screen";
+    EXPECT_EQ(y, place.y + 3 * pixel.y + 1);
+    EXPECT_EQ(moved.hwnd, window);
+    EXPECT_EQ(point_of(moved.lParam).x, pixel.x);
+    EXPECT_EQ(point_of(moved.lParam).y, pixel.y);
+  }
+}
+
 SDL_Event button_event(HWND window, Uint32 type, Uint8 button, int x, int y) {
   SDL_Event event{};
   event.type = type;

@@ -100,6 +100,17 @@ ScreenPlace place_on_screen(SDL_Window* window) {
   return place;
 }
 
+bool pointer_on_screen(int* x, int* y) {
+  Display* display = test_display();
+  if (!display) return false;
+  XSync(display, False);
+  Window root, child;
+  int window_x, window_y;
+  unsigned int buttons;
+  return XQueryPointer(display, DefaultRootWindow(display), &root, &child, x, y, &window_x,
+                       &window_y, &buttons) == True;
+}
+
 bool window_manager_running() {
   Display* display = test_display();
   if (!display) return false;

@@ -37,6 +37,9 @@ struct ScreenPlace {
 };
 ScreenPlace place_on_screen(SDL_Window* window);
 
+// Where the X server has the pointer, in screen pixels; false when it cannot be told.
+bool pointer_on_screen(int* x, int* y);
+
 // Whether a window manager runs on the display.
 bool window_manager_running();
 

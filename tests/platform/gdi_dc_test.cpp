@@ -2,6 +2,7 @@
 // pixels, DIB sections, information DCs and handle validation.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "gdi_test_support.h"
@@ -109,6 +110,37 @@ TEST(GdiBitmaps, BitBltFromASurfaceIntoACompatibleBitmapAndBack) {
   EXPECT_EQ(GetPixel(dest.dc(), 1, 2), RGB(255, 0, 0));
   EXPECT_TRUE(dest.guards_intact());
   SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+}
+
+TEST(GdiBitmaps, BitBltPositionsAtTheEndsOfTheIntRangeClipToNothingOrToTheOverlap) {
+  struct Case {
+    int x, y, width, height, src_x, src_y;
+    int touched;  // pixels of the 4 x 4 destination that change
+  };
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  const Case cases[] = {
+      {kMin, 0, 4, 4, 0, 0, 0},      {0, kMin, 4, 4, 0, 0, 0},
+      {0, 0, 4, 4, kMin, kMin, 0},   {kMax, kMax, kMax, kMax, 0, 0, 0},
+      {0, 0, kMax, kMax, 0, 0, 16},  {-2, -2, kMax, kMax, 0, 0, 4},
+      {kMin, kMin, kMax, kMax, kMax, kMax, 0}, {0, 0, 4, 4, kMax, 0, 0},
+  };
+  HDC memory = CreateCompatibleDC(nullptr);
+  BITMAPINFO info = dib_info(4, -4, 32);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  std::memset(bits, 0x11, 4 * 4 * 4);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  for (const Case& c : cases) {
+    TestSurface s(gdi_test::kXrgb32, 4, 4);
+    EXPECT_TRUE(BitBlt(s.dc(), c.x, c.y, c.width, c.height, memory, c.src_x, c.src_y, SRCCOPY))
+        << c.x << ", " << c.y << " from " << c.src_x << ", " << c.src_y;
+    EXPECT_EQ(s.touched_pixels(), c.touched) << c.x << ", " << c.y << " from " << c.src_x << ", " << c.src_y;
+    EXPECT_TRUE(s.guards_intact());
+  }
+  SelectObject(memory, previous);
   DeleteDC(memory);
   DeleteObject(bitmap);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_letters.h"
 #include "ddraw_test_support.h"
 
 namespace {
@@ -17,24 +18,7 @@ using ddraw_test::DdrawTest;
 using ddraw_test::Format;
 using ddraw_test::Pixels;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-// What the pixels show, one character per pixel: R red, B blue, G green, W white, '.' the
-// black background, '?' anything else.
-char letter_of(COLORREF c) {
-  switch (c) {
-    case kRed: return 'R';
-    case kBlue: return 'B';
-    case kGreen: return 'G';
-    case kWhite: return 'W';
-    case kBlack: return '.';
-    default: return '?';
-  }
-}
+using namespace colour_letters;
 
 class DrawingTest : public DdrawTest, public ::testing::WithParamInterface<Format> {
  protected:
@@ -299,9 +283,65 @@ TEST_P(DrawingTest, StretchBltSamplesTheNearestPixel) {
               expected)
         << c.x << "," << c.y << " " << c.width << "x" << c.height;
   }
-  EXPECT_FALSE(StretchBlt(dc_, 0, 0, 2, 2, source.dc, 0, 0, 2, 2, 0x00EE0086));  // SRCPAINT
   EXPECT_TRUE(StretchBlt(dc_, 0, 0, 2, 1, nullptr, 0, 0, 0, 0, WHITENESS));
   EXPECT_EQ(picture(3, 1), "WW.");
+}
+
+// Polygon fills the pixels whose centres are inside (as its region holds them), then draws
+// its closed sides as LineTo does; Polyline draws the sides only, its last point left out.
+TEST_P(DrawingTest, PolygonsAndPolylines) {
+  const POINT box[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+  const POINT twice[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}, {1, 1}, {5, 1}, {5, 4}, {1, 4}};
+  const POINT bend[] = {{0, 0}, {3, 0}, {3, 2}};
+  struct Case {
+    const char* what;
+    const POINT* points;
+    int count;
+    bool polygon;
+    int pen;  // a red pen, or NULL_PEN
+    int fill_mode;
+    const char* expected;  // 7 x 6
+  };
+  const Case cases[] = {
+      {"a box: inside in the brush, sides in the pen", box, 4, true, PS_SOLID, ALTERNATE,
+       ".......|.RRRRR.|.RBBBR.|.RBBBR.|.RRRRR.|......."},
+      {"without a pen: the inside only", box, 4, true, PS_NULL, ALTERNATE,
+       ".......|.BBBB..|.BBBB..|.BBBB..|.......|......."},
+      {"traced twice, ALTERNATE: crossed twice, outside", twice, 8, true, PS_NULL, ALTERNATE,
+       ".......|.......|.......|.......|.......|......."},
+      {"traced twice, WINDING: wound twice, inside", twice, 8, true, PS_NULL, WINDING,
+       ".......|.BBBB..|.BBBB..|.BBBB..|.......|......."},
+      {"a polyline, its last point left out", bend, 3, false, PS_SOLID, ALTERNATE,
+       "RRRR...|...R...|.......|.......|.......|......."},
+      {"a polyline is not closed", box, 4, false, PS_SOLID, ALTERNATE,
+       ".......|.RRRRR.|.....R.|.....R.|..RRRR.|......."},
+  };
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  HPEN red = CreatePen(PS_SOLID, 1, kRed);
+  HGDIOBJ old_brush = SelectObject(dc_, blue);
+  HGDIOBJ old_pen = SelectObject(dc_, red);
+  for (const Case& c : cases) {
+    clear();
+    SelectObject(dc_, c.pen == PS_NULL ? GetStockObject(NULL_PEN) : red);
+    SetPolyFillMode(dc_, c.fill_mode);
+    MoveToEx(dc_, 9, 8, nullptr);
+    EXPECT_TRUE(c.polygon ? Polygon(dc_, c.points, c.count) : Polyline(dc_, c.points, c.count))
+        << c.what;
+    EXPECT_EQ(picture(7, 6), c.expected) << c.what;
+    POINT at{};
+    GetCurrentPositionEx(dc_, &at);
+    EXPECT_TRUE(at.x == 9 && at.y == 8) << c.what << ": the current position stays";
+  }
+  SetPolyFillMode(dc_, WINDING);
+  EXPECT_EQ(SetPolyFillMode(dc_, ALTERNATE), WINDING) << "the mode before";
+  EXPECT_EQ(GetPolyFillMode(dc_), ALTERNATE);
+  EXPECT_EQ(SetPolyFillMode(dc_, 7), 0) << "no such mode";
+  EXPECT_FALSE(Polygon(dc_, box, 1)) << "one point is no polygon";
+  EXPECT_FALSE(Polyline(dc_, nullptr, 3));
+  SelectObject(dc_, old_pen);
+  SelectObject(dc_, old_brush);
+  DeleteObject(red);
+  DeleteObject(blue);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DrawingTest, ::testing::ValuesIn(ddraw_test::kAllFormats),

@@ -2,6 +2,7 @@
 // rules against hand-made shapes and against a per-pixel reference.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -75,11 +76,6 @@ TEST(Regions, RectangleRegionsAndQueries) {
   EXPECT_EQ(rects_of(empty).size(), 0u);
   EXPECT_FALSE(EqualRgn(r, empty));
   for (HRGN h : {r, same_region, empty}) DeleteObject(h);
-
-  RECT rect{0, 0, 2, 2};
-  EXPECT_TRUE(PtInRect(&rect, POINT{1, 1}));
-  EXPECT_FALSE(PtInRect(&rect, POINT{2, 1}));
-  EXPECT_FALSE(PtInRect(nullptr, POINT{0, 0}));
 }
 
 TEST(Regions, GetRegionDataSizeQueryAndShortBuffer) {
@@ -201,6 +197,95 @@ bool reference_inside(const std::vector<POINT>& pts, const std::vector<INT>& cou
     first += static_cast<size_t>(n);
   }
   return mode == WINDING ? winding != 0 : (crossings & 1) != 0;
+}
+
+TEST(Regions, TallPolygonsAreScannedBandByBandAndMatchTheReference) {
+  constexpr LONG kTall = 1 << 26;
+  struct Case {
+    const char* name;
+    std::vector<POINT> points;
+  };
+  const Case cases[] = {
+      {"upright rectangle", {{0, -kTall}, {5, -kTall}, {5, kTall}, {0, kTall}}},
+      {"edge one column right every million rows", {{0, 0}, {10, 0}, {10 + 64, kTall}, {0, kTall}}},
+      {"edge one column left every million rows", {{0, 0}, {100, 0}, {100 - 64, kTall}, {0, kTall}}},
+      {"two nearly upright edges crossing", {{0, 0}, {40, kTall}, {40, 0}, {0, kTall}}},
+  };
+  for (const Case& c : cases) {
+    for (int mode : {ALTERNATE, WINDING}) {
+      HRGN r = CreatePolygonRgn(c.points.data(), static_cast<int>(c.points.size()), mode);
+      ASSERT_NE(r, nullptr) << c.name;
+      const std::vector<INT> counts{static_cast<INT>(c.points.size())};
+      int wrong = 0;
+      for (LONG y : {-kTall, -1, 0, 1, 999999, 1000000, kTall / 2, kTall / 2 + 1, kTall - 1, kTall})
+        for (LONG x = -2; x < 102; ++x)
+          wrong += (PtInRegion(r, x, y) != 0) != reference_inside(c.points, counts, mode, x, y);
+      EXPECT_EQ(wrong, 0) << c.name << " mode " << mode;
+      DeleteObject(r);
+    }
+  }
+  // A rectangle polygon of any height is exactly the rectangle region.
+  HRGN tall = CreatePolygonRgn(cases[0].points.data(), 4, WINDING);
+  HRGN rect = CreateRectRgn(0, -kTall, 5, kTall);
+  EXPECT_TRUE(EqualRgn(tall, rect));
+  for (HRGN h : {tall, rect}) DeleteObject(h);
+}
+
+TEST(Regions, APolygonOfMoreThanAMillionBandsOrScanRowsIsRefused) {
+  // Every row of a triangle with edges of slope 1 is a band of its own.
+  constexpr LONG kRows = 1 << 21;
+  const POINT triangle[] = {{0, 0}, {kRows, kRows}, {-kRows, kRows}};
+  EXPECT_EQ(CreatePolygonRgn(triangle, 3, WINDING), nullptr);
+  // A slanted line drawn there and back has no area, but every row moves its edges.
+  const POINT line[] = {{0, 0}, {2 * kRows, 2 * kRows}};
+  EXPECT_EQ(CreatePolygonRgn(line, 2, WINDING), nullptr);
+  const POINT short_line[] = {{0, 0}, {1000, 1000}};
+  HRGN empty = CreatePolygonRgn(short_line, 2, WINDING);
+  ASSERT_NE(empty, nullptr);
+  RECT box;
+  EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION);
+  DeleteObject(empty);
+  const POINT smaller[] = {{0, 0}, {1000, 1000}, {-1000, 1000}};
+  HRGN r = CreatePolygonRgn(smaller, 3, WINDING);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(GetRegionData(r, 0, nullptr), sizeof(RGNDATAHEADER) + 999 * sizeof(RECT));  // the apex row is empty
+  DeleteObject(r);
+}
+
+// Tens of thousands of overlapping polygons (a star fill of many stars over a small area)
+// cost n log n a scan row: the order of the active edges is never sorted edge by edge. The
+// region of identical stars, and of stars on a handful of places, is that of the distinct
+// ones.
+TEST(Regions, ManyOverlappingPolygonsAreScannedQuicklyAndExactly) {
+  constexpr int kStars = 100000;
+  constexpr int kPlaces = 7;
+  std::vector<POINT> points;
+  std::vector<INT> counts;
+  std::vector<POINT> distinct_points;
+  std::vector<INT> distinct_counts;
+  for (int i = 0; i < kStars; ++i) {
+    const auto star = pentagram(20 + 3 * (i % kPlaces), 20 + (i % kPlaces), 15);
+    points.insert(points.end(), star.begin(), star.end());
+    counts.push_back(5);
+    if (i < kPlaces) {
+      distinct_points.insert(distinct_points.end(), star.begin(), star.end());
+      distinct_counts.push_back(5);
+    }
+  }
+  const auto start = std::chrono::steady_clock::now();
+  HRGN many = CreatePolyPolygonRgn(points.data(), counts.data(), kStars, WINDING);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_NE(many, nullptr);
+  EXPECT_LT(seconds, 10.0) << "the scan sorts its active edges one by one";
+  HRGN few = CreatePolyPolygonRgn(distinct_points.data(), distinct_counts.data(), kPlaces, WINDING);
+  ASSERT_NE(few, nullptr);
+  EXPECT_TRUE(EqualRgn(many, few));
+  int wrong = 0;
+  for (int y = 0; y < 45; ++y)
+    for (int x = 0; x < 60; ++x)
+      wrong += (PtInRegion(few, x, y) != 0) != reference_inside(distinct_points, distinct_counts, WINDING, x, y);
+  EXPECT_EQ(wrong, 0);
+  for (HRGN r : {many, few}) DeleteObject(r);
 }
 
 TEST(Regions, RandomPolygonsMatchThePerPixelReference) {

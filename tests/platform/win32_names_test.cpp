@@ -28,6 +28,16 @@ TEST(PlainNames, EachFunctionIsItsAnsiForm) {
       SAME_FUNCTION(CreateMutex, CreateMutexA),
       SAME_FUNCTION(GetModuleHandle, GetModuleHandleA),
       SAME_FUNCTION(GetCommandLine, GetCommandLineA),
+      SAME_FUNCTION(GetModuleFileName, GetModuleFileNameA),
+      SAME_FUNCTION(GetCurrentDirectory, GetCurrentDirectoryA),
+      SAME_FUNCTION(SetCurrentDirectory, SetCurrentDirectoryA),
+      SAME_FUNCTION(GetTempPath, GetTempPathA),
+      SAME_FUNCTION(GetFileAttributes, GetFileAttributesA),
+      SAME_FUNCTION(CreateDirectory, CreateDirectoryA),
+      SAME_FUNCTION(RemoveDirectory, RemoveDirectoryA),
+      SAME_FUNCTION(FindFirstFile, FindFirstFileA),
+      SAME_FUNCTION(FindNextFile, FindNextFileA),
+      SAME_FUNCTION(GetVersionEx, GetVersionExA),
       SAME_FUNCTION(FindResource, FindResourceA),
       SAME_FUNCTION(FindResourceEx, FindResourceExA),
       SAME_FUNCTION(MessageBox, MessageBoxA),
@@ -60,6 +70,13 @@ TEST(PlainNames, EachFunctionIsItsAnsiForm) {
       SAME_FUNCTION(GetTextExtentPoint32, GetTextExtentPoint32A),
       SAME_FUNCTION(GetTextExtentPoint, GetTextExtentPointA),
       SAME_FUNCTION(GetTextMetrics, GetTextMetricsA),
+      SAME_FUNCTION(CharUpper, CharUpperA),
+      SAME_FUNCTION(CharLower, CharLowerA),
+      SAME_FUNCTION(CharUpperBuff, CharUpperBuffA),
+      SAME_FUNCTION(CharLowerBuff, CharLowerBuffA),
+      SAME_FUNCTION(DrawText, DrawTextA),
+      SAME_FUNCTION(FindWindow, FindWindowA),
+      SAME_FUNCTION(MapVirtualKey, MapVirtualKeyA),
   };
   for (const NameCase& c : cases) EXPECT_EQ(c.plain, c.ansi) << c.name;
 }
@@ -73,6 +90,12 @@ TEST(PlainNames, EachRecordIsItsAnsiForm) {
   static_assert(std::is_same_v<LOGFONT, LOGFONTA>);
   static_assert(std::is_same_v<LPLOGFONT, LPLOGFONTA>);
   static_assert(std::is_same_v<TEXTMETRIC, TEXTMETRICA>);
+  static_assert(std::is_same_v<WIN32_FIND_DATA, WIN32_FIND_DATAA>);
+  static_assert(std::is_same_v<LPWIN32_FIND_DATA, LPWIN32_FIND_DATAA>);
+  static_assert(std::is_same_v<OSVERSIONINFO, OSVERSIONINFOA>);
+  static_assert(sizeof(SYSTEMTIME) == 16);
+  static_assert(sizeof(CRITICAL_SECTION) == (sizeof(void*) == 8 ? 40 : 24));
+  static_assert(std::is_same_v<OSVERSIONINFOEX, OSVERSIONINFOEXA>);
   static_assert(std::is_same_v<TCHAR, char>);
   static_assert(std::is_same_v<LPTSTR, char*>);
   static_assert(std::is_same_v<LPCTSTR, const char*>);
@@ -209,6 +232,37 @@ TEST(Win32Constants, HaveWin32Values) {
       WIN32_VALUE(MAX_PATH, 260),
       WIN32_VALUE(ERROR_MOD_NOT_FOUND, 126),
       WIN32_VALUE(ERROR_DISCARDED, 157),
+      WIN32_VALUE(ERROR_NO_MORE_FILES, 18),
+      WIN32_VALUE(ERROR_DIR_NOT_EMPTY, 145),
+      WIN32_VALUE(ERROR_DIRECTORY, 267),
+      WIN32_VALUE(INVALID_FILE_ATTRIBUTES, 0xFFFFFFFF),
+      WIN32_VALUE(VER_PLATFORM_WIN32_NT, 2),
+      WIN32_VALUE(STILL_ACTIVE, 259),
+      WIN32_VALUE(MAPVK_VK_TO_VSC, 0),
+      WIN32_VALUE(MAPVK_VSC_TO_VK, 1),
+      WIN32_VALUE(MAPVK_VK_TO_CHAR, 2),
+      WIN32_VALUE(MAPVK_VSC_TO_VK_EX, 3),
+      WIN32_VALUE(CREATE_SUSPENDED, 0x4),
+      WIN32_VALUE(TIME_PERIODIC, 0x0001),
+      WIN32_VALUE(TIME_CALLBACK_EVENT_SET, 0x0010),
+      WIN32_VALUE(TIME_KILL_SYNCHRONOUS, 0x0100),
+      WIN32_VALUE(SRCPAINT, 0x00EE0086),
+      WIN32_VALUE(SRCAND, 0x008800C6),
+      WIN32_VALUE(SRCINVERT, 0x00660046),
+      WIN32_VALUE(SRCERASE, 0x00440328),
+      WIN32_VALUE(NOTSRCCOPY, 0x00330008),
+      WIN32_VALUE(MERGECOPY, 0x00C000CA),
+      WIN32_VALUE(MERGEPAINT, 0x00BB0226),
+      WIN32_VALUE(PATCOPY, 0x00F00021),
+      WIN32_VALUE(PATINVERT, 0x005A0049),
+      WIN32_VALUE(DSTINVERT, 0x00550009),
+      WIN32_VALUE(DT_CENTER, 0x01),
+      WIN32_VALUE(DT_VCENTER, 0x04),
+      WIN32_VALUE(DT_WORDBREAK, 0x10),
+      WIN32_VALUE(DT_SINGLELINE, 0x20),
+      WIN32_VALUE(DT_NOCLIP, 0x100),
+      WIN32_VALUE(DT_CALCRECT, 0x400),
+      WIN32_VALUE(DT_NOPREFIX, 0x800),
       WIN32_VALUE(ERROR_RESOURCE_NAME_NOT_FOUND, 1814),
       WIN32_VALUE(SIZE_RESTORED, 0),
       WIN32_VALUE(SIZE_MINIMIZED, 1),
@@ -243,6 +297,11 @@ TEST(Win32Constants, HaveWin32Values) {
       WIN32_VALUE(PC_RESERVED, 0x01),
       WIN32_VALUE(PC_EXPLICIT, 0x02),
       WIN32_VALUE(PC_NOCOLLAPSE, 0x04),
+      WIN32_VALUE(DEFAULT_PALETTE, 15),
+      WIN32_VALUE(OBJ_PAL, 5),
+      WIN32_VALUE(PALETTEINDEX(0x1234), 0x01001234),
+      WIN32_VALUE(PALETTERGB(1, 2, 3), 0x02030201),
+      WIN32_VALUE(sizeof(LOGPALETTE), 8),
       WIN32_VALUE(DDWAITVB_BLOCKBEGIN, 0x01),
       WIN32_VALUE(DDWAITVB_BLOCKBEGINEVENT, 0x02),
       WIN32_VALUE(DDWAITVB_BLOCKEND, 0x04),

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/code_page.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
@@ -14,12 +15,7 @@ class MessageBoxTest : public ::testing::Test {
   void SetUp() override { zp_reset(); }
   void TearDown() override { zp_reset(); }
 
-  static void use_code_page(UINT code_page) {
-    ZpDisplayConfig config;
-    zp_get_display_config(&config);
-    config.ansi_code_page = code_page;
-    zp_set_display_config(&config);
-  }
+  static void use_code_page(UINT code_page) { zoruvu_test::use_ansi_code_page(code_page); }
 
   struct Shown {
     std::string caption, text;

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ const FoundCase kFound[] = {
     {"inline RCDATA", "Layout", RT_RCDATA, 2 + 2 + 3},
     {"string block of strings 0-15", MAKEINTRESOURCEA(1), RT_STRING, 0},
 };
+
+// Test names carry the case's description rather than the bytes of its pointers.
+void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.what; }
 
 class ResourceFound : public ::testing::TestWithParam<FoundCase> {};
 

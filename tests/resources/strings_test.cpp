@@ -6,6 +6,7 @@
 #include <string>
 
 #include "resources/fixtures/resource.h"
+#include "support/code_page.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
@@ -16,12 +17,7 @@ class StringTable : public ::testing::Test {
   void SetUp() override { zp_reset(); }
   void TearDown() override { zp_reset(); }
 
-  void set_code_page(UINT code_page) {
-    ZpDisplayConfig config;
-    zp_get_display_config(&config);
-    config.ansi_code_page = code_page;
-    zp_set_display_config(&config);
-  }
+  static void set_code_page(UINT code_page) { zoruvu_test::use_ansi_code_page(code_page); }
 };
 
 struct StringCase {

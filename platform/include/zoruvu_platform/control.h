@@ -325,7 +325,9 @@ ZP_API BOOL zp_message_box(int index, char* caption, size_t caption_size, char* 
 /// Entry point of a module, as DllMain.
 typedef BOOL (*ZpModuleEntry)(HINSTANCE instance, DWORD reason, LPVOID reserved);
 /// Registers a module whose entry is called with DLL_THREAD_DETACH on a thread that ends
-/// after it used TlsSetValue or TlsGetValue. Returns FALSE when too many are registered.
+/// after it used TlsSetValue or TlsGetValue, and with DLL_THREAD_ATTACH and
+/// DLL_THREAD_DETACH on each thread of CreateThread, at its start and its end. Returns FALSE
+/// when too many are registered.
 ZP_API BOOL zp_register_module(HINSTANCE instance, ZpModuleEntry entry);
 /// Forgets the module registered with `instance`; its entry is no longer called.
 ZP_API void zp_unregister_module(HINSTANCE instance);

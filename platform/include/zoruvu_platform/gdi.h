@@ -39,6 +39,18 @@ typedef struct tagPALETTEENTRY {
 
 #define CLR_INVALID 0xFFFFFFFFu
 
+typedef struct tagLOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+} LOGPALETTE, *PLOGPALETTE, *LPLOGPALETTE;
+
+// Colours named by an entry of the DC's logical palette (PALETTEINDEX), or matched among its
+// entries (PALETTERGB), wherever GDI takes a COLORREF (text, background, pens, brushes,
+// SetPixel): see SelectPalette.
+#define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
+#define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
+
 // ---- Regions -------------------------------------------------------------------------------
 
 #define RDH_RECTANGLES 1
@@ -211,10 +223,27 @@ typedef struct tagDIBSECTION {
   DWORD dshOffset;
 } DIBSECTION, *LPDIBSECTION, *PDIBSECTION;
 
-// Raster operations (BitBlt supports SRCCOPY)
-#define SRCCOPY 0x00CC0020u
-#define BLACKNESS 0x00000042u
-#define WHITENESS 0x00FF0062u
+// Raster operations: bits 16 to 23 are the operation's truth table over the brush's pattern
+// (P), the source (S) and the destination (D), bit (p << 2 | s << 1 | d) the result; BitBlt,
+// StretchBlt and PatBlt take every one of the 256 (PatBlt those without a source). The
+// bits above, CAPTUREBLT and NOMIRRORBITMAP, change nothing.
+#define SRCCOPY 0x00CC0020u      // S
+#define SRCPAINT 0x00EE0086u     // S | D
+#define SRCAND 0x008800C6u       // S & D
+#define SRCINVERT 0x00660046u    // S ^ D
+#define SRCERASE 0x00440328u     // S & ~D
+#define NOTSRCCOPY 0x00330008u   // ~S
+#define NOTSRCERASE 0x001100A6u  // ~(S | D)
+#define MERGECOPY 0x00C000CAu    // P & S
+#define MERGEPAINT 0x00BB0226u   // ~S | D
+#define PATCOPY 0x00F00021u      // P
+#define PATPAINT 0x00FB0A09u     // P | ~S | D
+#define PATINVERT 0x005A0049u    // P ^ D
+#define DSTINVERT 0x00550009u    // ~D
+#define BLACKNESS 0x00000042u    // 0
+#define WHITENESS 0x00FF0062u    // 1
+#define CAPTUREBLT 0x40000000u
+#define NOMIRRORBITMAP 0x80000000u
 
 // GetObjectType codes
 #define OBJ_PEN 1
@@ -285,6 +314,7 @@ typedef struct tagLOGPEN {
 #define DEVICE_DEFAULT_FONT 14
 #define SYSTEM_FIXED_FONT 16
 #define DEFAULT_GUI_FONT 17
+#define DEFAULT_PALETTE 15
 #define DC_BRUSH 18
 #define DC_PEN 19
 
@@ -467,8 +497,21 @@ ZP_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bits
 ZP_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 ZP_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                        HANDLE section, DWORD offset);
+// Combines the source rectangle with the destination by the raster operation, pixel by
+// pixel on the destination's pixel values (on an indexed destination, its palette
+// indices), the source brought into the destination's format first: a monochrome source's
+// 0 bits take the destination's text colour and its 1 bits its background colour; a colour
+// source copied to a monochrome bitmap gives 1 (white) where it has the source DC's
+// background colour and 0 elsewhere, as GDI converts them. So the sprite technique of the
+// era works on every format: a mask (white around the sprite, black on it) blitted with
+// SRCAND, then the sprite on black with SRCPAINT. Operations that read the pattern use the
+// DC's brush (a hollow brush draws nothing). FALSE for a negative width or height.
 ZP_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int src_x,
                           int src_y, DWORD rop);
+// The brush's pattern combined with the destination by an operation without a source
+// (PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, ...); a negative width or height
+// goes left or up from (x, y). FALSE for an operation that reads a source.
+ZP_API BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 ZP_API int WINAPI SetDIBitsToDevice(HDC dc, int dest_x, int dest_y, DWORD width, DWORD height,
                                     int src_x, int src_y, UINT start_scan, UINT scan_lines,
                                     const void* bits, const BITMAPINFO* info, UINT usage);
@@ -492,7 +535,6 @@ ZP_API int WINAPI GetRgnBox(HRGN region, LPRECT rect);
 ZP_API int WINAPI OffsetRgn(HRGN region, int dx, int dy);
 ZP_API BOOL WINAPI EqualRgn(HRGN region1, HRGN region2);
 ZP_API BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
-ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 ZP_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 ZP_API BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
 
@@ -523,6 +565,16 @@ ZP_API COLORREF WINAPI GetDCPenColor(HDC dc);
 // pen is centred on the outline (PS_INSIDEFRAME keeps it inside); with a NULL_PEN the
 // brush fills a rectangle one pixel narrower and shorter. Ellipse fits the same box.
 ZP_API BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+// A closed shape of `count` points (2 or more; the last joins the first): its inside in the
+// brush by the polygon fill mode, the pixels whose centres lie inside as a polygon region
+// (CreatePolygonRgn) holds them, then its sides in the pen as LineTo draws them.
+ZP_API BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
+// Lines through `count` points (2 or more) in the pen, the last point left out; the current
+// position is neither used nor moved.
+ZP_API BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
+// ALTERNATE (a DC's first) or WINDING; returns the previous mode, 0 for another value.
+ZP_API int WINAPI SetPolyFillMode(HDC dc, int mode);
+ZP_API int WINAPI GetPolyFillMode(HDC dc);
 ZP_API BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
 // A line from the current position to (x, y), the end point left out, which becomes the
 // current position. Half steps round away from the start. A wider pen draws a square of
@@ -532,12 +584,46 @@ ZP_API BOOL WINAPI LineTo(HDC dc, int x, int y);
 // Copies the source rectangle into the destination rectangle, sampling the nearest source
 // pixel for every destination pixel whatever the stretch mode (the rows and columns left
 // out are dropped, as COLORONCOLOR does); opposite signs of the widths or heights mirror.
-// SRCCOPY only (BLACKNESS and WHITENESS fill without a source). Converts between formats.
+// Every raster operation, as BitBlt combines them. Converts between formats.
 ZP_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source,
                               int src_x, int src_y, int src_width, int src_height, DWORD rop);
 // The previous mode, or 0 for a mode outside BLACKONWHITE .. HALFTONE.
 ZP_API int WINAPI SetStretchBltMode(HDC dc, int mode);
 ZP_API int WINAPI GetStretchBltMode(HDC dc);
+
+// Palettes
+//
+// A logical palette holds colours a program names by index. SelectPalette puts one into a
+// DC (every DC starts with the stock DEFAULT_PALETTE, Windows's twenty static colours);
+// then PALETTEINDEX(i) draws entry i's colour (entry 0 for an index past the end) and, on
+// an indexed (8-bit) DC, PALETTERGB draws the entry nearest its colour (elsewhere its colour
+// itself); each is then drawn as the DC's format draws that colour, the nearest entry of
+// its own palette at 8 bits, except that a PC_EXPLICIT entry draws the device index it
+// holds. Plain RGB colours are not affected. DIB_PAL_COLORS tables index the selected
+// palette, where one is selected.
+// RealizePalette changes no colours of the device: the palette of an 8-bit surface is its
+// DirectDraw palette's, which the program sets through IDirectDrawPalette; the result is
+// the logical palette's entry count on an indexed DC, 0 elsewhere, GDI_ERROR for a DC that is
+// not one.
+ZP_API HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
+// Returns the previous palette (DEFAULT_PALETTE for a DC with none selected of its own); NULL
+// for a DC or palette that is not one. A selected palette cannot be deleted. The force
+// flag changes nothing: there is no background palette here.
+ZP_API HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL force_background);
+ZP_API UINT WINAPI RealizePalette(HDC dc);
+// Entries [start, start + count) of the palette, cut to its size; the number read or set.
+// GetPaletteEntries with NULL entries gives the palette's size; DEFAULT_PALETTE's entries
+// cannot be changed (0).
+ZP_API UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                                     LPPALETTEENTRY entries);
+ZP_API UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                                     const PALETTEENTRY* entries);
+// The index of the entry nearest the colour; CLR_INVALID for a palette that is not one.
+ZP_API UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF colour);
+// An indexed DC's own palette (an 8-bit surface's, as its DirectDraw palette has it), as
+// GetPaletteEntries reads a palette; 0 for another DC.
+ZP_API UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count,
+                                           LPPALETTEENTRY entries);
 
 // Fonts and text
 ZP_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);

@@ -37,6 +37,7 @@ extern "C" {
 #define ERROR_BAD_FORMAT 11L
 #define ERROR_INVALID_DATA 13L
 #define ERROR_OUTOFMEMORY 14L
+#define ERROR_NO_MORE_FILES 18L
 #define ERROR_NOT_READY 21L
 #define ERROR_WRITE_FAULT 29L
 #define ERROR_READ_FAULT 30L
@@ -51,12 +52,14 @@ extern "C" {
 #define ERROR_INVALID_NAME 123L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_DISCARDED 157L
 #define ERROR_NOT_LOCKED 158L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_DIRECTORY 267L
 #define ERROR_NOT_OWNER 288L
 #define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_ARITHMETIC_OVERFLOW 534L
@@ -231,6 +234,91 @@ ZP_API BOOL WINAPI DeleteFileA(LPCSTR name);
 #define DeleteFile DeleteFileA
 #endif
 
+// ---- Directories and attributes ------------------------------------------------------------
+//
+// Paths the platform gives out (GetCurrentDirectoryA, GetTempPathA, GetModuleFileNameA) are
+// the host's, with '/' between folders; every call here takes '/' and '\\' alike. Code that
+// looks for the last separator to cut a file name off looks for both.
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+
+// A directory is FILE_ATTRIBUTE_DIRECTORY, any other file FILE_ATTRIBUTE_ARCHIVE (as a file
+// written on Windows is), with FILE_ATTRIBUTE_READONLY for a file this process may not
+// write and FILE_ATTRIBUTE_HIDDEN for a name starting with '.', as the host hides them.
+// INVALID_FILE_ATTRIBUTES with ERROR_FILE_NOT_FOUND (or ERROR_PATH_NOT_FOUND when a folder
+// on the way is missing) when there is no such file.
+ZP_API DWORD WINAPI GetFileAttributesA(LPCSTR name);
+// FALSE with ERROR_ALREADY_EXISTS when the name is taken, ERROR_PATH_NOT_FOUND when a
+// folder on the way is missing. The security attributes are not used.
+ZP_API BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
+// Removes an empty directory: FALSE with ERROR_DIR_NOT_EMPTY when it holds anything,
+// ERROR_DIRECTORY when the name is a file's.
+ZP_API BOOL WINAPI RemoveDirectoryA(LPCSTR name);
+// The working directory (the folder relative names are resolved in), without a separator
+// at its end. Returns its length without the NUL; when it does not fit in `size` bytes
+// (or `buffer` is NULL), the size it needs with the NUL, and the buffer is left as it is.
+ZP_API DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+// FALSE with ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND for a missing folder,
+// ERROR_DIRECTORY for a file.
+ZP_API BOOL WINAPI SetCurrentDirectoryA(LPCSTR name);
+// The folder for temporary files, ending with '/': TMPDIR when it is set, else /tmp/ (a
+// relative TMPDIR taken from the working directory). The size rule is
+// GetCurrentDirectoryA's. The folder is not checked, as in Win32.
+ZP_API DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer);
+#ifndef UNICODE
+#define GetFileAttributes GetFileAttributesA
+#define CreateDirectory CreateDirectoryA
+#define RemoveDirectory RemoveDirectoryA
+#define GetCurrentDirectory GetCurrentDirectoryA
+#define SetCurrentDirectory SetCurrentDirectoryA
+#define GetTempPath GetTempPathA
+#endif
+
+// ---- Finding files -------------------------------------------------------------------------
+
+typedef struct _WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+} WIN32_FIND_DATAA, *PWIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+#ifndef UNICODE
+typedef WIN32_FIND_DATAA WIN32_FIND_DATA;
+typedef PWIN32_FIND_DATAA PWIN32_FIND_DATA;
+typedef LPWIN32_FIND_DATAA LPWIN32_FIND_DATA;
+#endif
+
+// The files and folders of one folder whose names match the last part of `pattern`, which
+// may hold wildcards, compared without regard to case as Win32 compares them: '*' stands
+// for any run of characters; '?' for one character, or for none where the name has a '.'
+// or ends; a '*' just before a '.' does not run past the name's last '.'; and a '.' that
+// ends the pattern, or that only wildcards follow, also stands for the end of a name
+// without one. So "*.*" finds every name, "*." the names without an extension, and
+// "lev??.dat" finds "lev1.dat" and "lev12.dat". The folder's own "." and ".." match as
+// they do in Win32 (a pattern of "*" gives them first). Names come in the order of their
+// upper-case forms. The folder part takes no wildcards (ERROR_INVALID_NAME).
+// The record holds the attributes (as GetFileAttributesA gives them), the size, the times
+// (the creation time where the host's file system keeps one, else the last write) and the
+// name; cAlternateFileName is empty (there are no short names). INVALID_HANDLE_VALUE with
+// ERROR_FILE_NOT_FOUND when nothing matches, ERROR_PATH_NOT_FOUND when there is no such
+// folder.
+ZP_API HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found);
+// The next match; FALSE with ERROR_NO_MORE_FILES after the last.
+ZP_API BOOL WINAPI FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA found);
+// Ends a search of FindFirstFileA (not CloseHandle); FALSE with ERROR_INVALID_HANDLE for
+// anything else.
+ZP_API BOOL WINAPI FindClose(HANDLE search);
+#ifndef UNICODE
+#define FindFirstFile FindFirstFileA
+#define FindNextFile FindNextFileA
+#endif
+
 // ---- Global memory -----------------------------------------------------------------------
 
 #define GMEM_FIXED 0x0000
@@ -272,8 +360,106 @@ ZP_API ULONGLONG WINAPI GetTickCount64(void);
 ZP_API void WINAPI Sleep(DWORD milliseconds);
 ZP_API BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
 ZP_API BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+// ---- Dates and times --------------------------------------------------------------------
+
+typedef struct _SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1 January .. 12 December
+  WORD wDayOfWeek;  // 0 Sunday .. 6 Saturday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
+
+// The date and time now, from the host's clock: in UTC (GetSystemTime), in the host's time
+// zone (GetLocalTime, as the TZ variable sets it), and as a FILETIME in UTC (100-nanosecond
+// steps since 1 January 1601).
+ZP_API void WINAPI GetSystemTime(LPSYSTEMTIME time);
+ZP_API void WINAPI GetLocalTime(LPSYSTEMTIME time);
+ZP_API void WINAPI GetSystemTimeAsFileTime(LPFILETIME time);
+// Between the two forms, in the same time zone (wDayOfWeek is worked out; the input's is not
+// read). FALSE with ERROR_INVALID_PARAMETER for a date or time out of range (before 1601,
+// after 30827, a 30 February, an hour of 24, ...) or a FILETIME beyond 0x7FFFFFFFFFFFFFFF.
+ZP_API BOOL WINAPI FileTimeToSystemTime(const FILETIME* file_time, LPSYSTEMTIME system_time);
+ZP_API BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* system_time, LPFILETIME file_time);
+
 // The ANSI code page of the simulated machine (control.h, ZpDisplayConfig::ansi_code_page).
 ZP_API UINT WINAPI GetACP(void);
+
+// ---- The system: its version and its memory ---------------------------------------------
+//
+// The platform reports a fixed version, that of Windows XP Professional with Service Pack 3
+// (5.1, build 2600, the NT platform), which programs of the era accept: those that want
+// Windows 95 or later, NT 4 or later, or DirectX-era NT, all take it.
+
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
+#define VER_NT_WORKSTATION 0x0000001
+#define VER_SUITE_SINGLEUSERTS 0x00000100
+
+typedef struct _OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+} OSVERSIONINFOA, *POSVERSIONINFOA, *LPOSVERSIONINFOA;
+
+typedef struct _OSVERSIONINFOEXA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+  WORD wServicePackMajor;
+  WORD wServicePackMinor;
+  WORD wSuiteMask;
+  BYTE wProductType;
+  BYTE wReserved;
+} OSVERSIONINFOEXA, *POSVERSIONINFOEXA, *LPOSVERSIONINFOEXA;
+#ifndef UNICODE
+typedef OSVERSIONINFOA OSVERSIONINFO;
+typedef POSVERSIONINFOA POSVERSIONINFO;
+typedef LPOSVERSIONINFOA LPOSVERSIONINFO;
+typedef OSVERSIONINFOEXA OSVERSIONINFOEX;
+typedef POSVERSIONINFOEXA POSVERSIONINFOEX;
+typedef LPOSVERSIONINFOEXA LPOSVERSIONINFOEX;
+#endif
+
+// The version packed as Win32 packs it: the major version in the low byte, the minor in the
+// next, the build in the high word (its top bit clear: the NT platform), 0x0A280105.
+ZP_API DWORD WINAPI GetVersion(void);
+// Fills an OSVERSIONINFOA or OSVERSIONINFOEXA by its dwOSVersionInfoSize ("Service Pack 3",
+// service pack 3.0, VER_SUITE_SINGLEUSERTS, VER_NT_WORKSTATION); FALSE with
+// ERROR_INSUFFICIENT_BUFFER for another size.
+ZP_API BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
+#ifndef UNICODE
+#define GetVersionEx GetVersionExA
+#endif
+
+typedef struct _MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  SIZE_T dwTotalPhys;
+  SIZE_T dwAvailPhys;
+  SIZE_T dwTotalPageFile;
+  SIZE_T dwAvailPageFile;
+  SIZE_T dwTotalVirtual;
+  SIZE_T dwAvailVirtual;
+} MEMORYSTATUS, *LPMEMORYSTATUS;
+
+// The host's memory as a 32-bit program of the era sees it on a machine with more than it
+// can count: every size is at most 2 GiB - 1 (0x7FFFFFFF), so a game that keeps it in a
+// DWORD or an int gets a large positive number, never a wrapped one. dwMemoryLoad is the
+// percentage of the host's memory in use; the page file is the memory with the swap; the
+// virtual space is a 32-bit program's 2 GiB less 128 KiB, of which what this process holds
+// is taken. dwLength is set by the call.
+ZP_API void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status);
 
 // ---- Events, mutexes and waits -----------------------------------------------------------
 
@@ -304,9 +490,77 @@ ZP_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initial_o
 #endif
 // FALSE with ERROR_NOT_OWNER when the calling thread does not own the mutex.
 ZP_API BOOL WINAPI ReleaseMutex(HANDLE mutex);
+// Threads (CreateThread) can be waited on too: they are signalled once they have ended.
 ZP_API DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
 ZP_API DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all,
                                            DWORD milliseconds);
+
+// ---- Threads and critical sections ---------------------------------------------------------
+
+#define STILL_ACTIVE 259
+#define CREATE_SUSPENDED 0x00000004
+#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000
+
+typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID parameter);
+typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
+
+// Starts `start(parameter)` on a new thread and returns its handle (CloseHandle it; the
+// thread runs on without it). Registered modules get DLL_THREAD_ATTACH on the new thread
+// before it starts and DLL_THREAD_DETACH after it returns, then its owned mutexes are
+// abandoned and its handle is signalled: WaitForSingleObject on it returns once all that is
+// done. The routine's result is the exit code. The thread gets at least the host's default
+// stack, more when `stack_size` asks for more. With CREATE_SUSPENDED it starts at
+// ResumeThread. `thread_id` (may be NULL) receives the id GetCurrentThreadId gives in it.
+// NULL with ERROR_INVALID_PARAMETER for a NULL routine, ERROR_NOT_ENOUGH_MEMORY when no
+// thread can be made.
+ZP_API HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack_size,
+                                  LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                                  LPDWORD thread_id);
+// Lowers the suspend count of a thread made with CREATE_SUSPENDED, which starts at 0; returns
+// the count before (0 for a running thread), or (DWORD)-1 with ERROR_INVALID_HANDLE.
+ZP_API DWORD WINAPI ResumeThread(HANDLE thread);
+// STILL_ACTIVE while the thread runs (or waits to start), then its exit code. FALSE with
+// ERROR_INVALID_HANDLE for a handle that is no thread.
+ZP_API BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exit_code);
+
+// A critical section is a lock that its owner may take again (each Enter needs its Leave).
+// The record is Win32's; the platform keeps the lock in LockCount, the owner's thread id in
+// OwningThread and the depth in RecursionCount, and needs no other memory, so a section that
+// is all zeros is a free one and DeleteCriticalSection frees nothing. Leaving a section the
+// caller does not own changes nothing.
+typedef struct _RTL_CRITICAL_SECTION_DEBUG* PRTL_CRITICAL_SECTION_DEBUG;
+typedef struct _RTL_CRITICAL_SECTION {
+  PRTL_CRITICAL_SECTION_DEBUG DebugInfo;
+  LONG LockCount;
+  LONG RecursionCount;
+  HANDLE OwningThread;
+  HANDLE LockSemaphore;
+  ULONG_PTR SpinCount;
+} RTL_CRITICAL_SECTION, *PRTL_CRITICAL_SECTION;
+typedef RTL_CRITICAL_SECTION CRITICAL_SECTION, *PCRITICAL_SECTION, *LPCRITICAL_SECTION;
+
+ZP_API void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
+// As InitializeCriticalSection; a taker tries `spin_count` times before it sleeps. TRUE.
+ZP_API BOOL WINAPI InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section,
+                                                         DWORD spin_count);
+ZP_API void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
+// TRUE when the section was free or already the caller's (it is then taken once more).
+ZP_API BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section);
+ZP_API void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+ZP_API void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
+
+// Atomic operations on 32-bit values and pointers, each a full barrier as in Win32.
+// Increment and Decrement give the new value; Exchange, CompareExchange and ExchangeAdd the
+// value before. CompareExchange stores `exchange` only where the value was `comparand`.
+ZP_API LONG WINAPI InterlockedIncrement(LONG volatile* addend);
+ZP_API LONG WINAPI InterlockedDecrement(LONG volatile* addend);
+ZP_API LONG WINAPI InterlockedExchange(LONG volatile* target, LONG value);
+ZP_API LONG WINAPI InterlockedCompareExchange(LONG volatile* destination, LONG exchange,
+                                              LONG comparand);
+ZP_API LONG WINAPI InterlockedExchangeAdd(LONG volatile* addend, LONG value);
+ZP_API PVOID WINAPI InterlockedExchangePointer(PVOID volatile* target, PVOID value);
+ZP_API PVOID WINAPI InterlockedCompareExchangePointer(PVOID volatile* destination,
+                                                      PVOID exchange, PVOID comparand);
 
 // ---- The program: its module and command line -------------------------------------------
 
@@ -326,6 +580,18 @@ ZP_API LPSTR WINAPI GetCommandLineA(void);
 #ifndef UNICODE
 #define GetCommandLine GetCommandLineA
 #endif
+// The path of the module's file: for NULL (or the program's handle) the program's, as the
+// host started it, else the shared object's. The result is the length copied without the
+// NUL. When the path does not fit in `size` bytes it is cut to size - 1 bytes and a NUL, the
+// result is `size` and the last error ERROR_INSUFFICIENT_BUFFER (with size 0 nothing is
+// written). 0 with ERROR_MOD_NOT_FOUND for a handle that is no module.
+ZP_API DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+#ifndef UNICODE
+#define GetModuleFileName GetModuleFileNameA
+#endif
+// Ends the process with `exit_code`, as a return from main would: the modules are told
+// (DLL_PROCESS_DETACH through the shared library's unloading) and buffered output written.
+ZP_API __attribute__((noreturn)) void WINAPI ExitProcess(UINT exit_code);
 
 // The entry point a program may define instead of main, as on Windows. Linked with the
 // package's flags (zoruvu_main), the program starts there with its module handle, no

@@ -61,6 +61,36 @@ ZP_API MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS caps, UINT size);
 ZP_API MMRESULT WINAPI timeBeginPeriod(UINT period);
 ZP_API MMRESULT WINAPI timeEndPeriod(UINT period);
 
+// Timer events: a callback (or an event set) after `delay` milliseconds, once
+// (TIME_ONESHOT) or every `delay` milliseconds (TIME_PERIODIC). Every callback of the
+// process runs on one thread of the platform's, never on the caller's, as winmm runs them:
+// callback(id, 0, user, 0, 0). A periodic event keeps its rate: one that falls behind is
+// made up at once, unless it is more than a second behind, when it starts afresh from now.
+// With TIME_CALLBACK_EVENT_SET the callback argument is an event handle, which each time
+// is set (SetEvent). No callback of an event is taken after timeKillEvent returns; with
+// TIME_KILL_SYNCHRONOUS, timeKillEvent also waits for one that is running to return (unless
+// the callback itself calls it), so that a program can free what the callback uses. Without
+// it, a running callback is not waited for, so a callback and its killer may share a lock.
+#define TIME_ONESHOT 0x0000
+#define TIME_PERIODIC 0x0001
+#define TIME_CALLBACK_FUNCTION 0x0000
+#define TIME_CALLBACK_EVENT_SET 0x0010
+#define TIME_CALLBACK_EVENT_PULSE 0x0020
+#define TIME_KILL_SYNCHRONOUS 0x0100
+
+typedef void(CALLBACK TIMECALLBACK)(UINT id, UINT message, DWORD_PTR user, DWORD_PTR reserved1,
+                                     DWORD_PTR reserved2);
+typedef TIMECALLBACK* LPTIMECALLBACK;
+
+// The new event's identifier (never 0); 0 for a delay outside 1 .. 1000000 ms (the periods
+// of timeGetDevCaps), a NULL callback, or TIME_CALLBACK_EVENT_PULSE, which the platform does
+// not provide. The resolution is not used: the events keep to the millisecond.
+ZP_API MMRESULT WINAPI timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback,
+                                    DWORD_PTR user, UINT flags);
+// Ends the event; MMSYSERR_INVALPARAM when there is none of that identifier (a one-shot
+// event that has run is gone).
+ZP_API MMRESULT WINAPI timeKillEvent(UINT id);
+
 // ---- Joysticks ------------------------------------------------------------------------------
 
 #define JOYERR_BASE 160

@@ -461,6 +461,38 @@ ZP_API BOOL WINAPI GetCursorPos(LPPOINT point);
 /// @return TRUE; FALSE with ERROR_NOACCESS for a null pointer.
 ZP_API BOOL WINAPI GetKeyboardState(PBYTE keys);
 
+/// Moves the cursor to (x, y) in screen coordinates, kept on the screen and inside
+/// ClipCursor's rectangle, as the user moving the mouse there would: GetCursorPos gives the
+/// new place at once, the window under it (or the one with the capture) gets WM_MOUSEMOVE in
+/// its client coordinates, and an SDL2 window moves the desktop's pointer onto that pixel
+/// (its WM_MOUSEMOVE then comes from there).
+/// @return TRUE.
+ZP_API BOOL WINAPI SetCursorPos(int x, int y);
+
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+#define MAPVK_VK_TO_CHAR 2
+#define MAPVK_VSC_TO_VK_EX 3
+#define MAPVK_VK_TO_VSC_EX 4
+/// Translates between virtual keys, scan codes and characters on the platform's keyboard
+/// layout (US), as key messages report them:
+///   MAPVK_VK_TO_VSC     the key's set-1 scan code; VK_SHIFT, VK_CONTROL and VK_MENU give
+///                       the left key's, an extended key its code without the 0xE0 prefix
+///   MAPVK_VK_TO_VSC_EX  the same, with 0xE0 in the high byte for extended keys
+///   MAPVK_VSC_TO_VK     the virtual key of a scan code (VK_SHIFT for either shift); the
+///                       keypad's keys are the navigation keys they are labelled with
+///                       (0x47 is VK_HOME), as before num lock
+///   MAPVK_VSC_TO_VK_EX  the same, the sides told apart (VK_LSHIFT, VK_RSHIFT, ...), an
+///                       extended key named with the 0xE0 prefix (0xE01D is VK_RCONTROL)
+///   MAPVK_VK_TO_CHAR    the character the key types without shift, in the low word:
+///                       letters in upper case ('A' for 'A'), '0' for VK_NUMPAD0, ';' for
+///                       VK_OEM_1, '\r' for VK_RETURN; there are no dead keys
+/// @return 0 where there is no translation, and for another map type.
+ZP_API UINT WINAPI MapVirtualKeyA(UINT code, UINT map_type);
+#ifndef UNICODE
+#define MapVirtualKey MapVirtualKeyA
+#endif
+
 /// Sends the mouse to `window` whatever is under the pointer: mouse messages of the host
 /// windows go to it, in its client coordinates, until ReleaseCapture or another SetCapture.
 /// The window losing the capture gets WM_CAPTURECHANGED (lparam: the window taking it).
@@ -694,6 +726,14 @@ ZP_API HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR win
 // hiding it would), gives up the mouse capture, then gets WM_DESTROY before its children
 // do; its timers stop, its DCs are released and its queued messages dropped.
 ZP_API BOOL WINAPI DestroyWindow(HWND window);
+// The top-level window (hidden ones included, no child windows) of the class (a name, or an
+// atom from RegisterClassA; NULL: any) whose title (GetWindowTextA; NULL: any) match, both
+// without regard to case; the newest first when several do. NULL when none does; the last
+// error is left as it was. The process's own windows are all the desktop has.
+ZP_API HWND WINAPI FindWindowA(LPCSTR class_name, LPCSTR window_name);
+#ifndef UNICODE
+#define FindWindow FindWindowA
+#endif
 ZP_API BOOL WINAPI IsWindow(HWND window);
 ZP_API BOOL WINAPI IsWindowVisible(HWND window);
 ZP_API BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
@@ -1069,12 +1109,107 @@ ZP_API HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int 
 ZP_API BOOL WINAPI DestroyIcon(HICON icon);
 ZP_API BOOL WINAPI DestroyCursor(HCURSOR cursor);
 
+// ---- Rectangles ----------------------------------------------------------------------------
+//
+// A rectangle holds the points left <= x < right, top <= y < bottom: it is empty when
+// right <= left or bottom <= top. The coordinates are 32-bit and wrap as Win32's do. Every
+// call answers FALSE for a NULL rectangle and changes nothing then; none sets the last error.
+
+ZP_API BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
+// All four coordinates 0.
+ZP_API BOOL WINAPI SetRectEmpty(LPRECT rect);
+ZP_API BOOL WINAPI CopyRect(LPRECT destination, const RECT* source);
+// Moves the rectangle by dx across and dy down.
+ZP_API BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
+// Widens it by dx on the left and on the right, by dy at the top and at the bottom
+// (negative values narrow it).
+ZP_API BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy);
+// The rectangle both cover. When they share no point (an empty one shares none), the
+// destination is made empty (all 0) and the result is FALSE.
+ZP_API BOOL WINAPI IntersectRect(LPRECT destination, const RECT* first, const RECT* second);
+// The smallest rectangle that holds both; an empty one adds nothing. Both empty: the
+// destination is made empty (all 0) and the result is FALSE.
+ZP_API BOOL WINAPI UnionRect(LPRECT destination, const RECT* first, const RECT* second);
+// The bounding rectangle of `first` without `second`: `first` itself, except where
+// `second` covers the whole of its width (or height) from one edge, which cuts that part
+// away. FALSE when nothing is left, the destination then all 0: (10, 10, 100, 100) less
+// (50, 10, 150, 150) is (10, 10, 50, 100), less (50, 50, 150, 150) stays whole.
+ZP_API BOOL WINAPI SubtractRect(LPRECT destination, const RECT* first, const RECT* second);
+// Whether all four coordinates are the same (FALSE when either is NULL).
+ZP_API BOOL WINAPI EqualRect(const RECT* first, const RECT* second);
+// TRUE for an empty rectangle, and for NULL.
+ZP_API BOOL WINAPI IsRectEmpty(const RECT* rect);
+ZP_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
+
 // ---- Filling -------------------------------------------------------------------------------
 
 // Fills the rectangle (its right and bottom edges left out) with the brush, without the
 // DC's pen; a NULL_BRUSH fills nothing. The brush may be a system colour's COLOR_* index + 1
 // ((HBRUSH)(COLOR_WINDOW + 1)), as Win32 allows. FALSE for a DC or brush that is not one.
 ZP_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// ---- Text: case and layout -----------------------------------------------------------------
+
+// Upper or lower case in the machine's ANSI code page (GetACP): a letter changes where the
+// code page has its other case as one byte (1252's "é" and "É", "ÿ" and "Ÿ"; "ß" stays),
+// and the two bytes of a double-byte character (Shift-JIS, GBK, Big5, ...) stay as they are.
+// A `text` whose high-order bits are zero is one character in its low byte, and the
+// result is that character changed (CharUpperA((LPSTR)'a') is (LPSTR)'A'); otherwise the
+// NUL-terminated string is changed in place and returned.
+ZP_API LPSTR WINAPI CharUpperA(LPSTR text);
+ZP_API LPSTR WINAPI CharLowerA(LPSTR text);
+// The same for `length` bytes (NULs among them included); returns how many were looked at.
+ZP_API DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length);
+ZP_API DWORD WINAPI CharLowerBuffA(LPSTR text, DWORD length);
+#ifndef UNICODE
+#define CharUpper CharUpperA
+#define CharLower CharLowerA
+#define CharUpperBuff CharUpperBuffA
+#define CharLowerBuff CharLowerBuffA
+#endif
+
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_TABSTOP 0x00000080
+#define DT_NOCLIP 0x00000100
+#define DT_EXTERNALLEADING 0x00000200
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_INTERNAL 0x00001000
+
+// Draws text in `rect` with the DC's font, text colour, background mode and background
+// colour (each line as ExtTextOutA draws it, from its top-left corner whatever the DC's text
+// alignment), clipped to the rectangle unless DT_NOCLIP.
+//   lines       "\r\n", "\r" and "\n" start a new line, except with DT_SINGLELINE; with
+//               DT_WORDBREAK a line that would pass the right edge breaks at the last blank
+//               that lets it fit (the blanks there are dropped) or between double-byte
+//               characters; a word wider than the rectangle keeps a line of its own. Lines
+//               are tmHeight apart (with tmExternalLeading for DT_EXTERNALLEADING).
+//   across      DT_LEFT, DT_CENTER (half the room left over on each side, rounded toward
+//               the left edge) or DT_RIGHT, for each line
+//   down        from the top; with DT_SINGLELINE also DT_VCENTER or DT_BOTTOM
+//   prefixes    '&' is not drawn and underlines the character after it ("&&" draws one
+//               '&'), unless DT_NOPREFIX
+//   DT_CALCRECT draws nothing: `rect` keeps its top-left corner and gets the size of the
+//               text as it would be drawn (its widest line, every line), lines broken at
+//               the rectangle's width with DT_WORDBREAK
+// `length` -1 takes the text up to its NUL. Every text has one line at least, so "" is one
+// empty line. DT_EXPANDTABS, DT_TABSTOP and DT_INTERNAL change nothing: a tab is drawn as
+// the font draws it.
+// @return the height of the text; with DT_SINGLELINE and DT_VCENTER or DT_BOTTOM, from the
+//         rectangle's top to the bottom of the text. 0 for a DC that is not one, a NULL
+//         rectangle or text, or a length below -1.
+ZP_API int WINAPI DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
+#ifndef UNICODE
+#define DrawText DrawTextA
+#endif
 
 // ---- Formatted text ----------------------------------------------------------------------
 
