@@ -158,12 +158,13 @@ inline Channels32 load_triples(const uint32_t* e) {
 
 // Entries the narrow arithmetic cannot take (narrow_rows.h): `outside` holds each channel's
 // complemented mask in every lane, and a lane of c with a bit there makes the block the
-// reference's. Lanes of no entry must be 0 or hold one of the block's entries.
+// reference's. Lanes of no entry must be 0 or hold one of the block's entries. Each channel
+// is tested against its mask directly, three tests in place of the ANDs and ORs that would
+// join them for one.
 template <class Channels>
 inline bool outside_masks(const Channels& c, const Channels& outside) {
-  const __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(c.r, outside.r), _mm256_and_si256(c.g, outside.g)),
-                                    _mm256_and_si256(c.b, outside.b));
-  return !_mm256_testz_si256(v, v);
+  return (_mm256_testz_si256(c.r, outside.r) & _mm256_testz_si256(c.g, outside.g) &
+          _mm256_testz_si256(c.b, outside.b)) == 0;
 }
 
 inline Channels16x2 outside16x2(const NarrowLayout& L) {

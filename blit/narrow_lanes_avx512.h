@@ -95,12 +95,14 @@ class Translucent32 {
         outside_b_(_mm512_set1_epi32(static_cast<int>(~L.b.mask))) {}
 
   // The entries of `count` (0 to 16) pixels from e, split into channels, lane k holding
-  // entry k; masked loads read no word past the count.
+  // entry k; masked loads read no word past the count, and a register of words all within
+  // it is loaded plainly (the masked load costs more on some processors).
   Entries32 entries(const PixelRGB32* e, int count) const {
     const int words = 3 * count;
     auto part = [&](int first) {
       const int n = words - first;
-      const __mmask16 m = n >= 16 ? static_cast<__mmask16>(0xFFFF) : n <= 0 ? 0 : static_cast<__mmask16>((1u << n) - 1);
+      if (n >= 16) return _mm512_loadu_si512(reinterpret_cast<const uint32_t*>(e) + first);
+      const __mmask16 m = n <= 0 ? 0 : static_cast<__mmask16>((1u << n) - 1);
       return _mm512_maskz_loadu_epi32(m, reinterpret_cast<const uint32_t*>(e) + first);
     };
     const __m512i a = part(0), b = part(16), c = part(32);

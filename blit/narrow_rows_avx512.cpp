@@ -38,12 +38,14 @@ struct Entries {
   __m512i r, g, b;
 };
 
-// The entries of `count` (1 to 32) pixels from e, split into channels.
+// The entries of `count` (1 to 32) pixels from e, split into channels; a register of words
+// all within the count is loaded plainly, the others masked.
 Entries load_entries(const PixelRGB16* e, int count, const ChannelPicks (&p)[3]) {
   const int words = 3 * count;
   auto part = [&](int first) {
     const int n = words - first;
-    const __mmask32 m = n >= 32 ? ~__mmask32{0} : n <= 0 ? 0 : static_cast<__mmask32>((1u << n) - 1);
+    if (n >= 32) return _mm512_loadu_si512(reinterpret_cast<const uint16_t*>(e) + first);
+    const __mmask32 m = n <= 0 ? 0 : static_cast<__mmask32>((1u << n) - 1);
     return _mm512_maskz_loadu_epi16(m, reinterpret_cast<const uint16_t*>(e) + first);
   };
   const __m512i a = part(0), b = part(32), c = part(64);
@@ -75,8 +77,13 @@ void translucent_row32_avx512(std::byte* dst, const PixelRGB32* colours, int n,
       translucent_row_reference<4>(at, colours + i, count, L, t);
       continue;
     }
-    const __m512i d = _mm512_maskz_loadu_epi32(lanes, at);
-    _mm512_mask_storeu_epi32(at, lanes, mix.blend(d, e));
+    // A whole block is loaded and stored plainly: the masked forms cost more on some
+    // processors, and only the row's last block needs them.
+    if (count == avx512::kStep32) {
+      _mm512_storeu_si512(at, mix.blend(_mm512_loadu_si512(at), e));
+    } else {
+      _mm512_mask_storeu_epi32(at, lanes, mix.blend(_mm512_maskz_loadu_epi32(lanes, at), e));
+    }
   }
 }
 
@@ -105,10 +112,16 @@ void translucent_row16_avx512(std::byte* dst, const PixelRGB16* colours, int n,
       translucent_row_reference<2>(at, colours + i, count, L, t);
       continue;
     }
-    const __m512i d = _mm512_maskz_loadu_epi16(lanes, at);
-    const __m512i v = _mm512_ternarylogic_epi64(mix(d, e.r, shift_r, max_r, T, P), mix(d, e.g, shift_g, max_g, T, P),
-                                                mix(d, e.b, shift_b, max_b, T, P), 0xFE);
-    _mm512_mask_storeu_epi16(at, lanes, v);
+    // A whole block plainly, the row's last with masks (as in the 32-bit kernel).
+    auto blend = [&](__m512i d) {
+      return _mm512_ternarylogic_epi64(mix(d, e.r, shift_r, max_r, T, P), mix(d, e.g, shift_g, max_g, T, P),
+                                       mix(d, e.b, shift_b, max_b, T, P), 0xFE);
+    };
+    if (count == kStep) {
+      _mm512_storeu_si512(at, blend(_mm512_loadu_si512(at)));
+    } else {
+      _mm512_mask_storeu_epi16(at, lanes, blend(_mm512_maskz_loadu_epi16(lanes, at)));
+    }
   }
 }
 
