@@ -15,9 +15,11 @@
 // SDL2 is found) runs on the same sprites for reference, both on its own (SdlRleBlit) and
 // inside each KeyedBltFast iteration:
 //   vs_sdl     SDL2's time / ours in the same iterations (above 1: faster than SDL2)
-// The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn
-// at (100, 80) of a 640 x 480 surface, in batches of calls that alternate with the same
-// batch of SDL2's RLE blit, so both run under the same load:
+// The small sprites (SmallKeyedBltFast) are the solid disc at each size, drawn at 32
+// places around (100, 80) of a 640 x 480 surface (a copy's time depends on where its rows
+// fall in their pages, so one place measures that place), in batches of calls that
+// alternate with the same batch of SDL2's RLE blit at the same places, so both run under
+// the same load:
 //   ns_per_call, sdl_ns_per_call  per blit
 //   vs_sdl                        SDL2's time / ours (above 1: faster than SDL2)
 #include <benchmark/benchmark.h>
@@ -252,18 +254,20 @@ void KeyedBltFast(benchmark::State& state, int bits_per_pixel, Sprite sprite,
   benchmark::DoNotOptimize(peer_seconds);
 }
 
-constexpr LONG kSmallX = 100;
-constexpr LONG kSmallY = 80;
-
 // Calls are timed in batches: a clock read costs as much as a small blit.
 constexpr int kBatch = 32;
+
+// Call i of a batch draws at small_x(i), small_y(i): rows and columns that put the rows
+// at many offsets within their pages.
+LONG small_x(int i) { return 100 + (i * 13) % 64; }
+LONG small_y(int i) { return 80 + i * 3; }
 
 void SmallKeyedBltFast(benchmark::State& state, int bits_per_pixel, LONG size) {
   Scene scene(bits_per_pixel, Sprite::kSolid, size);
   auto ours = [&] {
     for (int i = 0; i < kBatch; ++i) {
-      const HRESULT result = scene.dest->BltFast(kSmallX, kSmallY, scene.source, nullptr,
-                                                 DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+      const HRESULT result = scene.dest->BltFast(small_x(i), small_y(i), scene.source,
+                                                 nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
       benchmark::DoNotOptimize(result);
     }
     benchmark::ClobberMemory();
@@ -272,7 +276,7 @@ void SmallKeyedBltFast(benchmark::State& state, int bits_per_pixel, LONG size) {
 #ifdef BENCH_HAVE_SDL2
   SdlPeer sdl(scene, bits_per_pixel);
   auto peer = [&] {
-    for (int i = 0; i < kBatch; ++i) sdl.blit(kSmallX, kSmallY);
+    for (int i = 0; i < kBatch; ++i) sdl.blit(small_x(i), small_y(i));
     benchmark::ClobberMemory();
   };
 #endif
