@@ -34,15 +34,15 @@ struct Box {
 };
 
 // How a star that meets the reach goes into the region.
-enum class Part {
+enum class StarFit {
   kWhole,    // as it is: it reaches no further than the margin beyond
   kCut,      // its part inside, as rectangles
   kPassing,  // larger, its edges passing by: one winding number for every pixel
 };
 
-Part part_of(const POINT* star, const RECT& reach) {
-  if (Box(star).within(reach, cut_every_star ? -1 : kNearMargin)) return Part::kWhole;
-  return star_edges_near(star, reach) ? Part::kCut : Part::kPassing;
+StarFit fit_of(const POINT* star, const RECT& reach) {
+  if (Box(star).within(reach, cut_every_star ? -1 : kNearMargin)) return StarFit::kWhole;
+  return star_edges_near(star, reach) ? StarFit::kCut : StarFit::kPassing;
 }
 
 }  // namespace
@@ -67,9 +67,9 @@ bool limit_stars(StarList& stars, const RECT& reach, PolygonList& cut, RegionPol
   int64_t whole = 0, others = 0;
   bool all_whole = true;
   for (int i = 0; i < stars.count(); ++i) {
-    const Part part = part_of(stars.star(i), reach);
-    all_whole &= part == Part::kWhole;
-    if (part == Part::kPassing) whole += star_winding_at(stars.star(i), reach.left, reach.top);
+    const StarFit fit = fit_of(stars.star(i), reach);
+    all_whole &= fit == StarFit::kWhole;
+    if (fit == StarFit::kPassing) whole += star_winding_at(stars.star(i), reach.left, reach.top);
     else ++others;
   }
   if (all_whole) {
@@ -81,9 +81,9 @@ bool limit_stars(StarList& stars, const RECT& reach, PolygonList& cut, RegionPol
   if (!cut.add_rect(reach.left, reach.top, reach.right, reach.bottom, times)) return false;
   for (int i = 0; i < stars.count() && !covered; ++i) {
     const POINT* star = stars.star(i);
-    const Part part = part_of(star, reach);
-    const bool kept = part == Part::kWhole ? cut.add(star, 5)
-                      : part == Part::kCut ? add_star_inside(star, reach, cut)
+    const StarFit fit = fit_of(star, reach);
+    const bool kept = fit == StarFit::kWhole ? cut.add(star, 5)
+                      : fit == StarFit::kCut ? add_star_inside(star, reach, cut)
                                            : true;
     if (!kept) return false;
   }

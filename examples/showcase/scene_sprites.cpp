@@ -74,15 +74,15 @@ Coverage star(double x, double y) {
   return {c, 1};
 }
 
-struct SpriteSpec {
+struct SpriteDrawing {
   const char* name;
   int width, height;
   Coverage (*paint)(double x, double y);
 };
 
-const SpriteSpec kOrb{"orb", 64, 64, orb};
-const SpriteSpec kFish{"fish", 56, 32, fish};
-const SpriteSpec kStar{"star", 40, 40, star};
+const SpriteDrawing kOrb{"orb", 64, 64, orb};
+const SpriteDrawing kFish{"fish", 56, 32, fish};
+const SpriteDrawing kStar{"star", 40, 40, star};
 
 tag_vek_Picture* g_orb = nullptr;
 tag_vek_Picture* g_fish = nullptr;
@@ -100,7 +100,7 @@ void store(uint8_t* at, uint32_t bytes, uint32_t pixel) {
 
 // Paints a sprite into a new display-format surface (fully covered pixels only; partly
 // covered ones are left to the soft edge), saves it and loads it back.
-tag_vek_Picture* make_sprite(const SpriteSpec& sprite, const std::string& folder) {
+tag_vek_Picture* make_sprite(const SpriteDrawing& sprite, const std::string& folder) {
   DDSURFACEDESC desc;
   std::memset(&desc, 0, sizeof desc);
   desc.dwSize = sizeof desc;

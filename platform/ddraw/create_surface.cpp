@@ -62,7 +62,7 @@ HRESULT Device::create_primary(const DDSURFACEDESC& desc, DWORD caps, bool fault
   if (fault) return DDERR_OUTOFVIDEOMEMORY;
 
   const DisplayMode mode = current_display_mode();
-  SurfaceSpec layout;
+  SurfaceLayout layout;
   layout.width = static_cast<LONG>(mode.width);
   layout.height = static_cast<LONG>(mode.height);
   layout.format = mode.format;
@@ -122,7 +122,7 @@ HRESULT Device::create_offscreen(const DDSURFACEDESC& desc, DWORD caps, bool fau
   const bool want_system = (caps & DDSCAPS_SYSTEMMEMORY) != 0;
   if (want_video && want_system) return DDERR_INVALIDCAPS;
 
-  SurfaceSpec layout;
+  SurfaceLayout layout;
   layout.width = static_cast<LONG>(desc.dwWidth);
   layout.height = static_cast<LONG>(desc.dwHeight);
   if (desc.dwFlags & DDSD_PIXELFORMAT) {

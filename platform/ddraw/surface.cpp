@@ -58,7 +58,7 @@ LONG Surface::pitch_for(LONG width, const SurfaceFormat& format) {
   return (width * format.bytes_per_pixel() + 3) & ~3;
 }
 
-Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
                          HRESULT* result) {
   const size_t bytes =
       static_cast<size_t>(pitch_for(layout.width, layout.format)) * static_cast<size_t>(layout.height);
@@ -74,7 +74,7 @@ Surface* Surface::create(std::shared_ptr<DeviceState> device, const SurfaceSpec&
   return surface;
 }
 
-Surface::Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+Surface::Surface(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
                  std::unique_ptr<PixelBuffer> buffer)
     : device_(std::move(device)),
       caps_(layout.caps),

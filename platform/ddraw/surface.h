@@ -71,7 +71,7 @@ struct FlipChain {
   const BYTE* gdi_bits = nullptr;  // the buffer the front had at creation (FlipToGDISurface)
 };
 
-struct SurfaceSpec {
+struct SurfaceLayout {
   DWORD caps = 0;  // including DDSCAPS_VIDEOMEMORY or DDSCAPS_SYSTEMMEMORY
   LONG width = 0;
   LONG height = 0;
@@ -90,7 +90,7 @@ class Surface : public IDirectDrawSurface, public SurfaceMemory {
 
   // Makes a surface (refcount 1) over freshly allocated memory; null with *result set when
   // the memory cannot be had. Registers it with the display. Call with display_mutex held.
-  static Surface* create(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+  static Surface* create(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
                          HRESULT* result);
   // Links front and back buffers (already created) into a chain.
   static void link_chain(const std::vector<Surface*>& members);
@@ -192,9 +192,9 @@ class Surface : public IDirectDrawSurface, public SurfaceMemory {
   const DeviceState& device() const { return *device_; }
 
  protected:
-  friend Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+  friend Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
                               std::unique_ptr<PixelBuffer> buffer);
-  Surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+  Surface(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
           std::unique_ptr<PixelBuffer> buffer);
   virtual ~Surface();
 

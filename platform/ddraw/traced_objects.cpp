@@ -80,7 +80,7 @@ class TracedDevice final : public Device {
 
 class TracedSurface final : public Surface {
  public:
-  TracedSurface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+  TracedSurface(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
                 std::unique_ptr<PixelBuffer> buffer)
       : Surface(std::move(device), layout, std::move(buffer)) {}
 
@@ -220,7 +220,7 @@ Palette* new_palette(DWORD caps, const PALETTEENTRY* entries) {
   return new (std::nothrow) Palette(caps, entries);
 }
 
-Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
                      std::unique_ptr<PixelBuffer> buffer) {
   if (tracing())
     return new (std::nothrow) TracedSurface(std::move(device), layout, std::move(buffer));

@@ -17,7 +17,7 @@ Device* new_device();
 Clipper* new_clipper();
 Palette* new_palette(DWORD caps, const PALETTEENTRY* entries);
 // For Surface::create.
-Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceSpec& layout,
+Surface* new_surface(std::shared_ptr<DeviceState> device, const SurfaceLayout& layout,
                      std::unique_ptr<PixelBuffer> buffer);
 
 }  // namespace zp::ddraw

@@ -53,16 +53,16 @@ class InsertValues {
 std::string format_insert(const std::string& given, DWORD_PTR value) {
   char out[1024];
   const std::string format = given.empty() ? "s" : given;
-  const std::string spec = "%" + format;
+  const std::string directive = "%" + format;
   const char type = format.back();
   if (type == 's' || type == 'S')
-    wsprintfA(out, spec.c_str(), reinterpret_cast<const char*>(value));
+    wsprintfA(out, directive.c_str(), reinterpret_cast<const char*>(value));
   else if (type == 'p')
-    wsprintfA(out, spec.c_str(), reinterpret_cast<void*>(value));
+    wsprintfA(out, directive.c_str(), reinterpret_cast<void*>(value));
   else if (format.find('I') != std::string::npos)
-    wsprintfA(out, spec.c_str(), value);
+    wsprintfA(out, directive.c_str(), value);
   else
-    wsprintfA(out, spec.c_str(), static_cast<unsigned>(value));
+    wsprintfA(out, directive.c_str(), static_cast<unsigned>(value));
   return out;
 }
 

@@ -33,7 +33,7 @@ class BoundedOutput {
   size_t count_ = 0;
 };
 
-struct Spec {
+struct Field {
   bool left = false;
   bool hex_prefix = false;
   bool zero_pad = false;
@@ -44,17 +44,17 @@ struct Spec {
 
 // Writes `body` padded to the field width: blanks or zeros on the left, or blanks on the
 // right for a left-justified field. `sign` (a minus or a 0x prefix) stays in front of zeros.
-void put_field(BoundedOutput& out, const Spec& spec, const std::string& sign,
+void put_field(BoundedOutput& out, const Field& field, const std::string& sign,
                const std::string& body) {
   const int length = static_cast<int>(sign.size() + body.size());
-  const int padding = spec.width > length ? spec.width - length : 0;
-  if (spec.left) {
+  const int padding = field.width > length ? field.width - length : 0;
+  if (field.left) {
     out.put(sign.data(), sign.size());
     out.put(body.data(), body.size());
     out.repeat(' ', padding);
     return;
   }
-  if (spec.zero_pad) {
+  if (field.zero_pad) {
     out.put(sign.data(), sign.size());
     out.repeat('0', padding);
   } else {
@@ -76,18 +76,18 @@ std::string digits_of(uint64_t value, unsigned base, bool upper, int least_digit
 }
 
 // A number's least count of digits: the precision, or 1 when none (or 0) was given.
-int least_digits(const Spec& spec) { return spec.precision > 0 ? spec.precision : 1; }
+int least_digits(const Field& field) { return field.precision > 0 ? field.precision : 1; }
 
-void put_signed(BoundedOutput& out, const Spec& spec, int64_t value) {
+void put_signed(BoundedOutput& out, const Field& field, int64_t value) {
   const uint64_t magnitude =
       value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  put_field(out, spec, value < 0 ? "-" : "", digits_of(magnitude, 10, false, least_digits(spec)));
+  put_field(out, field, value < 0 ? "-" : "", digits_of(magnitude, 10, false, least_digits(field)));
 }
 
-void put_unsigned(BoundedOutput& out, const Spec& spec, uint64_t value, unsigned base, bool upper,
+void put_unsigned(BoundedOutput& out, const Field& field, uint64_t value, unsigned base, bool upper,
                   int digits) {
-  const std::string prefix = base == 16 && spec.hex_prefix ? (upper ? "0X" : "0x") : "";
-  put_field(out, spec, prefix, digits_of(value, base, upper, digits));
+  const std::string prefix = base == 16 && field.hex_prefix ? (upper ? "0X" : "0x") : "";
+  put_field(out, field, prefix, digits_of(value, base, upper, digits));
 }
 
 // UTF-16 text (up to `limit` code units, or its NUL) in the ANSI code page.
@@ -119,7 +119,7 @@ std::string wide_to_ansi(const WCHAR* text, size_t limit) {
   return utf8_to_ansi(utf8.data(), utf8.size(), GetACP());
 }
 
-void put_text(BoundedOutput& out, const Spec& spec, const char* text, bool wide) {
+void put_text(BoundedOutput& out, const Field& field, const char* text, bool wide) {
   std::string body;
   if (!text) {
     body = "(null)";
@@ -128,12 +128,12 @@ void put_text(BoundedOutput& out, const Spec& spec, const char* text, bool wide)
   } else {
     body = text;
   }
-  if (spec.precision >= 0 && body.size() > static_cast<size_t>(spec.precision))
-    body.resize(static_cast<size_t>(spec.precision));
-  put_field(out, spec, "", body);
+  if (field.precision >= 0 && body.size() > static_cast<size_t>(field.precision))
+    body.resize(static_cast<size_t>(field.precision));
+  put_field(out, field, "", body);
 }
 
-void put_character(BoundedOutput& out, const Spec& spec, unsigned value, bool wide) {
+void put_character(BoundedOutput& out, const Field& field, unsigned value, bool wide) {
   if (value == 0) return;  // Win32 leaves out a character argument of 0
   std::string body;
   if (wide) {
@@ -142,72 +142,72 @@ void put_character(BoundedOutput& out, const Spec& spec, unsigned value, bool wi
   } else {
     body.assign(1, static_cast<char>(value));
   }
-  put_field(out, spec, "", body);
+  put_field(out, field, "", body);
 }
 
 // Reads the flags, width, precision and size prefix after a '%'; `p` ends on the type.
-Spec read_spec(const char*& p) {
-  Spec spec;
+Field read_field(const char*& p) {
+  Field field;
   for (;; ++p) {
     if (*p == '-')
-      spec.left = true;
+      field.left = true;
     else if (*p == '#')
-      spec.hex_prefix = true;
+      field.hex_prefix = true;
     else if (*p == '0')
-      spec.zero_pad = true;
+      field.zero_pad = true;
     else
       break;
   }
   for (; *p >= '0' && *p <= '9'; ++p)
-    spec.width = spec.width < 100000 ? spec.width * 10 + (*p - '0') : spec.width;
+    field.width = field.width < 100000 ? field.width * 10 + (*p - '0') : field.width;
   if (*p == '.') {
-    spec.precision = 0;
+    field.precision = 0;
     for (++p; *p >= '0' && *p <= '9'; ++p)
-      spec.precision = spec.precision < 100000 ? spec.precision * 10 + (*p - '0') : spec.precision;
+      field.precision = field.precision < 100000 ? field.precision * 10 + (*p - '0') : field.precision;
   }
-  if (*p == 'h' || *p == 'l' || *p == 'w' || *p == 'I') spec.size = *p == 'w' ? 'l' : *p++;
-  return spec;
+  if (*p == 'h' || *p == 'l' || *p == 'w' || *p == 'I') field.size = *p == 'w' ? 'l' : *p++;
+  return field;
 }
 
 // Formats one argument of type `type`; false for a type Win32 does not know.
-bool put_argument(BoundedOutput& out, const Spec& spec, char type, va_list& arguments) {
-  const bool wide_text = spec.size == 'l' || (spec.size == 0 && (type == 'C' || type == 'S'));
+bool put_argument(BoundedOutput& out, const Field& field, char type, va_list& arguments) {
+  const bool wide_text = field.size == 'l' || (field.size == 0 && (type == 'C' || type == 'S'));
   switch (type) {
     case 'd':
     case 'i':
-      if (spec.size == 'I')
-        put_signed(out, spec, va_arg(arguments, INT_PTR));
-      else if (spec.size == 'h')
-        put_signed(out, spec, static_cast<SHORT>(va_arg(arguments, int)));
+      if (field.size == 'I')
+        put_signed(out, field, va_arg(arguments, INT_PTR));
+      else if (field.size == 'h')
+        put_signed(out, field, static_cast<SHORT>(va_arg(arguments, int)));
       else
-        put_signed(out, spec, va_arg(arguments, int));
+        put_signed(out, field, va_arg(arguments, int));
       return true;
     case 'u':
     case 'x':
     case 'X': {
       const unsigned base = type == 'u' ? 10 : 16;
       uint64_t value;
-      if (spec.size == 'I')
+      if (field.size == 'I')
         value = va_arg(arguments, UINT_PTR);
-      else if (spec.size == 'h')
+      else if (field.size == 'h')
         value = static_cast<USHORT>(va_arg(arguments, unsigned));
       else
         value = va_arg(arguments, unsigned);
-      put_unsigned(out, spec, value, base, type == 'X', least_digits(spec));
+      put_unsigned(out, field, value, base, type == 'X', least_digits(field));
       return true;
     }
     case 'p': {
       const auto value = reinterpret_cast<uintptr_t>(va_arg(arguments, void*));
-      put_unsigned(out, spec, value, 16, true, static_cast<int>(2 * sizeof(void*)));
+      put_unsigned(out, field, value, 16, true, static_cast<int>(2 * sizeof(void*)));
       return true;
     }
     case 'c':
     case 'C':
-      put_character(out, spec, va_arg(arguments, unsigned), wide_text);
+      put_character(out, field, va_arg(arguments, unsigned), wide_text);
       return true;
     case 's':
     case 'S':
-      put_text(out, spec, va_arg(arguments, const char*), wide_text);
+      put_text(out, field, va_arg(arguments, const char*), wide_text);
       return true;
     default:
       return false;
@@ -233,10 +233,10 @@ ZP_API int WINAPI wvsprintfA(LPSTR output, LPCSTR format, va_list arguments) {
       continue;
     }
     ++p;
-    const zp::Spec spec = zp::read_spec(p);
+    const zp::Field field = zp::read_field(p);
     if (!*p) break;
     const char type = *p++;
-    if (!zp::put_argument(out, spec, type, rest)) out.put(type);
+    if (!zp::put_argument(out, field, type, rest)) out.put(type);
   }
   va_end(rest);
   return out.finish();

@@ -8,13 +8,13 @@
 namespace view {
 namespace {
 
-struct PanelSpec {
+struct PanelEntry {
   PanelKind kind;
   Backdrop backdrop;
   const char* label;  // "%s" takes the colour or the angle
 };
 
-constexpr PanelSpec kPanels[] = {
+constexpr PanelEntry kPanels[] = {
     {PanelKind::kKeyedOverChecks, Backdrop::kChecks, "keyed"},
     {PanelKind::kKeyedOverColour, Backdrop::kColour, "keyed over %s"},
     {PanelKind::kMirrored, Backdrop::kChecks, "mirrored"},
@@ -29,14 +29,14 @@ constexpr PanelSpec kPanels[] = {
     {PanelKind::kCoverage, Backdrop::kBlack, "coverage"},
 };
 
-std::string label_of(const PanelSpec& spec, const SheetStyle& style) {
-  if (spec.kind == PanelKind::kKeyedOverColour) {
-    return formatted(spec.label, html_colour(style.colour).c_str());
+std::string label_of(const PanelEntry& entry, const SheetStyle& style) {
+  if (entry.kind == PanelKind::kKeyedOverColour) {
+    return formatted(entry.label, html_colour(style.colour).c_str());
   }
-  if (spec.kind == PanelKind::kTurned) {
-    return formatted(spec.label, formatted("%u\xB0", style.turn_degrees).c_str());
+  if (entry.kind == PanelKind::kTurned) {
+    return formatted(entry.label, formatted("%u\xB0", style.turn_degrees).c_str());
   }
-  return formatted(spec.label, "");
+  return formatted(entry.label, "");
 }
 
 }  // namespace
@@ -72,12 +72,12 @@ SheetLayout lay_out_sheet(int width, int height, const SheetStyle& style) {
   layout.width = Look::kGap + columns * cell_width;
   layout.height = Look::kGap + rows * cell_height;
   for (int i = 0; i < count; ++i) {
-    const PanelSpec& spec = kPanels[i];
+    const PanelEntry& entry = kPanels[i];
     const int left = Look::kGap + (i % columns) * cell_width;
     const int top = Look::kGap + (i / columns) * cell_height;
-    Panel panel{spec.kind, spec.backdrop, label_of(spec, style),
+    Panel panel{entry.kind, entry.backdrop, label_of(entry, style),
                 RECT{left, top, left + area_width, top + area_height}, POINT{}};
-    if (spec.kind == PanelKind::kTurned) {
+    if (entry.kind == PanelKind::kTurned) {
       panel.at = {left + (area_width - (box.right - box.left)) / 2 - box.left,
                   top + (area_height - (box.bottom - box.top)) / 2 - box.top};
     } else {
