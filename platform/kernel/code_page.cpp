@@ -26,6 +26,26 @@ constexpr CodePageName kNames[] = {
     {65001, "UTF-8"},
 };
 
+void append_utf8(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+WORD read_word(const unsigned char* at) { return static_cast<WORD>(at[0] | at[1] << 8); }
+
 // The length of the UTF-8 sequence that `lead` starts (1 for a stray byte).
 size_t utf8_sequence_length(unsigned char lead) {
   if (lead >= 0xF0 && lead < 0xF8) return 4;
@@ -117,6 +137,23 @@ std::string utf8_to_ansi(const char* text, size_t length, UINT code_page) {
     at += sequence;
   }
   if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
+  return out;
+}
+
+std::string utf16le_to_utf8(const unsigned char* text, size_t units) {
+  std::string out;
+  for (size_t i = 0; i < units; ++i) {
+    char32_t code = read_word(text + 2 * i);
+    if (code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
+      const char32_t low = read_word(text + 2 * (i + 1));
+      if (low >= 0xDC00 && low < 0xE000) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;
+    append_utf8(code, out);
+  }
   return out;
 }
 

@@ -1,4 +1,4 @@
-// ANSI text of a Windows code page to UTF-8 and back, through iconv.
+// ANSI text of a Windows code page to UTF-8 and back, through iconv; UTF-16 to UTF-8.
 #pragma once
 
 #include <string>
@@ -19,5 +19,9 @@ std::string ansi_to_utf8(const char* text, size_t length, UINT code_page);
 // byte for, invalid sequences, and an unknown code page's non-ASCII characters become '?',
 // as Win32's default character.
 std::string utf8_to_ansi(const char* text, size_t length, UINT code_page);
+
+// Decodes `units` little-endian UTF-16 code units at `text` to UTF-8; an unpaired surrogate
+// becomes U+FFFD.
+std::string utf16le_to_utf8(const unsigned char* text, size_t units);
 
 }  // namespace zp

@@ -16,42 +16,6 @@ constexpr UINT kStringsPerBlock = 16;
 
 WORD read_word(const BYTE* at) { return static_cast<WORD>(at[0] | at[1] << 8); }
 
-void append_utf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// `units` UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string utf16_to_utf8(const BYTE* text, size_t units) {
-  std::string out;
-  for (size_t i = 0; i < units; ++i) {
-    char32_t code = read_word(text + 2 * i);
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
-      const char32_t low = read_word(text + 2 * (i + 1));
-      if (low >= 0xDC00 && low < 0xE000) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;
-    append_utf8(code, out);
-  }
-  return out;
-}
-
 // The entry's UTF-16 units within the block, or false when the block does not hold it
 // whole (a block cut short holds no further strings).
 bool find_entry(const BYTE* block, DWORD size, UINT index, const BYTE** text, size_t* units) {
@@ -111,7 +75,7 @@ ZP_API int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int buf
     return 0;
   }
   const UINT code_page = GetACP();
-  const std::string utf8 = zp::utf16_to_utf8(text, units);
+  const std::string utf8 = zp::utf16le_to_utf8(text, units);
   const std::string ansi = zp::utf8_to_ansi(utf8.data(), utf8.size(), code_page);
   const size_t copied = zp::whole_characters(ansi, static_cast<size_t>(buffer_size) - 1, code_page);
   std::memcpy(buffer, ansi.data(), copied);

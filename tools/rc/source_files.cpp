@@ -6,46 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/code_page.h"
+
 namespace rc {
 namespace {
 
 // A resource's size is a 32-bit count.
 constexpr unsigned long long kLargestFile = 0xFFFFFFFFull;
-
-void append_utf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-std::string utf16le_to_utf8(const std::vector<unsigned char>& bytes, size_t start) {
-  std::string out;
-  for (size_t i = start; i + 1 < bytes.size(); i += 2) {
-    char32_t code = static_cast<char32_t>(bytes[i] | bytes[i + 1] << 8);
-    if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
-      const char32_t low = static_cast<char32_t>(bytes[i + 2] | bytes[i + 3] << 8);
-      if (low >= 0xDC00 && low < 0xE000) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;
-    append_utf8(code, out);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -79,7 +46,7 @@ std::string read_source_text(const std::string& path, const Origin& where, bool&
   is_utf8 = false;
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
     is_utf8 = true;
-    return utf16le_to_utf8(bytes, 2);
+    return zp::utf16le_to_utf8(bytes.data() + 2, (bytes.size() - 2) / 2);
   }
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
     is_utf8 = true;
