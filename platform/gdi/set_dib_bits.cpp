@@ -12,6 +12,7 @@
 #include "gdi/dib_rows.h"
 #include "gdi/fast_rows.h"
 #include "gdi/row_codec.h"
+#include "gdi/surface_dc.h"
 
 namespace zp::gdi {
 
@@ -108,6 +109,27 @@ int set_dib_bits_checked(HDC hdc, int dest_x, int dest_y, DWORD width, DWORD hei
   if (lines <= 0) return 0;
   if (!place.empty()) draw_rows(dib, ScanBand{data, int64_t{start_scan}, lines}, place, *dc);
   return static_cast<int>(lines);
+}
+
+int draw_dib_as_xrgb(uint32_t* pixels, LONG width, LONG height, const void* bits,
+                     size_t bits_size, const BITMAPINFO* info, size_t info_size) {
+  PixelMemory memory;
+  memory.bits = reinterpret_cast<BYTE*>(pixels);
+  memory.pitch = width * 4;
+  memory.width = width;
+  memory.height = height;
+  memory.bits_per_pixel = 32;
+  memory.red_mask = 0xFF0000;
+  memory.green_mask = 0x00FF00;
+  memory.blue_mask = 0x0000FF;
+  HDC dc = create_surface_dc(memory);
+  if (!dc) return -1;
+  const int lines = set_dib_bits_checked(dc, 0, 0, static_cast<DWORD>(width),
+                                         static_cast<DWORD>(height), 0, 0, 0,
+                                         static_cast<UINT>(height), bits, bits_size, info,
+                                         info_size, DIB_RGB_COLORS);
+  release_surface_dc(dc);
+  return lines;
 }
 
 }  // namespace zp

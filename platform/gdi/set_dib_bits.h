@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "zoruvu_platform/gdi.h"
 
@@ -13,5 +14,11 @@ namespace zp {
 int set_dib_bits_checked(HDC dc, int dest_x, int dest_y, DWORD width, DWORD height, int src_x,
                          int src_y, UINT start_scan, UINT scan_lines, const void* bits,
                          size_t bits_size, const BITMAPINFO* info, size_t info_size, UINT usage);
+
+// Draws a whole DIB (DIB_RGB_COLORS, sizes as above) into `pixels`, width x height words of
+// 0x00RRGGBB with the top row first, as SetDIBitsToDevice draws it on a 32-bit DC: what a
+// decoder of bitmap data into an image needs. The lines drawn, or -1 when no DC can be made.
+int draw_dib_as_xrgb(uint32_t* pixels, LONG width, LONG height, const void* bits,
+                     size_t bits_size, const BITMAPINFO* info, size_t info_size);
 
 }  // namespace zp

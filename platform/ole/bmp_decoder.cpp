@@ -4,7 +4,6 @@
 
 #include "gdi/dib_info.h"
 #include "gdi/set_dib_bits.h"
-#include "gdi/surface_dc.h"
 #include "ole/decoders.h"
 
 namespace zp::ole {
@@ -38,23 +37,10 @@ HRESULT decode_bmp(const BYTE* data, size_t size, Image& image) {
   if (const HRESULT made = allocate_image(image, dib.width, dib.height, dib.rle()); made != S_OK)
     return made;
 
-  PixelMemory memory;
-  memory.bits = reinterpret_cast<BYTE*>(image.pixels.get());
-  memory.pitch = image.width * 4;
-  memory.width = image.width;
-  memory.height = image.height;
-  memory.bits_per_pixel = 32;
-  memory.red_mask = 0xFF0000;
-  memory.green_mask = 0x00FF00;
-  memory.blue_mask = 0x0000FF;
-  HDC dc = create_surface_dc(memory);
-  if (!dc) return E_OUTOFMEMORY;
-  const DWORD w = static_cast<DWORD>(image.width);
-  const DWORD h = static_cast<DWORD>(image.height);
-  const int lines = set_dib_bits_checked(dc, 0, 0, w, h, 0, 0, 0, h, data + bits_offset,
-                                         bits_size, reinterpret_cast<const BITMAPINFO*>(info),
-                                         info_size, DIB_RGB_COLORS);
-  release_surface_dc(dc);
+  const int lines = draw_dib_as_xrgb(image.pixels.get(), image.width, image.height,
+                                     data + bits_offset, bits_size,
+                                     reinterpret_cast<const BITMAPINFO*>(info), info_size);
+  if (lines < 0) return E_OUTOFMEMORY;
   // The fourth byte of each pixel is GDI's, not an alpha: a bitmap file is opaque.
   image.transparent = false;
   return lines > 0 ? S_OK : CTL_E_INVALIDPICTURE;

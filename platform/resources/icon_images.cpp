@@ -9,7 +9,6 @@
 
 #include "gdi/dib_info.h"
 #include "gdi/set_dib_bits.h"
-#include "gdi/surface_dc.h"
 #include "ole/decoders.h"
 
 namespace zp {
@@ -84,23 +83,10 @@ bool decode_dib_image(const BYTE* data, size_t size, IconPicture& out) {
   out.width = dib.width;
   out.height = dib.height;
   if (!try_size(out.pixels, static_cast<size_t>(dib.width) * dib.height)) return false;
-  PixelMemory memory;
-  memory.bits = reinterpret_cast<BYTE*>(out.pixels.data());
-  memory.pitch = dib.width * 4;
-  memory.width = dib.width;
-  memory.height = dib.height;
-  memory.bits_per_pixel = 32;
-  memory.red_mask = 0xFF0000;
-  memory.green_mask = 0x00FF00;
-  memory.blue_mask = 0x0000FF;
-  HDC dc = create_surface_dc(memory);
-  if (!dc) return false;
   const BYTE* colours = data + dib.info_size;
-  const int lines = set_dib_bits_checked(
-      dc, 0, 0, static_cast<DWORD>(dib.width), static_cast<DWORD>(dib.height), 0, 0, 0,
-      static_cast<UINT>(dib.height), colours, colour_bytes,
-      reinterpret_cast<const BITMAPINFO*>(info.data()), size, DIB_RGB_COLORS);
-  release_surface_dc(dc);
+  const int lines = draw_dib_as_xrgb(out.pixels.data(), dib.width, dib.height, colours,
+                                     colour_bytes,
+                                     reinterpret_cast<const BITMAPINFO*>(info.data()), size);
   if (lines <= 0) return false;
   // 32-bit colours may carry alpha; otherwise (or when every alpha is 0) the mask decides.
   bool has_alpha = false;

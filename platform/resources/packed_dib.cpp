@@ -135,23 +135,9 @@ HBITMAP dib_section_of(const PackedDib& source, LONG width, LONG height) {
 bool decode_to_rgb(const PackedDib& source, std::vector<uint32_t>& pixels) {
   const LONG w = source.dib.width, h = source.dib.height;
   if (!try_size(pixels, static_cast<size_t>(w) * static_cast<size_t>(h))) return false;
-  PixelMemory memory;
-  memory.bits = reinterpret_cast<BYTE*>(pixels.data());
-  memory.pitch = w * 4;
-  memory.width = w;
-  memory.height = h;
-  memory.bits_per_pixel = 32;
-  memory.red_mask = 0xFF0000;
-  memory.green_mask = 0x00FF00;
-  memory.blue_mask = 0x0000FF;
-  HDC dc = create_surface_dc(memory);
-  if (!dc) return false;
-  const int lines = set_dib_bits_checked(
-      dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
-      source.bits, source.bits_size, reinterpret_cast<const BITMAPINFO*>(source.info),
-      source.info_size, DIB_RGB_COLORS);
-  release_surface_dc(dc);
-  return lines > 0;
+  return draw_dib_as_xrgb(pixels.data(), w, h, source.bits, source.bits_size,
+                          reinterpret_cast<const BITMAPINFO*>(source.info),
+                          source.info_size) > 0;
 }
 
 // A 32-bit top-down DIB of the pixels, for drawing them into a bitmap of another format.
