@@ -10,6 +10,7 @@
 #include "gdi/dib_info.h"
 #include "gdi/set_dib_bits.h"
 #include "ole/decoders.h"
+#include "resources/pixel_buffer.h"
 
 namespace zp {
 namespace {
@@ -42,15 +43,6 @@ struct IconTable {
 IconTable& icons() {
   static IconTable* table = new IconTable;
   return *table;
-}
-
-bool try_size(std::vector<uint32_t>& pixels, size_t count) {
-  try {
-    pixels.assign(count, 0);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
 }
 
 bool decode_png_image(const BYTE* data, size_t size, IconPicture& out) {

@@ -11,6 +11,7 @@
 #include "gdi/set_dib_bits.h"
 #include "gdi/surface_dc.h"
 #include "kernel/machine.h"
+#include "resources/pixel_buffer.h"
 
 namespace zp {
 namespace {
@@ -19,16 +20,6 @@ constexpr size_t kFileHeaderBytes = 14;
 // The largest bitmap GDI makes, each way; images beyond it are refused before any pixel
 // memory is taken.
 constexpr LONG kLargestBitmap = 1 << 15;
-
-// Sizes `pixels` for `count` pixels; false when the memory cannot be had.
-bool try_size(std::vector<uint32_t>& pixels, size_t count) {
-  try {
-    pixels.assign(count, 0);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
 
 // Whether the uncompressed rows are all there (the last one needs no padding).
 bool holds_every_row(const gdi::DibInfo& dib, size_t bits_size) {
