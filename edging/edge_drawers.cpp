@@ -118,6 +118,18 @@ bool landing_range(int64_t origin, bool mirrored, int64_t size, int64_t low, int
   return true;
 }
 
+// The records that land, in a frame's x_low ... x_high and y_low ... y_high: those on the
+// destination and, for a limited walk, inside its limit; false when none does.
+template <bool Mirrored, bool Limited, class Frame>
+bool landing_box(const LockedSurface& dst, const EdgePlacement<Mirrored, Limited>& place, Frame& f) {
+  const int64_t left = Limited ? int64_t{place.limit.left} : INT64_MIN;
+  const int64_t right = Limited ? int64_t{place.limit.right} - 1 : INT64_MAX;
+  const int64_t top = Limited ? int64_t{place.limit.top} : INT64_MIN;
+  const int64_t bottom = Limited ? int64_t{place.limit.bottom} - 1 : INT64_MAX;
+  return landing_range(place.x_origin, Mirrored, dst.width(), left, right, f.x_low, f.x_high) &&
+         landing_range(place.y_origin, false, dst.height(), top, bottom, f.y_low, f.y_high);
+}
+
 // The group kernel's frame for this walk; false when no record can land or the offsets
 // would not fit in 32 bits.
 template <bool Mirrored, bool Limited>
@@ -126,18 +138,13 @@ bool group_frame(const LockedSurface& dst, const EdgeMasks& masks,
   if (dst.pitch() <= 0 ||
       static_cast<int64_t>(dst.height()) * dst.pitch() > int64_t{INT32_MAX})
     return false;
-  const int64_t left = Limited ? int64_t{place.limit.left} : INT64_MIN;
-  const int64_t right = Limited ? int64_t{place.limit.right} - 1 : INT64_MAX;
-  const int64_t top = Limited ? int64_t{place.limit.top} : INT64_MIN;
-  const int64_t bottom = Limited ? int64_t{place.limit.bottom} - 1 : INT64_MAX;
   f.bits = dst.bits();
   f.pitch = dst.pitch();
   f.x_origin = static_cast<int32_t>(static_cast<uint32_t>(place.x_origin));
   f.y_origin = static_cast<int32_t>(static_cast<uint32_t>(place.y_origin));
   f.mirrored = Mirrored;
   f.masks = masks;
-  return landing_range(place.x_origin, Mirrored, dst.width(), left, right, f.x_low, f.x_high) &&
-         landing_range(place.y_origin, false, dst.height(), top, bottom, f.y_low, f.y_high);
+  return landing_box(dst, place, f);
 }
 
 template <class Point>
@@ -192,18 +199,13 @@ void draw_edge_points(const LockedSurface& dst, const Point* points, uint32_t co
 template <bool Mirrored, bool Limited>
 bool span_frame(const LockedSurface& dst, const EdgeMasks& masks,
                 const EdgePlacement<Mirrored, Limited>& place, EdgeSpanFrame& f) {
-  const int64_t left = Limited ? int64_t{place.limit.left} : INT64_MIN;
-  const int64_t right = Limited ? int64_t{place.limit.right} - 1 : INT64_MAX;
-  const int64_t top = Limited ? int64_t{place.limit.top} : INT64_MIN;
-  const int64_t bottom = Limited ? int64_t{place.limit.bottom} - 1 : INT64_MAX;
   f.bits = dst.bits();
   f.pitch = dst.pitch();
   f.x_origin = place.x_origin;
   f.y_origin = place.y_origin;
   f.mirrored = Mirrored;
   f.masks = masks;
-  return landing_range(place.x_origin, Mirrored, dst.width(), left, right, f.x_low, f.x_high) &&
-         landing_range(place.y_origin, false, dst.height(), top, bottom, f.y_low, f.y_high);
+  return landing_box(dst, place, f);
 }
 
 // Draws the picture's table through its span form where it has one that this destination
