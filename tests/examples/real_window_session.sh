@@ -10,16 +10,9 @@
 set -euo pipefail
 program=$1 title=$2 width=$3 height=$4
 shift 4
-output=$(mktemp)
-trap 'rm -f "$output"' EXIT
-ZORUVU_WINDOW=sdl ZORUVU_WINDOW_SCALE=2 "$program" "$@" >"$output" 2>&1 &
-pid=$!
-fail() {
-  echo "real_window_session: $*" >&2
-  cat "$output" >&2
-  kill -KILL "$pid" 2>/dev/null || true
-  exit 1
-}
+session=real_window_session
+source "$(dirname "$0")/session_steps.sh"
+start_in_real_window "$program" "$@"
 for _ in $(seq 1 200); do
   grep -q '^ready$' "$output" && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended before it was ready"
@@ -31,9 +24,4 @@ shown_width=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
 shown_height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
 [ "$shown_width" = "$width" ] && [ "$shown_height" = "$height" ] ||
   fail "the window is ${shown_width}x${shown_height} on the screen, not ${width}x${height}"
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
-grep -q '^asked to close$' "$output" || fail "the program was not asked to close its window"
-cat "$output"
+end_with_sigterm

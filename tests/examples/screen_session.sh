@@ -14,16 +14,9 @@
 set -euo pipefail
 screen_check=$1 shot=$2 title=$3 width=$4 height=$5 pixels=$6 white_in=$7
 shift 7
-output=$(mktemp)
-trap 'rm -f "$output"' EXIT
-ZORUVU_WINDOW=sdl ZORUVU_WINDOW_SCALE=2 "$@" >"$output" 2>&1 &
-pid=$!
-fail() {
-  echo "screen_session: $*" >&2
-  cat "$output" >&2
-  kill -KILL "$pid" 2>/dev/null || true
-  exit 1
-}
+session=screen_session
+source "$(dirname "$0")/session_steps.sh"
+start_in_real_window "$@"
 verdict=
 shown=false
 for _ in $(seq 1 150); do
@@ -35,9 +28,4 @@ for _ in $(seq 1 150); do
   sleep 0.1
 done
 $shown || fail "the screen does not show the program's picture: $verdict"
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
-grep -q '^asked to close$' "$output" || fail "the program was not asked to close its window"
-cat "$output"
+end_with_sigterm
