@@ -88,11 +88,9 @@ TEST_F(WindowDcTest, WithoutAPrimaryTheDesktopScreen) {
 // buffer is behind; FlipToGDISurface brings it to the front.
 TEST_F(WindowDcTest, AFlippingChainIsDrawnOnItsGdiBuffer) {
   exclusive_mode(320, 240, 32);
-  DDSURFACEDESC desc = surface_desc(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
-                                    DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
-  desc.dwBackBufferCount = 1;
-  IDirectDrawSurface* front = nullptr;
-  ASSERT_EQ(create(desc, &front), DD_OK);
+  IDirectDrawSurface* back = nullptr;
+  IDirectDrawSurface* front = flip_chain(1, &back);
+  ASSERT_NE(back, nullptr);
   ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   // In exclusive mode the window covers the screen: client and screen coordinates agree.
   HDC dc = GetDC(window_);
