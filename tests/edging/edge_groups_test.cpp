@@ -17,7 +17,6 @@
 namespace zoruvu_test {
 namespace {
 
-enum class Drawer { kPlain, kRc, kReflex, kReflexRc };
 
 // How often (per thousand records) a table breaks the order or the placement.
 struct Shape {
@@ -59,15 +58,6 @@ std::vector<EdgeRecord> shaped_edges(std::mt19937& rng, const Shape& shape, int 
   return edges;
 }
 
-void draw(tag_vek_Picture* p, Drawer drawer) {
-  switch (drawer) {
-    case Drawer::kPlain: p->DrawEdging(); break;
-    case Drawer::kRc: p->DrawEdging_rc(); break;
-    case Drawer::kReflex: p->DrawEdging_Reflex(); break;
-    case Drawer::kReflexRc: p->DrawEdging_Reflex_rc(); break;
-  }
-}
-
 class EdgeGroups : public SurfaceTest {
  protected:
   void TearDown() override {
@@ -103,7 +93,7 @@ TEST_F(EdgeGroups, GroupsGiveThePixelsOfTheRowWalk) {
     for (const Shape& shape : kShapes) {
       for (int round = 0; round < 12; ++round) {
         give_edges(p, shaped_edges(rng, shape, kPictureWidth, kPictureHeight, value_mask), narrow);
-        for (const Drawer drawer : {Drawer::kPlain, Drawer::kRc, Drawer::kReflex, Drawer::kReflexRc}) {
+        for (const Drawer drawer : kDrawers) {
           // Mostly inside, now and then hanging over a side.
           DX = static_cast<int>(rng() % 4 == 0 ? rng() % 30 : rng() % 9) - 4;
           DY = static_cast<int>(rng() % 4 == 0 ? rng() % 24 : rng() % 7) - 3;

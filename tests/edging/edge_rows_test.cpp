@@ -15,7 +15,6 @@
 namespace zoruvu_test {
 namespace {
 
-enum class Drawer { kPlain, kRc, kReflex, kReflexRc };
 
 struct Walk {
   Drawer drawer;
@@ -27,8 +26,8 @@ struct Walk {
 // The record-by-record walk: stop ends it, skip goes on with the next record.
 void reference_walk(std::vector<uint32_t>& pixels, int width, int height,
                     const std::vector<EdgeRecord>& edges, const Walk& w, const zoruvu::EdgeMasks& m) {
-  const bool limited = w.drawer == Drawer::kRc || w.drawer == Drawer::kReflexRc;
-  const bool mirrored = w.drawer == Drawer::kReflex || w.drawer == Drawer::kReflexRc;
+  const bool limited = zoruvu_test::limited(w.drawer);
+  const bool mirrored = zoruvu_test::mirrored(w.drawer);
   for (const EdgeRecord& e : edges) {
     int64_t y = e.y + int64_t{w.dy};
     if (limited) {
@@ -83,7 +82,7 @@ TEST_F(EdgeRows, RowWalkGivesThePixelsOfTheRecordWalk) {
     for (int round = 0; round < 60; ++round) {
       const std::vector<EdgeRecord> edges = random_edges(rng, kPictureWidth, kPictureHeight, value_mask);
       give_edges(p, edges, narrow);
-      for (const Drawer drawer : {Drawer::kPlain, Drawer::kRc, Drawer::kReflex, Drawer::kReflexRc}) {
+      for (const Drawer drawer : kDrawers) {
         std::vector<uint32_t> expected(kWidth * kHeight);
         for (uint32_t& v : expected) v = rng() & value_mask;
         IDirectDrawSurface* d = make_surface(kWidth, kHeight, f, [&](int x, int y) {
@@ -99,17 +98,11 @@ TEST_F(EdgeRows, RowWalkGivesThePixelsOfTheRecordWalk) {
         DX = w.dx;
         DY = w.dy;
         Param3 = reinterpret_cast<INT_PTR>(&w.rect);
-        const bool limited = drawer == Drawer::kRc || drawer == Drawer::kReflexRc;
         const zoruvu::EdgeMasks masks =
-            narrow && !limited ? zoruvu::fixed_16bit_masks(f.green)
+            narrow && !limited(drawer) ? zoruvu::fixed_16bit_masks(f.green)
                                : zoruvu::EdgeMasks{f.red, f.green, f.blue};
         reference_walk(expected, kWidth, kHeight, edges, w, masks);
-        switch (drawer) {
-          case Drawer::kPlain: p->DrawEdging(); break;
-          case Drawer::kRc: p->DrawEdging_rc(); break;
-          case Drawer::kReflex: p->DrawEdging_Reflex(); break;
-          case Drawer::kReflexRc: p->DrawEdging_Reflex_rc(); break;
-        }
+        draw(p, drawer);
         for (int y = 0; y < kHeight; ++y)
           for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(pixel(d, x, y), expected[static_cast<size_t>(y * kWidth + x)] &

@@ -22,17 +22,6 @@
 namespace zoruvu_test {
 namespace {
 
-enum class Drawer { kPlain, kRc, kReflex, kReflexRc };
-constexpr Drawer kDrawers[] = {Drawer::kPlain, Drawer::kRc, Drawer::kReflex, Drawer::kReflexRc};
-
-void draw(tag_vek_Picture* p, Drawer drawer) {
-  switch (drawer) {
-    case Drawer::kPlain: p->DrawEdging(); break;
-    case Drawer::kRc: p->DrawEdging_rc(); break;
-    case Drawer::kReflex: p->DrawEdging_Reflex(); break;
-    case Drawer::kReflexRc: p->DrawEdging_Reflex_rc(); break;
-  }
-}
 
 // How a table breaks the order (per thousand records), on top of rows of adjacent runs.
 struct Shape {

@@ -36,4 +36,20 @@ inline void give_edges(tag_vek_Picture* picture, const std::vector<EdgeRecord>& 
   picture->EdgeCount = static_cast<uint32_t>(edges.size());
 }
 
+// The four edge drawers, for tests that take each in turn.
+enum class Drawer { kPlain, kRc, kReflex, kReflexRc };
+constexpr Drawer kDrawers[] = {Drawer::kPlain, Drawer::kRc, Drawer::kReflex, Drawer::kReflexRc};
+
+inline bool limited(Drawer d) { return d == Drawer::kRc || d == Drawer::kReflexRc; }
+inline bool mirrored(Drawer d) { return d == Drawer::kReflex || d == Drawer::kReflexRc; }
+
+inline void draw(tag_vek_Picture* p, Drawer drawer) {
+  switch (drawer) {
+    case Drawer::kPlain: p->DrawEdging(); break;
+    case Drawer::kRc: p->DrawEdging_rc(); break;
+    case Drawer::kReflex: p->DrawEdging_Reflex(); break;
+    case Drawer::kReflexRc: p->DrawEdging_Reflex_rc(); break;
+  }
+}
+
 }  // namespace zoruvu_test
