@@ -13,10 +13,11 @@ function(zoruvu_fuzz_targets out)
 endfunction()
 
 # What a target's program needs besides its source: the library with its private headers,
-# the platform's private headers, and the library's float flags.
+# the platform's private headers, the test suites' support headers (support/...), and the
+# library's float flags.
 function(zoruvu_fuzz_target_setup program)
   target_include_directories(${program} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}
-    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform)
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tests)
   target_compile_options(${program} PRIVATE ${ZORUVU_EXACT_FLOAT_FLAGS})
   target_link_libraries(${program} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zoruvu_static>")
 endfunction()

@@ -339,7 +339,7 @@ void simple_step(World& w, FuzzInput& in) {
 
 // Pictures in the destination's format, keyed on their top-left pixel; one with an outline
 // region for the hit tests.
-void make_pictures(World& w, IDirectDraw* dd, const DisplayFormat& format) {
+void make_pictures(World& w, IDirectDraw* dd, const Format& format) {
   static constexpr LONG kSizes[kPictures][2] = {{8, 6}, {16, 12}, {5, 20}};
   for (int i = 0; i < kPictures; ++i) {
     auto* p = new tag_vek_Picture();
@@ -362,7 +362,7 @@ void make_pictures(World& w, IDirectDraw* dd, const DisplayFormat& format) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
-  const DisplayFormat& format = kDisplayFormats[in.pick(std::size(kDisplayFormats))];
+  const Format& format = kDisplayFormats[in.pick(std::size(kDisplayFormats))];
   IDirectDraw* dd = use_display(format);
   GuardedDestination dest(dd, kWidth, kHeight, format);
   if (!dest.ready()) return 0;

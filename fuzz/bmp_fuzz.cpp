@@ -30,7 +30,7 @@ namespace {
 using namespace fuzz_support;
 
 struct Case {
-  const DisplayFormat* format;
+  const Format* format;
   int key_x, key_y;
   int snapshot[4];
   int hbitmap_dw, hbitmap_dh;
@@ -58,7 +58,7 @@ void check_reload(IDirectDrawSurface* original, const RECT& rect, const Case& c,
   if (original->Lock(nullptr, &a, DDLOCK_WAIT, nullptr) == DD_OK) {
     if (reloaded->Surface->Lock(nullptr, &b, DDLOCK_WAIT, nullptr) == DD_OK) {
       const int bytes = static_cast<int>(c.format->bits / 8);
-      const uint32_t channels = c.format->red | c.format->green | c.format->blue;
+      const uint32_t channels = c.format->rgb_mask();
       bool same = true;
       for (LONG y = 0; y < size.height; ++y)
         for (LONG x = 0; x < size.width; ++x)

@@ -127,7 +127,7 @@ class Target {
     const uint32_t kind = control.pick(std::size(kDisplayFormats) + 7);
     const bool top_down = control.flag();
     if (kind < std::size(kDisplayFormats)) {
-      const DisplayFormat& format = kDisplayFormats[kind];
+      const Format& format = kDisplayFormats[kind];
       guarded_ = new GuardedDestination(use_display(format), w, h, format);
       return;
     }

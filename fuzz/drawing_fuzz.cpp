@@ -39,7 +39,7 @@ RECT read_rect(FuzzInput& in, LONG w, LONG h) {
 }
 
 struct Scene {
-  const DisplayFormat* format;
+  const Format* format;
   GuardedDestination* dest;
   std::vector<tag_vek_Picture*> pictures;  // in the destination's format, then one in another
 
@@ -170,7 +170,7 @@ void number_step(Scene& s, FuzzInput& in) {
 }
 
 // A picture as a loader makes it, keyed on its top-left pixel, maybe edged.
-tag_vek_Picture* make_picture(IDirectDraw* dd, LONG w, LONG h, const DisplayFormat& format, uint32_t seed,
+tag_vek_Picture* make_picture(IDirectDraw* dd, LONG w, LONG h, const Format& format, uint32_t seed,
                               int edges) {
   auto* p = new tag_vek_Picture();
   p->Surface = make_surface(dd, w, h, format);
@@ -188,10 +188,10 @@ tag_vek_Picture* make_picture(IDirectDraw* dd, LONG w, LONG h, const DisplayForm
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const uint8_t choice = in.byte();
-  const DisplayFormat& format = kDisplayFormats[choice % std::size(kDisplayFormats)];
+  const Format& format = kDisplayFormats[choice % std::size(kDisplayFormats)];
   // Always another format than the display's: one to four places on from it.
   constexpr size_t kFormats = std::size(kDisplayFormats);
-  const DisplayFormat& other = kDisplayFormats[(choice % kFormats + 1 + (choice / 8) % (kFormats - 1)) % kFormats];
+  const Format& other = kDisplayFormats[(choice % kFormats + 1 + (choice / 8) % (kFormats - 1)) % kFormats];
   IDirectDraw* dd = use_display(format);
   GuardedDestination dest(dd, kWidth, kHeight, format);
   if (!dest.ready()) return 0;

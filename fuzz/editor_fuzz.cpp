@@ -23,7 +23,7 @@ const std::string& mask_path() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const fuzz_support::DisplayFormat& format = data[0] & 1 ? fuzz_support::kFormat8888 : fuzz_support::kFormat565;
+  const fuzz_support::Format& format = data[0] & 1 ? fuzz_support::kXrgb8888 : fuzz_support::kRgb565;
   fuzz_support::use_display(format);
   const int operation = (data[0] >> 1) & 3;
   std::vector<uint8_t> bytes(data + 1, data + size);

@@ -15,26 +15,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/formats.h"
 #include "zoruvu/zoruvu.h"
 
 namespace fuzz_support {
 
-struct DisplayFormat {
-  const char* name;
-  DWORD bits;
-  DWORD red, green, blue;  // 0 at 8 bits per pixel: palettised
-};
+using zoruvu_test::Format;
+using zoruvu_test::kAllFormats;
+using zoruvu_test::kIndexed8;
+using zoruvu_test::kRgb555;
+using zoruvu_test::kRgb565;
+using zoruvu_test::kRgb888;
+using zoruvu_test::kXrgb8888;
 
-inline constexpr DisplayFormat kFormat8{"p8", 8, 0, 0, 0};
-inline constexpr DisplayFormat kFormat565{"r5g6b5", 16, 0xF800, 0x07E0, 0x001F};
-inline constexpr DisplayFormat kFormat555{"x1r5g5b5", 16, 0x7C00, 0x03E0, 0x001F};
-inline constexpr DisplayFormat kFormat888{"r8g8b8", 24, 0xFF0000, 0x00FF00, 0x0000FF};
-inline constexpr DisplayFormat kFormat8888{"x8r8g8b8", 32, 0xFF0000, 0x00FF00, 0x0000FF};
-
-// Every display format the platform emulates, and the ones the library's pixel loops draw.
-inline constexpr DisplayFormat kDisplayFormats[] = {kFormat8, kFormat565, kFormat555, kFormat888,
-                                                    kFormat8888};
-inline constexpr DisplayFormat kPixelFormats[] = {kFormat565, kFormat555, kFormat888, kFormat8888};
+// Every display format the platform emulates: the palettised one and those the library's
+// pixel loops draw (kAllFormats).
+inline constexpr Format kDisplayFormats[] = {kIndexed8, kRgb565, kRgb555, kRgb888, kXrgb8888};
 
 [[noreturn]] inline void fail(const char* what, const char* detail) {
   std::fprintf(stderr, "fuzz check failed: %s (%s)\n", what, detail);
@@ -46,11 +42,11 @@ inline constexpr DisplayFormat kPixelFormats[] = {kFormat565, kFormat555, kForma
 // are limited to 512 (the conformance files are far smaller) so that headers claiming
 // huge images are refused quickly instead of filling megabytes per input; the paths of a
 // refused size stay reachable.
-inline IDirectDraw* use_display(const DisplayFormat& format) {
+inline IDirectDraw* use_display(const Format& format) {
   ZpDisplayConfig config;
   zp_get_display_config(&config);
   config.desktop_depth = format.bits;
-  config.rgb555 = format.green == 0x03E0;
+  config.rgb555 = format.is_16bit_555();
   config.max_surface_width = config.max_surface_height = 512;
   zp_set_display_config(&config);
   static IDirectDraw* const dd = [] {
@@ -63,7 +59,7 @@ inline IDirectDraw* use_display(const DisplayFormat& format) {
   return dd;
 }
 
-inline bool has_format(IDirectDrawSurface* surface, const DisplayFormat& format) {
+inline bool has_format(IDirectDrawSurface* surface, const Format& format) {
   DDSURFACEDESC desc{};
   desc.dwSize = sizeof desc;
   if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
@@ -75,12 +71,12 @@ inline bool has_format(IDirectDrawSurface* surface, const DisplayFormat& format)
 
 // A case that names a format runs in it or not at all: a surface of another format means
 // the target's set-up is wrong, which is a failure of its own.
-inline void require_format(IDirectDrawSurface* surface, const DisplayFormat& format) {
+inline void require_format(IDirectDrawSurface* surface, const Format& format) {
   if (surface && !has_format(surface, format)) fail("surface is not in the case's format", format.name);
 }
 
 // A system-memory surface of w x h in `format` (explicitly), or null.
-inline IDirectDrawSurface* make_surface(IDirectDraw* dd, LONG w, LONG h, const DisplayFormat& format) {
+inline IDirectDrawSurface* make_surface(IDirectDraw* dd, LONG w, LONG h, const Format& format) {
   DDSURFACEDESC d{};
   d.dwSize = sizeof d;
   d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte chooses the display; the rest is the GIF data.
   if (size == 0) return 0;
-  const fuzz_support::DisplayFormat& format = data[0] & 1 ? fuzz_support::kFormat8888 : fuzz_support::kFormat565;
+  const fuzz_support::Format& format = data[0] & 1 ? fuzz_support::kXrgb8888 : fuzz_support::kRgb565;
   fuzz_support::use_display(format);
   std::vector<uint8_t> gif(data + 1, data + size);
   tag_vek_Picture* picture =

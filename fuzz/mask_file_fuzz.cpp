@@ -106,10 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> mask = in.rest();
 
   const uint8_t choice = control.byte();
-  const DisplayFormat& format = kPixelFormats[choice % 4];
+  const Format& format = kAllFormats[choice % 4];
   const bool normal = choice & 4;
   const uint8_t dest_choice = control.byte();
-  const DisplayFormat& dest_format = dest_choice == 0 ? format : kPixelFormats[dest_choice % 4];
+  const Format& dest_format = dest_choice == 0 ? format : kAllFormats[dest_choice % 4];
   const int mask_w = mask.size() >= 10 ? mask[6] | mask[7] << 8 : 24;
   const int mask_h = mask.size() >= 10 ? mask[8] | mask[9] << 8 : 20;
   const LONG w = std::clamp(mask_w + static_cast<int8_t>(control.byte()), 1, 64);

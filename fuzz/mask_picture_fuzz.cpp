@@ -9,13 +9,13 @@
 #include "fuzz_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using fuzz_support::kFormat565;
-  using fuzz_support::kFormat8888;
+  using fuzz_support::kRgb565;
+  using fuzz_support::kXrgb8888;
   if (size == 0) return 0;
   const int builder = (data[0] >> 2) & 3;
   std::vector<uint8_t> gif(data + 1, data + size);
-  const fuzz_support::DisplayFormat& mask_format = (data[0] >> 1) & 1 ? kFormat8888 : kFormat565;
-  const fuzz_support::DisplayFormat& picture_format = data[0] & 1 ? kFormat8888 : kFormat565;
+  const fuzz_support::Format& mask_format = (data[0] >> 1) & 1 ? kXrgb8888 : kRgb565;
+  const fuzz_support::Format& picture_format = data[0] & 1 ? kXrgb8888 : kRgb565;
   fuzz_support::use_display(mask_format);
   tag_vek_Picture* mask = GifDataToPicture(gif.empty() ? nullptr : gif.data(), static_cast<DWORD>(gif.size()), 0);
   if (!mask) return 0;

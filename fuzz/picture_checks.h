@@ -20,7 +20,7 @@ inline SurfaceSize size_of(IDirectDrawSurface* surface) {
 }
 
 // A loaded picture: its surface is in the case's format and Rect is {0, 0, width, height}.
-inline void check_loaded(const tag_vek_Picture& picture, const DisplayFormat& format, const char* loader) {
+inline void check_loaded(const tag_vek_Picture& picture, const Format& format, const char* loader) {
   if (!picture.Surface) return;
   require_format(picture.Surface, format);
   const SurfaceSize size = size_of(picture.Surface);
@@ -31,7 +31,7 @@ inline void check_loaded(const tag_vek_Picture& picture, const DisplayFormat& fo
 
 // The run table lies inside the surface, row by row and left to right without overlaps,
 // and its lengths add up to PixelCount; below 16 bits per pixel it is empty.
-inline void check_runs(const tag_vek_Picture& picture, const DisplayFormat& format, const char* after) {
+inline void check_runs(const tag_vek_Picture& picture, const Format& format, const char* after) {
   if (!picture.Surface) return;
   if (format.bits < 16) {
     if (picture.LineCount != 0 || picture.PixelCount != 0) fail("scan tables below 16 bits per pixel", after);

@@ -143,7 +143,7 @@ HRGN polygons(FuzzInput& in) {
 
 void fill_region(HRGN region, FuzzInput& in) {
   static constexpr LONG kSide = 40;
-  const DisplayFormat& format = kDisplayFormats[in.pick(std::size(kDisplayFormats))];
+  const Format& format = kDisplayFormats[in.pick(std::size(kDisplayFormats))];
   GuardedDestination dest(use_display(format), kSide, kSide, format);
   if (!dest.ready()) return;
   HBRUSH brush = CreateSolidBrush(in.u32() & 0xFFFFFF);
@@ -162,7 +162,7 @@ void fill_region(HRGN region, FuzzInput& in) {
 // vek_GetPictureRegion_F and its enlarged form over a surface filled from the input and
 // keyed on its top-left pixel: the region lies within the surface grown by the margin.
 void picture_region(FuzzInput& in) {
-  const DisplayFormat& format = kDisplayFormats[in.pick(std::size(kDisplayFormats))];
+  const Format& format = kDisplayFormats[in.pick(std::size(kDisplayFormats))];
   const LONG w = in.in_range(1, 24), h = in.in_range(1, 24);
   IDirectDrawSurface* surface = make_surface(use_display(format), w, h, format);
   if (!surface) return;

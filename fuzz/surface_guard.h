@@ -82,7 +82,7 @@ class SurfaceSnapshot {
 // destination changed only inside the rectangle and its neighbours not at all.
 class GuardedDestination {
  public:
-  GuardedDestination(IDirectDraw* dd, LONG w, LONG h, const DisplayFormat& format)
+  GuardedDestination(IDirectDraw* dd, LONG w, LONG h, const Format& format)
       : before_(make_surface(dd, 7, 5, format)),
         surface_(make_surface(dd, w, h, format)),
         after_(make_surface(dd, 7, 5, format)) {

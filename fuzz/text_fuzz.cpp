@@ -68,7 +68,7 @@ HFONT font_for(const FontKey& key) {
 
 // Text parameters read from the control block.
 struct TextCase {
-  const DisplayFormat* format;
+  const Format* format;
   FontKey font;
   COLORREF text_colour, outline_colour, background;
   UINT align;

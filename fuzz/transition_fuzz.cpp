@@ -143,8 +143,8 @@ void star_fill(Stage& st, FuzzInput& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const uint8_t choice = in.byte();
-  const DisplayFormat& format = kDisplayFormats[choice % std::size(kDisplayFormats)];
-  const DisplayFormat& source_format =
+  const Format& format = kDisplayFormats[choice % std::size(kDisplayFormats)];
+  const Format& source_format =
       choice < 0x80 ? format : kDisplayFormats[(choice / 8) % std::size(kDisplayFormats)];
   IDirectDraw* dd = use_display(format);
   GuardedDestination dest(dd, kWidth, kHeight, format);
