@@ -342,16 +342,11 @@ void simple_step(World& w, FuzzInput& in) {
 void make_pictures(World& w, IDirectDraw* dd, const Format& format) {
   static constexpr LONG kSizes[kPictures][2] = {{8, 6}, {16, 12}, {5, 20}};
   for (int i = 0; i < kPictures; ++i) {
-    auto* p = new tag_vek_Picture();
-    p->Surface = make_surface(dd, kSizes[i][0], kSizes[i][1], format);
-    if (p->Surface) {
-      p->Rect = RECT{0, 0, kSizes[i][0], kSizes[i][1]};
-      fill_gradient(p->Surface, static_cast<uint32_t>(i + 1));
-      p->SetColorkey(0, 0);
-      if (i == 0) {
-        DescSurface = p->Surface;
-        p->Region = vek_GetPictureRegion_F();
-      }
+    tag_vek_Picture* p =
+        make_keyed_picture(dd, kSizes[i][0], kSizes[i][1], format, static_cast<uint32_t>(i + 1));
+    if (i == 0 && p->Surface) {
+      DescSurface = p->Surface;
+      p->Region = vek_GetPictureRegion_F();
     }
     w.pictures[i] = p;
   }

@@ -172,12 +172,8 @@ void number_step(Scene& s, FuzzInput& in) {
 // A picture as a loader makes it, keyed on its top-left pixel, maybe edged.
 tag_vek_Picture* make_picture(IDirectDraw* dd, LONG w, LONG h, const Format& format, uint32_t seed,
                               int edges) {
-  auto* p = new tag_vek_Picture();
-  p->Surface = make_surface(dd, w, h, format);
+  tag_vek_Picture* p = make_keyed_picture(dd, w, h, format, seed);
   if (!p->Surface) return p;
-  p->Rect = RECT{0, 0, w, h};
-  fill_gradient(p->Surface, seed);
-  p->SetColorkey(0, 0);
   if (edges == 1) p->EdgingAmend();
   if (edges == 2) p->EdgingMute(2);
   return p;

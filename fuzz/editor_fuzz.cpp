@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file) return 0;
     std::fwrite(bytes.data() + 4, 1, bytes.size() - 4, file);
     std::fclose(file);
-    picture = new tag_vek_Picture_Editor();
-    fuzz_support::give_fuzz_surface(DxDraw, *picture);
+    picture = fuzz_support::make_keyed_picture<tag_vek_Picture_Editor>(DxDraw, 24, 20, format, 0);
     if (picture->Surface) {
       std::string path = mask_path();
       picture->EdgingAlpha_Editor(&path[0], &rect);

@@ -109,20 +109,19 @@ inline void fill_gradient(IDirectDrawSurface* surface, uint32_t seed) {
   surface->Unlock(l.lpSurface);
 }
 
-// Gives `picture` a new 24 x 20 system-memory surface in the desktop's format filled with a
-// byte gradient, Rect to match and a colour key from its top-left pixel; the picture stays
-// without a surface when DirectDraw refuses one.
-inline void give_fuzz_surface(IDirectDraw* dd, tag_vek_Picture& picture) {
-  DDSURFACEDESC d{};
-  d.dwSize = sizeof d;
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  d.dwWidth = 24;
-  d.dwHeight = 20;
-  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  if (dd->CreateSurface(&d, &picture.Surface, nullptr) != DD_OK) return;
-  picture.Rect = RECT{0, 0, 24, 20};
-  fill_gradient(picture.Surface, 0);
-  picture.SetColorkey(0, 0);
+// A picture as a loader makes it: a w x h system-memory surface in `format` filled with the
+// gradient of `seed`, Rect to match and a colour key from its top-left pixel. The picture
+// stays without a surface when DirectDraw refuses one. Picture is tag_vek_Picture or a
+// record derived from it (the editor's).
+template <class Picture = tag_vek_Picture>
+Picture* make_keyed_picture(IDirectDraw* dd, LONG w, LONG h, const Format& format, uint32_t seed) {
+  auto* picture = new Picture();
+  picture->Surface = make_surface(dd, w, h, format);
+  if (!picture->Surface) return picture;
+  picture->Rect = RECT{0, 0, w, h};
+  fill_gradient(picture->Surface, seed);
+  picture->SetColorkey(0, 0);
+  return picture;
 }
 
 }  // namespace fuzz_support

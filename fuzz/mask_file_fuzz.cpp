@@ -118,15 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = temp_path("mask.gif");
   if (!write_file(path, mask.data(), mask.size())) return 0;
   IDirectDraw* dd = use_display(format);
-  tag_vek_Picture* picture = new tag_vek_Picture();
-  picture->Surface = make_surface(dd, w, h, format);
+  tag_vek_Picture* picture = make_keyed_picture(dd, w, h, format, choice);
   if (!picture->Surface) {
     vek_FreePicture(&picture);
     return 0;
   }
-  picture->Rect = RECT{0, 0, w, h};
-  fill_gradient(picture->Surface, choice);
-  picture->SetColorkey(0, 0);
 
   std::string mutable_path = path;
   const int built = normal ? picture->EdgingAlpha_Normal(&mutable_path[0]) : picture->EdgingAlpha(&mutable_path[0]);

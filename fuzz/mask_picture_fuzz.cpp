@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tag_vek_Picture* mask = GifDataToPicture(gif.empty() ? nullptr : gif.data(), static_cast<DWORD>(gif.size()), 0);
   if (!mask) return 0;
   fuzz_support::require_format(mask->Surface, mask_format);
-  tag_vek_Picture* picture = new tag_vek_Picture();
-  fuzz_support::give_fuzz_surface(fuzz_support::use_display(picture_format), *picture);
+  tag_vek_Picture* picture =
+      fuzz_support::make_keyed_picture(fuzz_support::use_display(picture_format), 24, 20, picture_format, 0);
   fuzz_support::require_format(picture->Surface, picture_format);
   switch (builder) {
     case 0: picture->EdgingAlpha2(mask); break;
