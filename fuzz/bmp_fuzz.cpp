@@ -24,6 +24,7 @@
 #include "fuzz_input.h"
 #include "loaders/bitmap_file.h"
 #include "picture_checks.h"
+#include "support/locked_pixels.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ struct Case {
   int hbitmap_dw, hbitmap_dh;
 };
 
-uint32_t pixel_at(const DDSURFACEDESC& l, LONG x, LONG y, int bytes) {
-  const auto* p = static_cast<const uint8_t*>(l.lpSurface) + y * l.lPitch + x * bytes;
-  uint32_t v = 0;
-  for (int k = 0; k < bytes; ++k) v |= uint32_t{p[k]} << (8 * k);
-  return v;
-}
-
 // The snapshot of `rect` reloaded: the same size and format and the same colours. A 24-bit
 // file holds 24 and 32-bit colours exactly, and 16-bit ones widened so that narrowing them
 // again gives each channel back.
@@ -53,21 +47,15 @@ void check_reload(IDirectDrawSurface* original, const RECT& rect, const Case& c,
   const SurfaceSize size = size_of(reloaded->Surface);
   if (size.width != rect.right - rect.left || size.height != rect.bottom - rect.top)
     fail("the reloaded snapshot has another size", c.format->name);
-  DDSURFACEDESC a{}, b{};
-  a.dwSize = b.dwSize = sizeof a;
-  if (original->Lock(nullptr, &a, DDLOCK_WAIT, nullptr) == DD_OK) {
-    if (reloaded->Surface->Lock(nullptr, &b, DDLOCK_WAIT, nullptr) == DD_OK) {
-      const int bytes = static_cast<int>(c.format->bits / 8);
+  {
+    const zoruvu_test::LockedPixels was(original), now(reloaded->Surface);
+    if (was.ok() && now.ok()) {
       const uint32_t channels = c.format->rgb_mask();
       bool same = true;
       for (LONG y = 0; y < size.height; ++y)
         for (LONG x = 0; x < size.width; ++x)
-          same = same && ((pixel_at(a, rect.left + x, rect.top + y, bytes) ^ pixel_at(b, x, y, bytes)) & channels) == 0;
-      reloaded->Surface->Unlock(b.lpSurface);
-      original->Unlock(a.lpSurface);
+          same = same && ((was.get(rect.left + x, rect.top + y) ^ now.get(x, y)) & channels) == 0;
       if (!same) fail("the reloaded snapshot has other colours", c.format->name);
-    } else {
-      original->Unlock(a.lpSurface);
     }
   }
   vek_FreePicture(&reloaded);

@@ -7,6 +7,7 @@
 
 #include "fuzz_display.h"
 #include "picture_checks.h"
+#include "support/locked_pixels.h"
 
 namespace fuzz_support {
 
@@ -26,39 +27,26 @@ inline RECT intersection(const RECT& a, const RECT& b) {
 inline void check_edge_table(const tag_vek_Picture& picture, bool pixels_zero, const char* builder) {
   if (picture.EdgeCount == 0) return;
   if (!picture.Edges || !picture.Surface) fail("edge records without a table or surface", builder);
-  DDSURFACEDESC l{};
-  l.dwSize = sizeof l;
-  if (picture.Surface->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) != DD_OK) fail("the picture stayed locked", builder);
-  const DWORD bits = l.ddpfPixelFormat.dwRGBBitCount;
-  const DWORD bytes = bits / 8;
+  const zoruvu_test::LockedPixels pixels(picture.Surface);
+  if (!pixels.ok()) fail("the picture stayed locked", builder);
+  const bool sixteen_bits = pixels.bytes() == 2;  // a 16-bit picture's records are EdgePoint16
   int32_t last_y = INT32_MIN;
   for (uint32_t i = 0; i < picture.EdgeCount; ++i) {
     int32_t x, y;
-    if (bits == 16) {
+    if (sixteen_bits) {
       const EdgePoint16& e = static_cast<const EdgePoint16*>(picture.Edges)[i];
       x = e.X, y = e.Y;
     } else {
       const EdgePoint32& e = static_cast<const EdgePoint32*>(picture.Edges)[i];
       x = e.X, y = e.Y;
     }
-    if (x < 0 || y < 0 || static_cast<DWORD>(x) >= l.dwWidth || static_cast<DWORD>(y) >= l.dwHeight) {
-      picture.Surface->Unlock(l.lpSurface);
-      fail("an edge record outside the picture", builder);
-    }
-    if (y < last_y) {
-      picture.Surface->Unlock(l.lpSurface);
-      fail("edge records out of row order", builder);
-    }
+    if (!pixels.contains(x, y)) fail("an edge record outside the picture", builder);
+    if (y < last_y) fail("edge records out of row order", builder);
     last_y = y;
-    const auto* p = static_cast<const uint8_t*>(l.lpSurface) + static_cast<size_t>(y) * l.lPitch + x * bytes;
-    bool zero = true;
-    for (DWORD k = 0; k < bytes && k < 3; ++k) zero = zero && p[k] == 0;
-    if (pixels_zero && !zero) {
-      picture.Surface->Unlock(l.lpSurface);
+    // The colour bytes only: a 32-bit pixel's fourth byte is not part of its colour.
+    if (pixels_zero && (pixels.get(x, y) & 0xFFFFFFu) != 0)
       fail("the pixel under an edge record is not 0", builder);
-    }
   }
-  picture.Surface->Unlock(l.lpSurface);
 }
 
 }  // namespace fuzz_support

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "support/formats.h"
+#include "support/locked_pixels.h"
 #include "zoruvu/zoruvu.h"
 
 namespace fuzz_support {
@@ -98,15 +99,14 @@ inline IDirectDrawSurface* make_surface(IDirectDraw* dd, LONG w, LONG h, const F
 // Fills every byte of the surface's rows from `seed`: a gradient that differs along both
 // axes, so that keyed and unkeyed pixels, runs and edges all occur.
 inline void fill_gradient(IDirectDrawSurface* surface, uint32_t seed) {
-  DDSURFACEDESC l{};
-  l.dwSize = sizeof l;
-  if (surface->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) != DD_OK) return;
-  const DWORD bytes = l.ddpfPixelFormat.dwRGBBitCount / 8;
-  for (DWORD y = 0; y < l.dwHeight; ++y)
-    for (DWORD x = 0; x < l.dwWidth * bytes; ++x)
-      static_cast<uint8_t*>(l.lpSurface)[y * l.lPitch + x] =
-          static_cast<uint8_t>(x * 5 + y * 11 + seed * ((x / bytes + y) & 3));
-  surface->Unlock(l.lpSurface);
+  const zoruvu_test::LockedPixels pixels(surface);
+  if (!pixels.ok()) return;
+  const int bytes = pixels.bytes();
+  for (int y = 0; y < pixels.height(); ++y) {
+    uint8_t* row = pixels.at(0, y);
+    for (int x = 0; x < pixels.width() * bytes; ++x)
+      row[x] = static_cast<uint8_t>(x * 5 + y * 11 + seed * ((x / bytes + y) & 3));
+  }
 }
 
 // A picture as a loader makes it: a w x h system-memory surface in `format` filled with the
