@@ -18,6 +18,7 @@
 
 #include "fuzz_display.h"
 #include "fuzz_input.h"
+#include "support/locked_pixels.h"
 #include "surface_guard.h"
 
 namespace {
@@ -166,12 +167,11 @@ void picture_region(FuzzInput& in) {
   const LONG w = in.in_range(1, 24), h = in.in_range(1, 24);
   IDirectDrawSurface* surface = make_surface(use_display(format), w, h, format);
   if (!surface) return;
-  DDSURFACEDESC l{};
-  l.dwSize = sizeof l;
-  if (surface->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) == DD_OK) {
-    for (DWORD y = 0; y < l.dwHeight; ++y)
-      for (LONG x = 0; x < l.lPitch; ++x) static_cast<uint8_t*>(l.lpSurface)[y * l.lPitch + x] = in.byte() & 0x81;
-    surface->Unlock(l.lpSurface);
+  {
+    const zoruvu_test::LockedPixels pixels(surface);
+    if (pixels.ok())
+      for (int y = 0; y < pixels.height(); ++y)
+        for (LONG x = 0; x < pixels.desc().lPitch; ++x) pixels.at(0, y)[x] = in.byte() & 0x81;
   }
   if (in.flag()) {
     DDCOLORKEY key{0, 0};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_display.h"
+#include "support/locked_pixels.h"
 
 namespace fuzz_support {
 
@@ -24,26 +25,23 @@ class SurfaceSnapshot {
     surface_ = surface;
     bytes_.clear();
     if (!surface) return;
-    DDSURFACEDESC l{};
-    l.dwSize = sizeof l;
-    if (surface->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) != DD_OK) fail("surface will not lock", "snapshot");
-    width_ = static_cast<LONG>(l.dwWidth);
-    height_ = static_cast<LONG>(l.dwHeight);
-    pitch_ = l.lPitch;
-    pixel_bytes_ = static_cast<LONG>(l.ddpfPixelFormat.dwRGBBitCount / 8);
-    const auto* bits = static_cast<const uint8_t*>(l.lpSurface);
+    const zoruvu_test::LockedPixels pixels(surface);
+    if (!pixels.ok()) fail("surface will not lock", "snapshot");
+    width_ = pixels.width();
+    height_ = pixels.height();
+    pitch_ = pixels.desc().lPitch;
+    pixel_bytes_ = pixels.bytes();
+    const uint8_t* bits = pixels.at(0, 0);
     bytes_.assign(bits, bits + static_cast<size_t>(pitch_) * static_cast<size_t>(height_));
-    surface->Unlock(l.lpSurface);
   }
 
   // Every byte outside `allowed` (surface coordinates; cut to the surface) is unchanged.
   // The padding after each row's pixels is never allowed.
   void check_outside(const RECT& allowed, const char* call) const {
     if (!surface_) return;
-    DDSURFACEDESC l{};
-    l.dwSize = sizeof l;
-    if (surface_->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) != DD_OK) fail("a surface stayed locked", call);
-    const auto* bits = static_cast<const uint8_t*>(l.lpSurface);
+    const zoruvu_test::LockedPixels pixels(surface_);
+    if (!pixels.ok()) fail("a surface stayed locked", call);
+    const uint8_t* bits = pixels.at(0, 0);
     const int64_t left = std::clamp<int64_t>(allowed.left, 0, width_);
     const int64_t right = std::clamp<int64_t>(allowed.right, left, width_);
     const int64_t top = std::clamp<int64_t>(allowed.top, 0, height_);
@@ -60,12 +58,10 @@ class SurfaceSnapshot {
                        static_cast<int>(allowed.top), static_cast<int>(allowed.right),
                        static_cast<int>(allowed.bottom), static_cast<int>(width_),
                        static_cast<int>(height_));
-          surface_->Unlock(l.lpSurface);
           fail("a write outside the destination", call);
         }
       }
     }
-    surface_->Unlock(l.lpSurface);
   }
 
   // The whole surface is unchanged.

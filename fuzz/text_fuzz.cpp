@@ -21,6 +21,7 @@
 
 #include "fuzz_display.h"
 #include "fuzz_input.h"
+#include "support/locked_pixels.h"
 #include "surface_guard.h"
 
 namespace {
@@ -143,14 +144,10 @@ class TextTarget {
   }
 
   std::vector<uint8_t> pixels() const {
-    std::vector<uint8_t> out;
-    DDSURFACEDESC l{};
-    l.dwSize = sizeof l;
-    if (dest_.surface()->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) != DD_OK) return out;
-    const auto* bits = static_cast<const uint8_t*>(l.lpSurface);
-    out.assign(bits, bits + static_cast<size_t>(l.lPitch) * l.dwHeight);
-    dest_.surface()->Unlock(l.lpSurface);
-    return out;
+    const zoruvu_test::LockedPixels locked(dest_.surface());
+    if (!locked.ok()) return {};
+    const uint8_t* bits = locked.at(0, 0);
+    return std::vector<uint8_t>(bits, bits + static_cast<size_t>(locked.desc().lPitch) * locked.height());
   }
 
  private:
