@@ -8,28 +8,11 @@
 
 #include <zoruvu_platform/control.h>
 
-#include "zoruvu/win32.h"
+#include "fuzz_display.h"
 
 namespace {
 
 constexpr LONG kSurfaceSide = 96;
-
-IDirectDrawSurface* make_surface(IDirectDraw* dd, DWORD bits, DWORD red, DWORD green, DWORD blue) {
-  DDSURFACEDESC desc;
-  std::memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  desc.dwWidth = desc.dwHeight = kSurfaceSide;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  desc.ddpfPixelFormat.dwSize = sizeof desc.ddpfPixelFormat;
-  desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
-  desc.ddpfPixelFormat.dwRGBBitCount = bits;
-  desc.ddpfPixelFormat.dwRBitMask = red;
-  desc.ddpfPixelFormat.dwGBitMask = green;
-  desc.ddpfPixelFormat.dwBBitMask = blue;
-  IDirectDrawSurface* surface = nullptr;
-  return dd->CreateSurface(&desc, &surface, nullptr) == DD_OK ? surface : nullptr;
-}
 
 // Made once and kept for the whole run.
 struct Targets {
@@ -44,8 +27,8 @@ struct Targets {
     zp_set_display_config(&config);
     if (DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK) return;
     dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
-    surfaces[0] = make_surface(dd, 16, 0xF800, 0x07E0, 0x001F);
-    surfaces[1] = make_surface(dd, 32, 0xFF0000, 0x00FF00, 0x0000FF);
+    surfaces[0] = fuzz_support::make_surface(dd, kSurfaceSide, kSurfaceSide, fuzz_support::kRgb565);
+    surfaces[1] = fuzz_support::make_surface(dd, kSurfaceSide, kSurfaceSide, fuzz_support::kXrgb8888);
   }
 };
 
