@@ -1,6 +1,7 @@
 // What the fuzz targets share: one DirectDraw object on an emulated desktop whose format the
-// target chooses per input, surfaces of explicit formats, and the check that a surface has
-// the format its case names.
+// target chooses per input (the formats are the test suites', support/formats.h), surfaces
+// of explicit formats, keyed gradient pictures, and the check that a surface has the format
+// its case names.
 //
 // A surface made without an explicit pixel format (a loaded picture's among them) takes the
 // format the emulated desktop has at the moment it is made, not the one it had when the
