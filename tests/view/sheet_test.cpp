@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/surface_pixels.h"
 #include "view/formatted.h"
 #include "view/sheet_layout.h"
 #include "view/view_fixture.h"
@@ -40,10 +41,6 @@ Art disc_with_hole() {
   return art;
 }
 constexpr POINT kDiscHole = {12, 10};
-
-DWORD depth_bits(view::DisplayDepth depth) {
-  return depth == view::DisplayDepth::k24 ? 24 : depth == view::DisplayDepth::k32 ? 32 : 16;
-}
 
 // The sheet's conversion of a pixel to 0x00RRGGBB, as the bitmap snapshot converts.
 uint32_t rgb_of(uint32_t p, DWORD bits, DWORD green_mask) {
@@ -88,7 +85,7 @@ class SheetTest : public ViewTest,
   void open_own_display_and_picture() {
     ZpDisplayConfig config;
     zp_get_display_config(&config);
-    config.desktop_depth = depth_bits(depth().depth);
+    config.desktop_depth = depth().format.bits;
     config.rgb555 = depth().depth == view::DisplayDepth::k16Rgb555;
     zp_set_display_config(&config);
     WNDCLASSA window_class = {};
@@ -109,6 +106,7 @@ class SheetTest : public ViewTest,
       ASSERT_TRUE(picture_ && picture_->Surface);
       picture_->EdgingAmend();
     }
+    ASSERT_TRUE(zoruvu_test::in_format(picture_->Surface, depth().format));
     ASSERT_GT(picture_->EdgeCount, 0u);
     picture_->LineScan();
   }
@@ -161,7 +159,7 @@ class SheetTest : public ViewTest,
         set_pixel(surface, at.x + runs[r].X + i, at.y + runs[r].Y, RGB(255, 255, 255));
       }
     }
-    const bool narrow = depth_bits(depth().depth) == 16;
+    const bool narrow = depth().format.bits == 16;
     for (uint32_t e = 0; e < picture_->EdgeCount; ++e) {
       int x, y;
       unsigned alpha;
@@ -291,10 +289,10 @@ TEST_P(SheetTest, PanelsAreTheLibrarysOwnCalls) {
   std::memset(&format, 0, sizeof(format));
   format.dwSize = sizeof(format);
   ASSERT_EQ(picture_->Surface->GetPixelFormat(&format), DD_OK);
-  ASSERT_EQ(format.dwRGBBitCount, depth_bits(depth().depth));  // the fixture's format
   for (const view::Panel& panel : layout.panels) {
     IDirectDrawSurface* own = draw_own_panel(panel);
     ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(zoruvu_test::in_format(own, depth().format)) << panel.label;
     DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/formats.h"
 #include "view/display_session.h"
 
 namespace view_test {
@@ -82,15 +83,17 @@ RgbImage read_png(const std::string& path);
 // A 24-bit bottom-up bitmap file as vek_SurfaceToBitmap writes it; empty otherwise.
 RgbImage read_bitmap24(const std::string& path);
 
-// The depths the tool can set, with their names, for parameterised tests.
+// The depths the tool can set, with their names and the pixel format the display has at
+// each, for parameterised tests.
 struct Depth {
   const char* name;
   view::DisplayDepth depth;
+  zoruvu_test::Format format;
 };
-inline constexpr Depth kDepths[] = {{"16", view::DisplayDepth::k16},
-                                    {"16-555", view::DisplayDepth::k16Rgb555},
-                                    {"24", view::DisplayDepth::k24},
-                                    {"32", view::DisplayDepth::k32}};
+inline constexpr Depth kDepths[] = {{"16", view::DisplayDepth::k16, zoruvu_test::kRgb565},
+                                    {"16-555", view::DisplayDepth::k16Rgb555, zoruvu_test::kRgb555},
+                                    {"24", view::DisplayDepth::k24, zoruvu_test::kRgb888},
+                                    {"32", view::DisplayDepth::k32, zoruvu_test::kXrgb8888}};
 inline void PrintTo(const Depth& depth, std::ostream* out) { *out << depth.name; }
 struct DepthName {
   template <class Info>
