@@ -1,6 +1,5 @@
 #include "view/view_fixture.h"
 
-#include <png.h>
 #include <unistd.h>
 #include <zoruvu/zoruvu.h>
 #include <zoruvu_platform/control.h>
@@ -86,23 +85,6 @@ ToolRun run_tool(const std::vector<std::string>& arguments) {
   run.out = out.str();
   run.err = err.str();
   return run;
-}
-
-RgbImage read_png(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  RgbImage result;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return result;
-  result.width = static_cast<int>(image.width);
-  result.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    result.pixels.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-  }
-  return result;
 }
 
 RgbImage read_bitmap24(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/formats.h"
+#include "support/png_reader.h"
 #include "view/display_session.h"
 
 namespace view_test {
@@ -71,15 +72,8 @@ struct ToolRun {
 // The tool run with these arguments, as from the command line.
 ToolRun run_tool(const std::vector<std::string>& arguments);
 
-// An image as 0x00RRGGBB words, row by row from the top.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-// Decoded with libpng; an empty image when the file is not a PNG it reads.
-RgbImage read_png(const std::string& path);
+using zoruvu_test::read_png;
+using zoruvu_test::RgbImage;
 // A 24-bit bottom-up bitmap file as vek_SurfaceToBitmap writes it; empty otherwise.
 RgbImage read_bitmap24(const std::string& path);
 
