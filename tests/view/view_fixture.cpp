@@ -1,13 +1,9 @@
 #include "view/view_fixture.h"
 
-#include <unistd.h>
 #include <zoruvu/zoruvu.h>
 #include <zoruvu_platform/control.h>
 
-#include <atomic>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "support/bmp_builder.h"
@@ -25,30 +21,6 @@ void ViewTest::SetUp() {
 void ViewTest::TearDown() {
   vek_DxDrawCleanup();
   zp_reset();
-}
-
-TempFolder::TempFolder() {
-  static std::atomic<unsigned> next{0};
-  path_ = zoruvu_test::temp_path("view_" + std::to_string(next++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::file(const std::string& name) const {
-  const std::filesystem::path path = std::filesystem::path(path_) / name;
-  std::filesystem::create_directories(path.parent_path());
-  return path.string();
-}
-
-std::string TempFolder::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  const std::string path = file(name);
-  zoruvu_test::write_file(path, bytes);
-  return path;
 }
 
 std::map<char, uint32_t> standard_colours() {

@@ -13,6 +13,7 @@
 
 #include "support/formats.h"
 #include "support/png_reader.h"
+#include "support/temp_files.h"
 #include "view/display_session.h"
 
 namespace view_test {
@@ -24,24 +25,7 @@ class ViewTest : public ::testing::Test {
   void TearDown() override;
 };
 
-// A folder of this process under the system's temporary folder, removed with everything
-// in it when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-
-  const std::string& path() const { return path_; }
-  // path()/name; the folders on the way are made.
-  std::string file(const std::string& name) const;
-  // Writes the bytes to path()/name and returns that path.
-  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-
- private:
-  std::string path_;
-};
+using zoruvu_test::TempFolder;
 
 // A picture drawn in characters, one string per row; `colours` gives each character's
 // 0x00RRGGBB colour. The top-left character is the colour key's colour.
