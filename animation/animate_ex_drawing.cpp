@@ -4,6 +4,7 @@
 #include "animation/animate_ex_state.h"
 #include "animation/draw_types.h"
 #include "animation/frame_list.h"
+#include "core/word32.h"
 #include "zoruvu/animation.h"
 #include "zoruvu/blit.h"
 #include "zoruvu/globals.h"
@@ -30,8 +31,8 @@ void draw_layers(const kavAnimateEx& animation, RECT* area) {
   for (uint32_t i = 0; i < frame.LayerCount; ++i) {
     const FrameLayer& layer = frame.Layers()[i];
     if (!layer.DrawRoutine) continue;
-    DX = wrapping_add(layer.OffsetX, animation.PosX);
-    DY = wrapping_add(layer.OffsetY, animation.PosY);
+    DX = word32::add(layer.OffsetX, animation.PosX);
+    DY = word32::add(layer.OffsetY, animation.PosY);
     Picture = layer.MainPicture;
     Param2 = reinterpret_cast<INT_PTR>(area);
     Param1 = parameter_word(layer.DrawParam);
@@ -61,8 +62,8 @@ void VEKAPI kavAnimateEx::DrawAlpha(IDirectDrawSurface* surface) {
   DescSurface = surface;
   for (uint32_t i = 0; i < frame.LayerCount; ++i) {
     const FrameLayer& layer = frame.Layers()[i];
-    DX = wrapping_add(layer.OffsetX, PosX);
-    DY = wrapping_add(layer.OffsetY, PosY);
+    DX = word32::add(layer.OffsetX, PosX);
+    DY = word32::add(layer.OffsetY, PosY);
     Picture = layer.AlphaPicture;
     vek_BltFast();
   }

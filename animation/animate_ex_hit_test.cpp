@@ -2,6 +2,7 @@
 // picture's outline region, or against the frame's bounds.
 #include "animation/frame_bounds.h"
 #include "animation/frame_list.h"
+#include "core/word32.h"
 #include "zoruvu/animation.h"
 #include "zoruvu/picture.h"
 
@@ -23,8 +24,8 @@ int VEKAPI kavAnimateEx::PtInAnimate(POINT p) {
   if (!layer) return 0;
   HRGN region = layer->MainPicture->Region;
   if (!region) return 0;
-  const int x = wrapping_sub(p.x, layer->OffsetX);
-  const int y = wrapping_sub(p.y, layer->OffsetY);
+  const int x = word32::sub(p.x, layer->OffsetX);
+  const int y = word32::sub(p.y, layer->OffsetY);
   return PtInRegion(region, x, y) ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // frame and, when it runs out, ends, stops or moves on by one frame.
 #include "animation/animate_ex_state.h"
 #include "animation/frame_list.h"
+#include "core/word32.h"
 #include "zoruvu/animation.h"
 
 using namespace zoruvu;
@@ -23,7 +24,7 @@ void end(kavAnimateEx& animation) {
   animation.Shown = 0;
   animation.Enabled = 0;
   animation.CurrentFrame = start;
-  animation.TimeLeft = wrapping_add(animation.TimeLeft, start->Duration);
+  animation.TimeLeft = word32::add(animation.TimeLeft, start->Duration);
   animation.FrameNumber = start->Number;
   animation.Bounds = kEmptyRect;
   notify_host(animation);
@@ -39,7 +40,7 @@ void stop(kavAnimateEx& animation) {
 void move_on(kavAnimateEx& animation, DWORD* next_due) {
   FrameNode* next = frame_after(animation, animation.CurrentFrame);
   animation.CurrentFrame = next;
-  const int32_t left = wrapping_add(animation.TimeLeft, next->Duration);
+  const int32_t left = word32::add(animation.TimeLeft, next->Duration);
   animation.TimeLeft = left < 0 ? 0 : left;
   animation.FrameNumber = next->Number;
   recompute_bounds(animation);
@@ -52,7 +53,7 @@ void move_on(kavAnimateEx& animation, DWORD* next_due) {
 
 void VEKAPI kavAnimateEx::TimeCount(int elapsed, DWORD* next_due) {
   if (!Enabled || (StateFlags & kAnimateStopped) || !CurrentFrame) return;
-  TimeLeft = wrapping_sub(TimeLeft, elapsed);
+  TimeLeft = word32::sub(TimeLeft, elapsed);
   if (TimeLeft > 0) {
     lower_next_due(next_due, TimeLeft);
     return;

@@ -3,6 +3,7 @@
 #include "animation/draw_types.h"
 #include "animation/frame_list.h"
 #include "core/library_state.h"
+#include "core/word32.h"
 #include "zoruvu/animation.h"
 #include "zoruvu/globals.h"
 #include "zoruvu/picture.h"
@@ -71,18 +72,18 @@ void VEKAPI kavAnimate::SetEvent(DWORD number, kavAnimateEvent event) {
 // The stop frame holds as soon as it is current; its duration never runs.
 void VEKAPI kavAnimate::UpdateTime(int elapsed) {
   if (!Playing || !CurrentFrame || CurrentFrame == StopFrame) return;
-  TimeLeft = wrapping_sub(TimeLeft, elapsed);
+  TimeLeft = word32::sub(TimeLeft, elapsed);
   if (TimeLeft > 0) return;
   if (CurrentFrame == EndFrame) {
     Playing = 0;
     CurrentFrame = LoopStart;
-    TimeLeft = wrapping_add(TimeLeft, LoopStart->Duration);
+    TimeLeft = word32::add(TimeLeft, LoopStart->Duration);
     FrameNumber = LoopStart->Number;
     return;
   }
   SimpleFrame* next = frame_after(*this, CurrentFrame);
   CurrentFrame = next;
-  TimeLeft = wrapping_add(TimeLeft, next->Duration);  // may stay negative
+  TimeLeft = word32::add(TimeLeft, next->Duration);  // may stay negative
   FrameNumber = next->Number;
   if (next->OnEnter) next->OnEnter(this);
 }
@@ -90,8 +91,8 @@ void VEKAPI kavAnimate::UpdateTime(int elapsed) {
 void VEKAPI kavAnimate::Render() {
   if (!Playing || !CurrentFrame || !CurrentFrame->FramePicture) return;
   const SimpleFrame& frame = *CurrentFrame;
-  DX = wrapping_add(PosX, frame.OffsetX);
-  DY = wrapping_add(PosY, frame.OffsetY);
+  DX = word32::add(PosX, frame.OffsetX);
+  DY = word32::add(PosY, frame.OffsetY);
   Param1 = parameter_word(frame.DrawParam);
   Param2 = reinterpret_cast<INT_PTR>(&ClipRect);
   Param3 = reinterpret_cast<INT_PTR>(&frame.SourceRect);

@@ -1,16 +1,17 @@
 #include "animation/frame_bounds.h"
 
 #include "animation/frame_list.h"
+#include "core/word32.h"
 #include "zoruvu/picture.h"
 
 namespace zoruvu {
 
 RECT layer_rect(const FrameLayer& layer, int32_t x, int32_t y) {
-  const int32_t dx = wrapping_add(x, layer.OffsetX);
-  const int32_t dy = wrapping_add(y, layer.OffsetY);
+  const int32_t dx = word32::add(x, layer.OffsetX);
+  const int32_t dy = word32::add(y, layer.OffsetY);
   const RECT& r = layer.MainPicture->Rect;
-  return RECT{wrapping_add(dx, r.left), wrapping_add(dy, r.top), wrapping_add(dx, r.right),
-              wrapping_add(dy, r.bottom)};
+  return RECT{word32::add(dx, r.left), word32::add(dy, r.top), word32::add(dx, r.right),
+              word32::add(dy, r.bottom)};
 }
 
 RECT frame_bounds(const FrameNode* frame, int32_t x, int32_t y) {

@@ -9,15 +9,6 @@
 
 namespace zoruvu {
 
-// Sum and difference as the 32-bit machine forms them: times and coordinates come from the
-// host unchecked, and an overflow wraps instead of being undefined.
-inline int32_t wrapping_add(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t wrapping_sub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
 // The first frame numbered `number`, or null.
 template <class Frame>
 Frame* find_frame(Frame* first, uint32_t number) {

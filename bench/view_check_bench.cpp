@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <vector>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/gif_builder.h"
 #include "view/asset_check.h"
 #include "view/picture_file.h"
@@ -22,11 +22,7 @@ namespace {
 constexpr int kSprites = 1000;
 constexpr int kSide = 64;
 
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
+using zoruvu_test::write_file;
 
 // A disc on the key, with a few key-coloured specks inside for the fragmented form.
 std::vector<std::vector<uint32_t>> sprite_rows(int side, int seed, bool fragmented) {

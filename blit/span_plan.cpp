@@ -94,21 +94,22 @@ SpanPlanHold::~SpanPlanHold() { g_lock.clear(std::memory_order_release); }
 
 const SpanPlan* span_plan_for(const SpanPlanHold&, const tag_vek_Picture& p, const Placement& at) {
   if (g_walk_only || !p.Lines || p.LineCount < kPlannedRunsMin) return nullptr;
+  // The plan made from this table, if any: one plan a table, remade in place.
+  SpanPlan* plan = nullptr;
+  for (SpanPlan& candidate : g_plans)
+    if (candidate.lines == p.Lines) plan = &candidate;
+  const bool same_shape = plan && plan->complete && plan->count == p.LineCount &&
+                          plan->table_size == p.PixelCount;
+  // A call that cuts the picture takes the walk, which is right for any table: the
+  // fingerprint, a pass over every run, is not needed for it. (Should the host have
+  // rewritten the runs in place, the plan's extent is the old table's until a call it does
+  // not cut checks the table and remakes the plan.)
+  if (same_shape && !draws_every_run_whole(*plan, at)) return nullptr;
   const size_t bytes = sizeof(LineRun) * size_t{p.LineCount};
   const TableFingerprint now = table_fingerprint(p.Lines, bytes);
-  SpanPlan* plan = nullptr;
-  for (SpanPlan& candidate : g_plans) {
-    if (candidate.complete && candidate.lines == p.Lines && candidate.count == p.LineCount &&
-        candidate.table_size == p.PixelCount && candidate.fingerprint == now) {
-      plan = &candidate;
-      break;
-    }
-  }
-  if (!plan) {
+  if (!same_shape || plan->fingerprint != now) {
     // The same table under another fingerprint is that table written anew: its plan is
     // remade in place; a new table takes the next plan in turn.
-    for (SpanPlan& candidate : g_plans)
-      if (candidate.lines == p.Lines) plan = &candidate;
     if (!plan) plan = &g_plans[g_next++ % kPlans];
     clear(*plan);
     measure_extent(*plan, p.Lines, p.LineCount);

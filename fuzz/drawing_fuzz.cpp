@@ -189,7 +189,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const uint8_t choice = in.byte();
   const DisplayFormat& format = kDisplayFormats[choice % std::size(kDisplayFormats)];
-  const DisplayFormat& other = kDisplayFormats[(choice / 8 + 1 + choice % 5) % std::size(kDisplayFormats)];
+  // Always another format than the display's: one to four places on from it.
+  constexpr size_t kFormats = std::size(kDisplayFormats);
+  const DisplayFormat& other = kDisplayFormats[(choice % kFormats + 1 + (choice / 8) % (kFormats - 1)) % kFormats];
   IDirectDraw* dd = use_display(format);
   GuardedDestination dest(dd, kWidth, kHeight, format);
   if (!dest.ready()) return 0;

@@ -2,6 +2,7 @@
 // position, then once in the text colour on top.
 #include <cstdint>
 
+#include "core/word32.h"
 #include "zoruvu/globals.h"
 #include "zoruvu/text.h"
 
@@ -23,11 +24,6 @@ constexpr Offset kThickOutline[] = {
 // The 8 neighbours.
 constexpr Offset kThinOutline[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                    {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
-
-// Positions wrap as 32-bit words do rather than overflow.
-int32_t offset_by(int32_t v, int32_t d) {
-  return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
-}
 
 // One text call at (x, y) with the parameter block's DC, text and count: TextOutA, or
 // ExtTextOutA with ETO_CLIPPED and the rectangle in Param6.
@@ -54,12 +50,12 @@ BOOL draw_outlined(const Offset (&outline)[N], bool running_row, TextCall draw) 
   const int32_t y = DY;
   SetTextColor(dc, static_cast<COLORREF>(Param4));
   for (const Offset& o : outline) {
-    int32_t row = offset_by(y, o.dy);
+    int32_t row = zoruvu::word32::add(y, o.dy);
     if (running_row) DY = row;
-    draw(offset_by(x, o.dx), row);
+    draw(zoruvu::word32::add(x, o.dx), row);
   }
   SetTextColor(dc, static_cast<COLORREF>(Param5));
-  return draw(x, running_row ? offset_by(DY, -2) : y);
+  return draw(x, running_row ? zoruvu::word32::add(DY, -2) : y);
 }
 
 }  // namespace

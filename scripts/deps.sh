@@ -10,9 +10,10 @@ ZORUVU_BUILD_PACKAGES=(cmake make g++ pkg-config libfreetype-dev libfontconfig-d
 ZORUVU_RUNTIME_PACKAGES=(libfreetype6 libfontconfig1 libpng16-16 libjpeg62-turbo libgif7
   libpixman-1-0 libsdl2-2.0-0 libx11-6)
 # The real-window tests run on a virtual X server (xvfb) once bare and once under a window
-# manager (openbox); xprop (x11-utils) tells when the manager has taken the screen.
+# manager (openbox); xprop (x11-utils) tells when the manager has taken the screen. The
+# reference and tool-output checks run python3; the scripts check lists files with git.
 ZORUVU_TEST_PACKAGES=(libgtest-dev libgmock-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev
-  file xvfb openbox x11-utils doxygen)
+  file xvfb openbox x11-utils doxygen python3 git)
 # Running the Windows test programs: 32 and 64-bit Wine and a virtual X server.
 ZORUVU_WINE_PACKAGES=(wine wine32:i386 wine64 xvfb)
 ZORUVU_BENCH_PACKAGES=(libbenchmark-dev liballegro4-dev libsdl2-ttf-dev libsdl2-gfx-dev xvfb)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Writes the generated seeds of one fuzz target into a folder: the conformance files
-# (ZORUVU_TESTDATA_DIR, else ../shared/testdata), each behind the control bytes that make
+# (where zoruvu_testdata_dir of build_steps.sh says), each behind the control bytes that make
 # it a whole case of the target, and for ole_picture the PNG and JPEG files its seed
 # program makes. Sourced by scripts/fuzz.sh and scripts/fuzz_replay.sh:
 #   zoruvu_fuzz_seeds TARGET FOLDER [OLE_SEED_PROGRAM]
 # Targets whose inputs are byte programs (region, text, animation, drawing, transition)
 # get a few small programs here; their saved corpus in fuzz/corpus holds the rest.
+
+source "$(dirname "${BASH_SOURCE[0]}")/build_steps.sh"
 
 # Writes printf-style control bytes $2 followed by file $3 to $1.
 zoruvu_fuzz_seed_file() { { printf "$2"; cat "$3"; } >"$1"; }
@@ -15,7 +17,8 @@ zoruvu_fuzz_zeros() { head -c "$1" /dev/zero; }
 
 zoruvu_fuzz_seeds() {
   local target=$1 out=$2 seed_program=${3:-}
-  local testdata=${ZORUVU_TESTDATA_DIR:-${ZORUVU_TESTDATA:-$PWD/../shared/testdata}}
+  local testdata
+  testdata=$(zoruvu_testdata_dir)
   local gifs=() bmps=() f b
   if [ -d "$testdata/gif" ]; then gifs=("$testdata"/gif/*.gif); fi
   if [ -d "$testdata/bmp/good" ]; then bmps=("$testdata"/bmp/good/*.bmp); fi

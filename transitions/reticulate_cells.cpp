@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/library_state.h"
+#include "core/word32.h"
 #include "transitions/residue_search.h"
-#include "transitions/word32.h"
 
 namespace zoruvu {
 namespace {

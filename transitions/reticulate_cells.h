@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "transitions/word32.h"
+#include "core/word32.h"
 #include "zoruvu/win32.h"
 
 namespace zoruvu {

@@ -1,6 +1,8 @@
 // Saves what the screen shows, as DirectDraw programs of the era did for their screenshot
 // key: a rectangle of the primary surface, read through a lock, written as a 24-bit
-// bottom-up bitmap file; 8-bit screens are read through the primary's palette.
+// bottom-up bitmap file; 8-bit screens are read through the primary's palette. The part of
+// the rectangle on the screen is saved (a window may hang over the screen's sides), at
+// most 4096 pixels wide.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +19,13 @@ inline BOOL SaveScreenShot(LPDIRECTDRAWSURFACE primary, const RECT* area, LPCSTR
     palette->Release();
   }
   if (primary->Lock(NULL, &ddsd, DDLOCK_WAIT, NULL) != DD_OK) return FALSE;
+  const RECT screen = {0, 0, (LONG)ddsd.dwWidth, (LONG)ddsd.dwHeight};
+  RECT shown;
+  if (!IntersectRect(&shown, area, &screen) || shown.right - shown.left > 4096) {
+    primary->Unlock(NULL);
+    return FALSE;
+  }
+  area = &shown;
   const LONG width = area->right - area->left, height = area->bottom - area->top;
   const DWORD row_bytes = (DWORD)((width * 3 + 3) & ~3);
   BITMAPFILEHEADER file = {};
@@ -38,7 +47,7 @@ inline BOOL SaveScreenShot(LPDIRECTDRAWSURFACE primary, const RECT* area, LPCSTR
   BYTE row[3 * 4096 + 4] = {};
   for (LONG y = height - 1; ok && y >= 0; --y) {
     const BYTE* source = (const BYTE*)ddsd.lpSurface + (area->top + y) * ddsd.lPitch + area->left * bytes;
-    for (LONG x = 0; x < width && x < 4096; ++x) {
+    for (LONG x = 0; x < width; ++x) {
       DWORD pixel = 0;
       CopyMemory(&pixel, source + x * bytes, bytes);
       BYTE r, g, b;

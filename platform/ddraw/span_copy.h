@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kernel/processor_features.h"
 #include "zoruvu_platform/wintypes.h"
 
 namespace zp::ddraw {
@@ -16,9 +17,6 @@ using SpanCopy = void (*)(BYTE* __restrict dst, const BYTE* __restrict src, size
 void copy_span_portable(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes);
 // Only on CPUs with AVX2.
 void copy_span_avx2(BYTE* __restrict dst, const BYTE* __restrict src, size_t bytes);
-bool cpu_has_avx2();
-// AVX-512 F, BW, DQ and VL with BMI2: what the files built for AVX-512 may use.
-bool cpu_has_avx512();
 
 // Runs up to this many bytes are copied by copy_short_span, longer ones by copy_long_span.
 constexpr size_t kShortSpanBytes = 256;

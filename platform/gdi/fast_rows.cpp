@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "kernel/processor_features.h"
+
 namespace zp::gdi {
 
 namespace {
@@ -9,8 +11,7 @@ namespace {
 std::atomic<bool> g_portable_only{false};
 
 bool vector_rows() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && !g_portable_only.load(std::memory_order_relaxed);
+  return cpu_has_avx2() && !g_portable_only.load(std::memory_order_relaxed);
 }
 
 struct Bgr24 {

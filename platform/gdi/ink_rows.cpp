@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "kernel/processor_features.h"
+
 namespace zp::gdi {
 namespace {
 
@@ -21,11 +23,6 @@ InkRowFn ink_row_portable(int bytes) {
     case 4: return ink_row<4>;
     default: return nullptr;
   }
-}
-
-bool cpu_has_avx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 }  // namespace

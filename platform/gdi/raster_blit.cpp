@@ -96,20 +96,15 @@ RasterRows::RasterRows(DeviceContext& destination, RasterOp op, uint32_t pattern
   }
 }
 
-void RasterRows::combine(LONG y, int x, int count, int from) {
+void RasterRows::combine(LONG y, int x, int count) {
   BYTE* row = destination_.row(y);
   if (bits_ < 8) {
-    // Sub-byte rows: the source from pixel `from`, one pixel at a time.
-    shifted_.resize(row_bytes(bits_, count) + 1);
-    for (int i = 0; i < count; ++i)
-      store_pixel(shifted_.data(), i, bits_, load_pixel(source_.data(), from + i, bits_));
-    combine_packed(op_, bits_, row, x, shifted_.data(), pattern_value_, count);
+    combine_packed(op_, bits_, row, x, source_.data(), pattern_value_, count);
     return;
   }
   const size_t bytes_per_pixel = static_cast<size_t>(bits_ / 8);
-  combine_bytes(op_, row + static_cast<size_t>(x) * bytes_per_pixel,
-                source_.data() + static_cast<size_t>(from) * bytes_per_pixel, pattern_.data(),
-                static_cast<size_t>(count) * bytes_per_pixel);
+  combine_bytes(op_, row + static_cast<size_t>(x) * bytes_per_pixel, source_.data(),
+                pattern_.data(), static_cast<size_t>(count) * bytes_per_pixel);
 }
 
 bool pattern_pixel(const DeviceContext& dc, uint32_t* value) {

@@ -50,8 +50,8 @@ class RasterRows {
   // Where the next row's source pixels go, in the destination's format, from pixel 0.
   BYTE* source_row() { return source_.data(); }
   // Combines `count` pixels of destination row `y` from pixel `x` with source_row() from
-  // its pixel `from` on.
-  void combine(LONG y, int x, int count, int from = 0);
+  // its pixel 0 on.
+  void combine(LONG y, int x, int count);
 
  private:
   DeviceContext& destination_;
@@ -60,7 +60,6 @@ class RasterRows {
   uint32_t pattern_value_;
   std::vector<BYTE> source_;
   std::vector<BYTE> pattern_;
-  std::vector<BYTE> shifted_;  // sub-byte rows: the source moved to pixel 0
 };
 
 // A blit without a source (PatBlt, and BitBlt and StretchBlt of an operation that reads

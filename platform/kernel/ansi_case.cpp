@@ -29,26 +29,6 @@ char32_t only_character(const std::string& utf8) {
   return kReplacement;
 }
 
-std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // Unicode's case mapping, from the C library's UTF-8 locale (ASCII only without one).
 class CaseMapping {
  public:
@@ -73,7 +53,8 @@ const CaseMapping& case_mapping() {
 
 // The code page's byte for `c` when it has exactly one, else `fallback`.
 uint8_t single_byte_for(char32_t c, UINT code_page, uint8_t fallback) {
-  const std::string utf8 = utf8_of(c);
+  std::string utf8;
+  append_utf8(c, utf8);
   const std::string ansi = utf8_to_ansi(utf8.data(), utf8.size(), code_page);
   if (ansi.size() != 1 || ansi[0] == '?') return fallback;
   return static_cast<uint8_t>(ansi[0]);

@@ -20,6 +20,9 @@ std::string ansi_to_utf8(const char* text, size_t length, UINT code_page);
 // as Win32's default character.
 std::string utf8_to_ansi(const char* text, size_t length, UINT code_page);
 
+// Appends the UTF-8 bytes of the code point `code` to `out`.
+void append_utf8(char32_t code, std::string& out);
+
 // Decodes `units` little-endian UTF-16 code units at `text` to UTF-8; an unpaired surrogate
 // becomes U+FFFD.
 std::string utf16le_to_utf8(const unsigned char* text, size_t units);

@@ -25,8 +25,10 @@ struct MessageFilter {
 // any) would take. Called with the kernel's sync lock held; takes only the window side's
 // own locks, never the sync lock.
 bool queued_message_matches(DWORD wake_mask, const MessageFilter* filter);
-// When the next timer falls due (time_point::max() when none runs).
-std::chrono::steady_clock::time_point next_timer_due();
+// When the next timer whose WM_TIMER `filter` (null: any) would take falls due
+// (time_point::max() when none does). A timer the filter does not take stays due until it is
+// taken, so a wait that counted it would wake at once and over again.
+std::chrono::steady_clock::time_point next_timer_due(const MessageFilter* filter);
 
 // Whether waits should wake now and then to call poll_host_input.
 bool host_input_needs_polling();

@@ -93,7 +93,7 @@ DWORD run_wait(const WaitRequest& request, DWORD milliseconds) {
     Clock::time_point until = forever ? now + std::chrono::hours(1) : deadline;
     if (polling && until > now + kHostPollInterval) until = now + kHostPollInterval;
     // A timer that falls due makes a message without anything changing: wake for it.
-    if (request.wake_mask & QS_TIMER) until = std::min(until, next_timer_due());
+    if (request.wake_mask & QS_TIMER) until = std::min(until, next_timer_due(request.filter));
     wait_for_change(lock, until);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "kernel/processor_features.h"
+
 namespace zp::ole {
 namespace {
 std::atomic<bool> g_portable_only{false};
@@ -33,8 +35,7 @@ void index_row(const BYTE* __restrict indices, const IndexTable& table, uint32_t
 }
 
 RgbRowFn choose_rgb_row() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 && !g_portable_only.load(std::memory_order_relaxed) ? rgb_row_avx2() : rgb_row;
+  return cpu_has_avx2() && !g_portable_only.load(std::memory_order_relaxed) ? rgb_row_avx2() : rgb_row;
 }
 
 void set_rgb_rows_portable_only(bool portable_only) {

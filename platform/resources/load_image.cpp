@@ -15,10 +15,6 @@ constexpr LONG kSystemImageSize = 32;  // SM_CXICON, SM_CXCURSOR
 constexpr LONG kLargestIconRequest = 1024;
 constexpr DWORD kLargestFile = 0x7FFFFFFF;
 
-struct FileBytes {
-  std::vector<BYTE> bytes;
-};
-
 // The whole file, read through the kernel's file calls (their paths and errors).
 bool read_whole_file(LPCSTR path, std::vector<BYTE>& bytes) {
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

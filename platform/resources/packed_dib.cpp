@@ -8,6 +8,7 @@
 
 #include "ddraw/display.h"
 #include "gdi/bitmap.h"
+#include "gdi/pixel_format.h"
 #include "gdi/set_dib_bits.h"
 #include "gdi/surface_dc.h"
 #include "kernel/machine.h"
@@ -32,37 +33,6 @@ LONG nearest(LONG i, LONG from, LONG to) {
   return static_cast<LONG>(static_cast<int64_t>(i) * from / to);
 }
 
-// The `bpp`-bit pixel `x` of a row, and writing one.
-uint32_t read_pixel(const BYTE* row, LONG x, int bpp) {
-  switch (bpp) {
-    case 1: return row[x >> 3] >> (7 - (x & 7)) & 1;
-    case 4: return row[x >> 1] >> (x & 1 ? 0 : 4) & 0xF;
-    case 8: return row[x];
-    default: {
-      uint32_t value = 0;
-      std::memcpy(&value, row + static_cast<size_t>(x) * (bpp / 8), static_cast<size_t>(bpp / 8));
-      return value;
-    }
-  }
-}
-
-void write_pixel(BYTE* row, LONG x, int bpp, uint32_t value) {
-  switch (bpp) {
-    case 1: {
-      const BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
-      row[x >> 3] = static_cast<BYTE>(value ? row[x >> 3] | bit : row[x >> 3] & ~bit);
-      return;
-    }
-    case 4: {
-      const int shift = x & 1 ? 0 : 4;
-      row[x >> 1] = static_cast<BYTE>((row[x >> 1] & ~(0xF << shift)) | (value & 0xF) << shift);
-      return;
-    }
-    case 8: row[x] = static_cast<BYTE>(value); return;
-    default: std::memcpy(row + static_cast<size_t>(x) * (bpp / 8), &value, static_cast<size_t>(bpp / 8));
-  }
-}
-
 // Copies the pixels of uncompressed DIB rows of `from` into those of `to`, both `bpp` bits
 // per pixel in DIB row order (bottom-up unless top_down), sampled nearest.
 struct Rows {
@@ -84,7 +54,7 @@ void resample_rows(const Rows& from, const Rows& to, int bpp) {
       continue;
     }
     for (LONG x = 0; x < to.width; ++x)
-      write_pixel(target, x, bpp, read_pixel(source, nearest(x, from.width, to.width), bpp));
+      gdi::store_pixel(target, x, bpp, gdi::load_pixel(source, nearest(x, from.width, to.width), bpp));
   }
 }
 
@@ -165,7 +135,7 @@ std::shared_ptr<gdi::Bitmap> device_bitmap_of(const PackedDib& source,
       for (LONG x = 0; x < width; ++x) {
         const uint32_t c = pixels[static_cast<size_t>(y) * width + x];
         const uint32_t grey = ((c >> 16 & 0xFF) * 30 + (c >> 8 & 0xFF) * 59 + (c & 0xFF) * 11) / 100;
-        write_pixel(row, x, 1, grey >= 128);
+        gdi::store_pixel(row, x, 1, grey >= 128);
       }
     }
     return bitmap;

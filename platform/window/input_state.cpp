@@ -1,5 +1,6 @@
 #include "window/input_state.h"
 
+#include "window/key_layout.h"
 #include "window/key_message.h"
 
 #include <algorithm>
@@ -185,15 +186,10 @@ KeyMessage key_stroke_message(const KeyStroke& key, bool down) {
 }
 
 KeyStroke key_stroke_of(int virtual_key) {
-  switch (virtual_key) {
-    case VK_SHIFT: case VK_LSHIFT: return {VK_SHIFT, VK_LSHIFT, 0x2A, false};
-    case VK_RSHIFT: return {VK_SHIFT, VK_RSHIFT, 0x36, false};
-    case VK_CONTROL: case VK_LCONTROL: return {VK_CONTROL, VK_LCONTROL, 0x1D, false};
-    case VK_RCONTROL: return {VK_CONTROL, VK_RCONTROL, 0x1D, true};
-    case VK_MENU: case VK_LMENU: return {VK_MENU, VK_LMENU, 0x38, false};
-    case VK_RMENU: return {VK_MENU, VK_RMENU, 0x38, true};
-    default: return {virtual_key, virtual_key, 0, false};
-  }
+  if (const KeyPlace* key = key_of_virtual_key(virtual_key))
+    return {key->virtual_key, key->state_key ? key->state_key : key->virtual_key, key->scan_code,
+            key->extended};
+  return {virtual_key, virtual_key, 0, false};
 }
 
 int cursor_display_count() {

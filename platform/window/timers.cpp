@@ -120,10 +120,12 @@ bool any_timer_due(const MessageFilter* filter) {
   return earliest_due(filter, Clock::now()) != nullptr;
 }
 
-Clock::time_point next_timer_due() {
-  std::lock_guard<std::mutex> lock(timers().mutex);
+Clock::time_point next_timer_due(const MessageFilter* filter) {
   Clock::time_point next = Clock::time_point::max();
-  for (const Timer& timer : timers().running) next = std::min(next, timer.due);
+  if (filter && !filter->takes_kind(WM_TIMER)) return next;
+  std::lock_guard<std::mutex> lock(timers().mutex);
+  for (const Timer& timer : timers().running)
+    if (!filter || filter->takes_window(timer.window)) next = std::min(next, timer.due);
   return next;
 }
 

@@ -144,6 +144,35 @@ TEST_F(SpanPlanTest, AHostsWriteIntoItsTableIsSeen) {
   }
 }
 
+// A call that the plan's extent says is cut takes the walk without checking the table, so
+// a host that moves its runs in place and then draws where the old runs were cut sees its
+// new runs drawn; the next call that cuts nothing remakes the plan from them.
+TEST_F(SpanPlanTest, ARewrittenTableIsDrawnAsItIsAtEveryPlacement) {
+  std::mt19937 random(11);
+  uint32_t pixels = 0;
+  std::vector<LineRun> runs = random_runs(random, 30, false, &pixels);
+  use(runs, pixels);
+  const Placement whole = whole_picture_placement(3, 2, 640, 480);
+  {
+    const SpanPlanHold hold;
+    ASSERT_NE(span_plan_for(hold, picture_, whole), nullptr);
+  }
+  // Every run one column left: at dx -5 the old runs (from column 6) were whole, the new
+  // ones (from column 5) are cut.
+  for (LineRun& r : runs) r.X -= 1;
+  const Placement cut_now = whole_picture_placement(-5, 2, 640, 480);
+  EXPECT_EQ(planned(picture_, cut_now), walked(picture_, cut_now));
+  // And back, two columns right: at dx -6 the plan's runs are cut, the table's are not.
+  for (LineRun& r : runs) r.X += 2;
+  const Placement whole_now = whole_picture_placement(-6, 2, 640, 480);
+  EXPECT_EQ(planned(picture_, whole_now), walked(picture_, whole_now));
+  EXPECT_EQ(planned(picture_, whole), walked(picture_, whole));
+  {
+    const SpanPlanHold hold;
+    EXPECT_NE(span_plan_for(hold, picture_, whole), nullptr) << "the plan was remade";
+  }
+}
+
 // The instruction's and the folding's fingerprints against the portable CRC's, for every
 // length the folding treats differently (under 256 bytes, each step of 256, 64 and 16 bytes,
 // the bytes after the last block).

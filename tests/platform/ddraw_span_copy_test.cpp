@@ -39,7 +39,7 @@ TEST(DdrawSpanCopy, PortableCopiesExactly) {
 }
 
 TEST(DdrawSpanCopy, Avx2CopiesExactly) {
-  if (!zp::ddraw::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  if (!zp::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
   check_span_copy(zp::ddraw::copy_span_avx2, "avx2");
 }
 
@@ -67,7 +67,7 @@ namespace {
 
 // The run copy of the AVX2 walks: inline vectors up to kShortSpanBytes, the AVX2 loop above.
 TEST(DdrawSpanCopy, Avx2RunCopyCopiesExactly) {
-  if (!zp::ddraw::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  if (!zp::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
   check_span_copy(zp::ddraw::copy_run_avx2, "avx2 run copy", 600);
 }
 
@@ -81,7 +81,7 @@ namespace {
 // their allocation, so a masked load that touched a masked-off byte past them would show
 // under AddressSanitizer.
 TEST(DdrawSpanCopy, MaskedRowsCopyExactlyTheMaskedBytes) {
-  if (!zp::ddraw::cpu_has_avx512()) GTEST_SKIP() << "no AVX-512 on this CPU";
+  if (!zp::cpu_has_avx512()) GTEST_SKIP() << "no AVX-512 on this CPU";
   constexpr ptrdiff_t kPitch = 80;
   constexpr LONG kRows = 5;
   std::mt19937_64 rng(64);
@@ -127,7 +127,7 @@ namespace {
 // The row fills by 32-byte stores against the pixel loop: every length up to 70 pixels at
 // every byte offset, guard bytes after the row untouched.
 TEST(DdrawSpanCopy, VectorFillsWriteThePixelLoopsBytes) {
-  if (!zp::ddraw::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  if (!zp::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this CPU";
   struct Case {
     int bytes;
     zp::ddraw::FillRow fill, reference;

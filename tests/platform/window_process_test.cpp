@@ -168,6 +168,34 @@ TEST_F(ProcessTest, TheKeyboardStateFollowsTheMessagesTaken) {
   EXPECT_EQ((taken[1].lParam >> 29) & 1, 1) << "the Alt bit";
 }
 
+// A key posted by its virtual key carries its place on the US layout, as the same key
+// pressed does: the scan code in bits 16-23 and the extended bit 24.
+TEST_F(ProcessTest, PostedKeysCarryTheirScanCodes) {
+  struct Case {
+    int key;
+    WPARAM wparam;
+    LPARAM scan_code;
+    bool extended;
+  };
+  const Case cases[] = {{'A', 'A', 0x1E, false},          {VK_LEFT, VK_LEFT, 0x4B, true},
+                        {VK_RETURN, VK_RETURN, 0x1C, false}, {VK_LSHIFT, VK_SHIFT, 0x2A, false},
+                        {VK_RSHIFT, VK_SHIFT, 0x36, false},  {VK_RCONTROL, VK_CONTROL, 0x1D, true},
+                        {VK_F5, VK_F5, 0x3F, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    zp_post_key(window_, c.key, TRUE);
+    zp_post_key(window_, c.key, FALSE);
+    MSG message;
+    for (bool down : {true, false}) {
+      ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+      EXPECT_EQ(message.message, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP));
+      EXPECT_EQ(message.wParam, c.wparam);
+      EXPECT_EQ((message.lParam >> 16) & 0xFF, c.scan_code);
+      EXPECT_EQ((message.lParam >> 24) & 1, c.extended ? 1 : 0);
+    }
+  }
+}
+
 // WM_SYSCOMMAND through DefWindowProcA does what Win32's default procedure does.
 TEST_F(ProcessTest, SystemCommandsThroughDefWindowProc) {
   SendMessageA(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);

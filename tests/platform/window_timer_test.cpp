@@ -4,6 +4,8 @@
 // the order the queue gives messages in.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -252,6 +254,44 @@ TEST_F(TimerTest, ATimerSetDuringAWaitWakesIt) {
   EXPECT_LT(ms_since(start), static_cast<long>(kLongWaitMs) / 2);
   EXPECT_EQ(message.wParam, 5u);
   setter.join();
+}
+
+// A due timer that the wait's filter does not take stays due, and must not wake the wait
+// over and over: the thread sleeps (little processor time) until a message it takes comes.
+TEST_F(TimerTest, ADueTimerTheFilterDoesNotTakeLeavesTheWaitAsleep) {
+  HWND other = make(WS_POPUP, 0, 0, 16, 16);
+  ASSERT_NE(other, nullptr);
+  struct Case {
+    const char* name;
+    HWND timer_window;
+    HWND filter_window;
+    UINT first, last;
+  };
+  const Case cases[] = {
+      {"a range without WM_TIMER", window_, nullptr, WM_USER, WM_USER},
+      {"another window's timer", other, window_, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(SetTimer(c.timer_window, 9, 10, nullptr), 0u);
+    std::this_thread::sleep_for(milliseconds(20));  // due, and not taken
+    std::thread poster([this] {
+      std::this_thread::sleep_for(milliseconds(150));
+      PostMessageA(window_, WM_USER, 1, 0);
+    });
+    timespec cpu_before{}, cpu_after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_before);
+    MSG message;
+    ASSERT_TRUE(GetMessageA(&message, c.filter_window, c.first, c.last));
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_after);
+    poster.join();
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_USER));
+    const double cpu_ms = (cpu_after.tv_sec - cpu_before.tv_sec) * 1e3 +
+                          (cpu_after.tv_nsec - cpu_before.tv_nsec) / 1e6;
+    EXPECT_LT(cpu_ms, 50.0) << "processor time spent waiting about 150 ms";
+    KillTimer(c.timer_window, 9);
+    take_timers();
+  }
 }
 
 }  // namespace

@@ -108,6 +108,8 @@ TEST_F(ScriptCompiler, RefusesBrokenScriptsAndWritesNothing) {
       {"macros that grow without end", bomb.c_str(), "macro expansion too large"},
       {"division by zero in #if", "#if 1 / (2 - 2)\n#endif\n", "script.rc:1: error: division by zero"},
       {"shift beyond the word", "#if 1 << 99\n#endif\n", "shift count out of range"},
+      {"a division by zero that && evaluates", "#if 1 && 1 / 0\n#endif\n", "division by zero"},
+      {"a shift the chosen branch of ?: makes", "#if 0 ? 1 : 1 << 99\n#endif\n", "shift count out of range"},
       {"macro call without its parenthesis", "#define F(a) a\nF(1 RCDATA { 1 }\n", "script.rc:2: error: call of macro F without"},
       {"missing file", "1 BITMAP \"nothere.bmp\"\n", "script.rc:1: error: cannot open '.*nothere.bmp'"},
       {"a device instead of a file", "1 RCDATA \"/dev/zero\"\n", "'/dev/zero' is not a regular file"},
@@ -163,6 +165,21 @@ TEST_F(ScriptCompiler, MacrosExpandAsThePreprocessorDoes) {
   EXPECT_NE(run.output.find("\\x65\\x00\\x10\\x00\\x68\\x69\""), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("\"SELF\""), std::string::npos) << "a macro does not expand inside itself";
   EXPECT_NE(run.output.find("nullptr, 2, 0, resource_2"), std::string::npos);
+}
+
+// As in C, the operand of &&, || and ?: that is not evaluated raises no error of its value:
+// a guard such as "X != 0 && 100 / X > 2" holds for X of 0.
+TEST_F(ScriptCompiler, OperandsThatAreNotEvaluatedRaiseNothing) {
+  write("script.rc",
+        "#define X 0\n"
+        "#if X != 0 && 100 / X > 2\n#error && evaluated its right side\n#endif\n"
+        "#if X == 0 || 1 / X\n1 RCDATA { 1 }\n#else\n#error || gave false\n#endif\n"
+        "#if X ? 1 / X : 0\n#error ?: took the wrong branch\n#endif\n"
+        "#if (1 ? 2 : 1 % X) == 2 && !(0 && (1 << -1))\n2 RCDATA { 2 }\n#endif\n");
+  const Outcome run = compile("script.rc");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.output.find("nullptr, 1, 0, resource_"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("nullptr, 2, 0, resource_"), std::string::npos) << run.output;
 }
 
 TEST_F(ScriptCompiler, ReadsUtf16Scripts) {

@@ -24,6 +24,24 @@ class Parser {
   bool zero_;
   const Origin& where_;
   int depth_ = 0;
+  int unevaluated_ = 0;  // > 0 while parsing an operand whose value is not used
+
+  // `parse()` for an operand that is evaluated only when `used` (the right side of && and
+  // ||, the branch of ?: not taken): as in C, an operand that is not evaluated raises no
+  // error of its value (a division by zero, a shift out of range) and counts as 0.
+  template <class Parse>
+  int64_t operand(bool used, Parse parse) {
+    if (used) return parse();
+    ++unevaluated_;
+    const int64_t v = parse();
+    --unevaluated_;
+    return v;
+  }
+  // A value error, unless the operand is not evaluated.
+  bool value_error(const char* what) {
+    if (unevaluated_ == 0) fail(what);
+    return true;
+  }
 
   [[noreturn]] void fail(const std::string& what) { throw ScriptError(where_, what); }
   bool next_is(const char* p) const { return at_ < end_ && is_punctuator(t_[at_], p); }
@@ -38,19 +56,19 @@ class Parser {
   int64_t conditional() {
     const int64_t condition = logical_or();
     if (!take("?")) return condition;
-    const int64_t yes = conditional();
+    const int64_t yes = operand(condition != 0, [&] { return conditional(); });
     if (!take(":")) fail("':' expected in conditional expression");
-    const int64_t no = conditional();
+    const int64_t no = operand(condition == 0, [&] { return conditional(); });
     return condition ? yes : no;
   }
   int64_t logical_or() {
     int64_t v = logical_and();
-    while (take("||")) v = (logical_and() != 0) | (v != 0);
+    while (take("||")) v = (operand(v == 0, [&] { return logical_and(); }) != 0) | (v != 0);
     return v;
   }
   int64_t logical_and() {
     int64_t v = bit_or();
-    while (take("&&")) v = (bit_or() != 0) & (v != 0);
+    while (take("&&")) v = (operand(v != 0, [&] { return bit_or(); }) != 0) & (v != 0);
     return v;
   }
   int64_t bit_or() {
@@ -92,7 +110,10 @@ class Parser {
       const bool left = take("<<");
       if (!left && !take(">>")) return v;
       const int64_t count = additive();
-      if (count < 0 || count > 63) fail("shift count out of range");
+      if ((count < 0 || count > 63) && value_error("shift count out of range")) {
+        v = 0;
+        continue;
+      }
       v = left ? wrap(static_cast<uint64_t>(v) << count) : v >> count;
     }
   }
@@ -116,7 +137,10 @@ class Parser {
         v = wrap(static_cast<uint64_t>(v) * static_cast<uint64_t>(r));
         continue;
       }
-      if (r == 0) fail("division by zero");
+      if (r == 0 && value_error("division by zero")) {
+        v = 0;
+        continue;
+      }
       if (r == -1) {  // the one quotient that does not fit
         v = divide ? wrap(0 - static_cast<uint64_t>(v)) : 0;
         continue;

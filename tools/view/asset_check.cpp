@@ -86,16 +86,11 @@ std::vector<CheckProblem> check_picture(const AssetPair& pair, SurfaceSize large
   if (!pair.mask.empty()) check_mask(picture, pair, &problems);
   const TransparencyMap map = map_transparency(picture, edge_samples(*picture));
   if (map.holes.holes > 0) {
-    const RECT& box = map.holes.first_bounds;
     problems.push_back(
         {pair.picture,
          "holes",
-         formatted("%u key-coloured pixel(s) in %u hole(s) enclosed by opaque pixels; the first "
-                   "at (%ld, %ld), its hole within {%ld, %ld, %ld, %ld}",
-                   map.holes.pixels, map.holes.holes, static_cast<long>(map.holes.first.x),
-                   static_cast<long>(map.holes.first.y), static_cast<long>(box.left),
-                   static_cast<long>(box.top), static_cast<long>(box.right),
-                   static_cast<long>(box.bottom)),
+         formatted("%u key-coloured pixel(s) in %u hole(s) enclosed by opaque pixels; %s",
+                   map.holes.pixels, map.holes.holes, first_hole_text(map.holes).c_str()),
          {{"holes", std::to_string(map.holes.holes)},
           {"pixels", std::to_string(map.holes.pixels)},
           {"first", formatted("[%ld, %ld]", static_cast<long>(map.holes.first.x),

@@ -43,13 +43,8 @@ void write_transparency(std::ostream& out, const PictureFacts& facts) {
     out << "  holes: none\n";
     return;
   }
-  const RECT& box = holes.first_bounds;
-  out << formatted(
-      "  holes: %u, %u key-coloured pixel(s) enclosed by opaque ones; the first "
-      "at (%ld, %ld), its hole within {%ld, %ld, %ld, %ld}\n",
-      holes.holes, holes.pixels, static_cast<long>(holes.first.x), static_cast<long>(holes.first.y),
-      static_cast<long>(box.left), static_cast<long>(box.top), static_cast<long>(box.right),
-      static_cast<long>(box.bottom));
+  out << formatted("  holes: %u, %u key-coloured pixel(s) enclosed by opaque ones; %s\n",
+                   holes.holes, holes.pixels, first_hole_text(holes).c_str());
 }
 
 void write_edges(std::ostream& out, const InspectReport& report) {

@@ -16,33 +16,6 @@ bool ends_with_ignoring_case(const std::string& text, const char* ending) {
   return text.size() >= length && strcasecmp(text.c_str() + text.size() - length, ending) == 0;
 }
 
-struct Rgb16 {
-  int green_bits;  // 6 for 5-6-5, 5 for 5-5-5
-};
-
-// Channel widths of the two 16-bit layouts, scaled as the snapshot does.
-void row_rgb16(const uint8_t* row, int width, Rgb16 format, uint8_t* out) {
-  const unsigned green_max = (1u << format.green_bits) - 1;
-  const int red_shift = 5 + format.green_bits;
-  for (int x = 0; x < width; ++x) {
-    uint16_t p;
-    std::memcpy(&p, row + 2 * x, 2);
-    out[3 * x] = static_cast<uint8_t>(((p >> red_shift) & 0x1F) * 255 / 31);
-    out[3 * x + 1] = static_cast<uint8_t>(((p >> 5) & green_max) * 255 / green_max);
-    out[3 * x + 2] = static_cast<uint8_t>((p & 0x1F) * 255 / 31);
-  }
-}
-
-// 24 and 32 bpp: blue, green, red in the pixel's first three bytes.
-template <int kBytes>
-void row_rgb_bytes(const uint8_t* row, int width, uint8_t* out) {
-  for (int x = 0; x < width; ++x) {
-    out[3 * x] = row[kBytes * x + 2];
-    out[3 * x + 1] = row[kBytes * x + 1];
-    out[3 * x + 2] = row[kBytes * x];
-  }
-}
-
 bool write_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
                std::string* error) {
   png_image image;
@@ -87,27 +60,18 @@ bool write_bitmap(IDirectDrawSurface* surface, const std::string& path, std::str
 
 bool surface_rgb(IDirectDrawSurface* surface, int* width, int* height, std::vector<uint8_t>* rgb) {
   const PixelLayout layout = layout_of(surface);
+  if (layout.bits != 16 && layout.bits != 24 && layout.bits != 32) return false;
   SurfaceLock lock(surface);
   if (!lock.locked()) return false;
   *width = lock.width();
   *height = lock.height();
   rgb->assign(static_cast<size_t>(*width) * *height * 3, 0);
-  for (int y = 0; y < *height; ++y) {
-    uint8_t* out = rgb->data() + static_cast<size_t>(y) * *width * 3;
-    switch (layout.bits) {
-      case 16:
-        row_rgb16(lock.row(y), *width, {layout.green == 0x07E0 ? 6 : 5}, out);
-        break;
-      case 24:
-        row_rgb_bytes<3>(lock.row(y), *width, out);
-        break;
-      case 32:
-        row_rgb_bytes<4>(lock.row(y), *width, out);
-        break;
-      default:
-        return false;
+  uint8_t* out = rgb->data();
+  for (int y = 0; y < *height; ++y)
+    for (int x = 0; x < *width; ++x, out += 3) {
+      const COLORREF c = colorref_of(layout, lock.pixel(x, y));
+      out[0] = GetRValue(c), out[1] = GetGValue(c), out[2] = GetBValue(c);
     }
-  }
   return true;
 }
 

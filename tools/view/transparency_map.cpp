@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "view/formatted.h"
 #include "view/pixel_layout.h"
 
 namespace view {
@@ -160,6 +161,14 @@ TransparencyMap map_transparency(tag_vek_Picture* picture, const std::vector<Edg
                                           [](PixelClass c) { return c != PixelClass::kOpaque; }));
   find_holes(map);
   return map;
+}
+
+std::string first_hole_text(const HoleSummary& holes) {
+  const RECT& box = holes.first_bounds;
+  return formatted("the first at (%ld, %ld), its hole within {%ld, %ld, %ld, %ld}",
+                   static_cast<long>(holes.first.x), static_cast<long>(holes.first.y),
+                   static_cast<long>(box.left), static_cast<long>(box.top),
+                   static_cast<long>(box.right), static_cast<long>(box.bottom));
 }
 
 }  // namespace view

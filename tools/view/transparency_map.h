@@ -15,6 +15,7 @@
 #include <zoruvu/zoruvu.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "view/edge_points.h"
@@ -51,5 +52,9 @@ struct TransparencyMap {
 // The work is a fixed number of passes over the pixels with a work list of at most one
 // entry per pixel, whatever the picture's shape.
 TransparencyMap map_transparency(tag_vek_Picture* picture, const std::vector<EdgeSample>& edges);
+
+// "the first at (x, y), its hole within {left, top, right, bottom}": where to look, for the
+// reports of a picture with holes.
+std::string first_hole_text(const HoleSummary& holes);
 
 }  // namespace view

@@ -1,7 +1,8 @@
 // 32-bit machine arithmetic on signed words, defined for every input: sums, differences and
 // products wrap modulo 2^32 as the processor's do, and a division truncates toward zero.
-// Transitions whose coordinates are defined as 32-bit words use these wherever a position,
-// a rectangle or a step near the ends of the range could carry out of 32 bits.
+// Coordinates, times and steps that are defined as 32-bit words (host positions, frame
+// offsets and durations, transition rectangles) use these wherever a value near the ends of
+// the range could carry out of 32 bits.
 #pragma once
 
 #include <cstdint>
