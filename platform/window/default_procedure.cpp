@@ -68,8 +68,7 @@ LRESULT erase_background(HWND window, HDC dc) {
   }
   background = brush_of_class(background);
   if (!background) return 0;
-  HWND of = nullptr;
-  HRGN area = erase_region_of(dc, &of);
+  HRGN area = erase_region_of(dc);
   if (!area) return 0;
   const BOOL filled = FillRgn(dc, area, background);
   DeleteObject(area);

@@ -136,22 +136,21 @@ void close_window_dcs_of(HWND window) {
   for (HDC dc : of_window) close_window_dc(window, dc);
 }
 
-HRGN erase_region_of(HDC dc, HWND* window) {
-  HRGN paint = nullptr;
+HRGN erase_region_of(HDC dc) {
+  HWND window = nullptr;
   {
     std::lock_guard<std::mutex> lock(dcs().mutex);
     auto found = dcs().held.find(dc);
     if (found == dcs().held.end() || !found->second.window) return nullptr;
-    *window = found->second.window;
-    paint = found->second.paint_region;
-    if (paint) {
+    window = found->second.window;
+    if (HRGN paint = found->second.paint_region) {
       HRGN copy = CreateRectRgn(0, 0, 0, 0);
       if (copy) CombineRgn(copy, paint, nullptr, RGN_COPY);
       return copy;
     }
   }
   RECT client;
-  if (!GetClientRect(*window, &client)) return nullptr;
+  if (!GetClientRect(window, &client)) return nullptr;
   return CreateRectRgnIndirect(&client);
 }
 

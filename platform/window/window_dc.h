@@ -20,7 +20,7 @@ void close_window_dcs_of(HWND window);
 // The region (client coordinates) that WM_ERASEBKGND with this DC erases: BeginPaint's
 // update region, or the whole client area for other window DCs. Null when `dc` is not a
 // window DC. The caller deletes it.
-HRGN erase_region_of(HDC dc, HWND* window);
+HRGN erase_region_of(HDC dc);
 // BeginPaint's DC paints `region` (copied): what WM_ERASEBKGND erases.
 void set_paint_region(HDC dc, HRGN region);
 

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp_builder.h"
+
 namespace {
 
 bool has_title(Display* display, Window window, const char* title) {
@@ -55,31 +57,13 @@ int channel(unsigned long pixel, unsigned long mask) {
   return static_cast<int>(((pixel & mask) >> shift) * 255 / (mask >> shift));
 }
 
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
+// The picture read, as a 24-bit bitmap file for a look when the check fails.
 bool write_bitmap(const char* path, int width, int height, const std::vector<uint32_t>& rgb) {
-  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-  std::vector<uint8_t> file(54 + stride * height, 0);
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(file, 2, static_cast<uint32_t>(file.size()));
-  put32(file, 10, 54);
-  put32(file, 14, 40);
-  put32(file, 18, static_cast<uint32_t>(width));
-  put32(file, 22, static_cast<uint32_t>(height));
-  file[26] = 1;
-  file[28] = 24;
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = &file[54 + stride * (height - 1 - y)];
-    for (int x = 0; x < width; ++x) {
-      const uint32_t c = rgb[static_cast<size_t>(y) * width + x];
-      row[3 * x] = c & 0xFF;
-      row[3 * x + 1] = (c >> 8) & 0xFF;
-      row[3 * x + 2] = (c >> 16) & 0xFF;
-    }
-  }
+  std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[y].assign(rgb.begin() + static_cast<ptrdiff_t>(y) * width,
+                   rgb.begin() + static_cast<ptrdiff_t>(y + 1) * width);
+  const std::vector<uint8_t> file = bmp_test::make_bmp(width, height, 24, rows);
   FILE* out = std::fopen(path, "wb");
   if (!out) return false;
   const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();

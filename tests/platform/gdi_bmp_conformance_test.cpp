@@ -99,8 +99,8 @@ TEST_P(BmpConformance, EveryGoodFileMatchesItsReference) {
   for (const auto& [bmp, png] : pairs) {
     BmpFile file;
     ASSERT_TRUE(open_bmp(dir + "/good/" + bmp, file)) << bmp;
-    RgbImage ref;
-    ASSERT_TRUE(gdi_test::read_png(dir + "/reference/" + png, ref)) << png;
+    const RgbImage ref = gdi_test::read_png(dir + "/reference/" + png);
+    ASSERT_FALSE(ref.empty()) << png;
     TestSurface surface(GetParam(), file.width, file.height);
     ASSERT_NE(surface.dc(), nullptr);
     // As the bitmap loader calls it: the whole image from its file header and data.

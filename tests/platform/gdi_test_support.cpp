@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -102,21 +101,6 @@ int TestSurface::touched_pixels() const {
   for (LONG y = 0; y < height(); ++y)
     for (LONG x = 0; x < width(); ++x) n += pixel(x, y) != untouched;
   return n;
-}
-
-bool read_png(const std::string& path, RgbImage& out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-  for (size_t i = 0; i < out.pixels.size(); ++i)
-    out.pixels[i] = uint32_t{buffer[3 * i]} << 16 | uint32_t{buffer[3 * i + 1]} << 8 | buffer[3 * i + 2];
-  return true;
 }
 
 std::string testdata_dir() { return ZORUVU_TESTDATA_DIR; }

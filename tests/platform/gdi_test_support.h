@@ -11,6 +11,7 @@
 #include "gdi/surface_dc.h"
 #include "support/bmp_suite.h"
 #include "support/file_bytes.h"
+#include "support/png_reader.h"
 #include "support/rects.h"
 #include "zoruvu_platform/gdi.h"
 
@@ -74,12 +75,8 @@ std::vector<RECT> rects_of(HRGN region);
 using zoruvu_test::describe_rects;
 using zoruvu_test::same_rects;
 
-struct RgbImage {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-bool read_png(const std::string& path, RgbImage& image);
+using zoruvu_test::read_png;
+using zoruvu_test::RgbImage;
 
 std::string testdata_dir();
 bool exists(const std::string& path);

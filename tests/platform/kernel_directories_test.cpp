@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/temp_files.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
@@ -19,19 +20,12 @@ class DirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zp_reset();
-    char pattern[] = "/tmp/zp_directory_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     char here[PATH_MAX];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     before_ = here;
   }
   void TearDown() override {
     ASSERT_EQ(chdir(before_.c_str()), 0);
-    for (const char* name : {"file.txt", "locked.txt", ".hidden", "full/inner.txt"})
-      unlink(path(name).c_str());
-    for (const char* name : {"sub", "full", "made"}) rmdir(path(name).c_str());
-    rmdir(dir_.c_str());
     zp_reset();
   }
 
@@ -46,7 +40,9 @@ class DirectoryTest : public ::testing::Test {
     ASSERT_EQ(chmod(p.c_str(), mode), 0);
   }
 
-  std::string dir_, before_;
+  zoruvu_test::TempFolder folder_;
+  const std::string dir_ = folder_.path();
+  std::string before_;
 };
 
 // The sizes of the calls that hand out a path: the length when it fits with its NUL, the

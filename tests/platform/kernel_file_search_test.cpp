@@ -1,7 +1,6 @@
 // FindFirstFileA, FindNextFileA and FindClose: the wildcards as Win32 matches them, the
 // record they fill, and the errors that end a search.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_files.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
@@ -24,18 +24,10 @@ class FileSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zp_reset();
-    char pattern[] = "/tmp/zp_search_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     for (const char* name : kFiles) write(name, "data");
     ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0755), 0);
   }
-  void TearDown() override {
-    for (const char* name : kFiles) unlink((dir_ + "/" + name).c_str());
-    rmdir((dir_ + "/sub").c_str());
-    rmdir(dir_.c_str());
-    zp_reset();
-  }
+  void TearDown() override { zp_reset(); }
 
   void write(const char* name, const std::string& contents) const {
     FILE* file = fopen((dir_ + "/" + name).c_str(), "w");
@@ -57,7 +49,8 @@ class FileSearchTest : public ::testing::Test {
     return names;
   }
 
-  std::string dir_;
+  zoruvu_test::TempFolder folder_;
+  const std::string dir_ = folder_.path();
 };
 
 TEST_F(FileSearchTest, WildcardsMatchAsWin32MatchesThem) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/temp_files.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
@@ -16,16 +17,9 @@ class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zp_reset();
-    char pattern[] = "/tmp/zp_file_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.path();
   }
-  void TearDown() override {
-    for (const char* name : {"a.bin", "b.bin", "c.bin"}) unlink(path(name).c_str());
-    rmdir((dir_ + "/sub").c_str());
-    rmdir(dir_.c_str());
-    zp_reset();
-  }
+  void TearDown() override { zp_reset(); }
 
   std::string path(const char* name) const { return dir_ + "/" + name; }
 
@@ -45,6 +39,7 @@ class FileTest : public ::testing::Test {
     ASSERT_TRUE(CloseHandle(file));
   }
 
+  zoruvu_test::TempFolder folder_;
   std::string dir_;
 };
 

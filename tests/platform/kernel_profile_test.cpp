@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_files.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
@@ -42,17 +43,11 @@ class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zp_reset();
-    char pattern[] = "/tmp/zp_profile_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.path();
     ini_ = dir_ + "/game.ini";
     write_file(ini_, kGameIni);
   }
-  void TearDown() override {
-    for (const std::string& name : files()) unlink((dir_ + "/" + name).c_str());
-    rmdir(dir_.c_str());
-    zp_reset();
-  }
+  void TearDown() override { zp_reset(); }
 
   static void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -83,6 +78,7 @@ class ProfileTest : public ::testing::Test {
     return std::string(buffer, n);
   }
 
+  zoruvu_test::TempFolder folder_;
   std::string dir_;
   std::string ini_;
 };

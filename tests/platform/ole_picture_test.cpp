@@ -412,8 +412,8 @@ TEST_F(OlePictureTest, BitmapConformanceFilesLookLikeTheirReferences) {
   if (!gdi_test::exists(dir + "/reference/MAP.tsv")) GTEST_SKIP() << "no test data at " << dir;
   int compared = 0;
   for (const auto& [bmp, png] : gdi_test::read_bmp_reference_map(dir)) {
-    gdi_test::RgbImage ref;
-    ASSERT_TRUE(gdi_test::read_png(dir + "/reference/" + png, ref)) << png;
+    const gdi_test::RgbImage ref = gdi_test::read_png(dir + "/reference/" + png);
+    ASSERT_FALSE(ref.empty()) << png;
     IPicture* picture = nullptr;
     ASSERT_EQ(load_picture(gdi_test::read_file(dir + "/good/" + bmp), &picture), S_OK) << bmp;
     const SIZE hm = himetric_size(picture);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/message_recorder.h"
+#include "support/rects.h"
 #include "zoruvu_platform/control.h"
 #include "zoruvu_platform/windows.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int kWidth = 100;
 constexpr int kHeight = 80;
-
-bool same(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 class PaintTest : public RecordedWindowsTest {
  protected:
@@ -134,14 +131,13 @@ TEST_P(UpdateRegion, FollowsTheCalls) {
   c.act(window_);
   BOOL any = FALSE;
   const RECT box = update_rect(window_, &any);
-  EXPECT_TRUE(same(box, c.expected)) << box.left << "," << box.top << "," << box.right << ","
-                                     << box.bottom;
+  EXPECT_TRUE(same_rect(box, c.expected)) << describe_rect(box);
   EXPECT_EQ(any, c.complexity != NULLREGION);
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetUpdateRgn(window_, copy, FALSE), c.complexity);
   RECT copied;
   GetRgnBox(copy, &copied);
-  EXPECT_TRUE(same(copied, c.expected));
+  EXPECT_TRUE(same_rect(copied, c.expected)) << describe_rect(copied);
   DeleteObject(copy);
   // WM_PAINT is waiting exactly while the region is not empty.
   MSG message;
@@ -205,7 +201,7 @@ TEST_F(PaintTest, BeginPaintErasesByTheClassAndTakesTheRegion) {
     HDC dc = BeginPaint(window, &paint);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(paint.hdc, dc);
-    EXPECT_TRUE(same(paint.rcPaint, part));
+    EXPECT_TRUE(same_rect(paint.rcPaint, part)) << describe_rect(paint.rcPaint);
     EXPECT_EQ(paint.fErase, c.f_erase);
     const std::vector<Sent> erased = MessageRecorder::of_kinds({WM_ERASEBKGND});
     EXPECT_EQ(erased.size(), c.erase_sent ? 1u : 0u);
@@ -316,7 +312,7 @@ TEST_F(PaintTest, ChildrenTakePartWithAllChildren) {
   RedrawWindow(window_, &part, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   RECT box;
   ASSERT_TRUE(GetUpdateRect(child, &box, FALSE));
-  EXPECT_TRUE(same(box, RECT{0, 0, 15, 15}));
+  EXPECT_TRUE(same_rect(box, RECT{0, 0, 15, 15})) << describe_rect(box);
 }
 
 TEST_F(PaintTest, HiddenWindowsGetNoPaintAndShownOnesAllOfIt) {
@@ -330,7 +326,7 @@ TEST_F(PaintTest, HiddenWindowsGetNoPaintAndShownOnesAllOfIt) {
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_PAINT), WAIT_OBJECT_0);
   RECT box;
   ASSERT_TRUE(GetUpdateRect(window_, &box, FALSE));
-  EXPECT_TRUE(same(box, RECT{0, 0, kWidth, kHeight}));
+  EXPECT_TRUE(same_rect(box, RECT{0, 0, kWidth, kHeight})) << describe_rect(box);
   PAINTSTRUCT paint;
   BeginPaint(window_, &paint);
   EndPaint(window_, &paint);
@@ -359,7 +355,7 @@ TEST_F(PaintTest, ANewSizeInvalidatesByTheClassStyle) {
     MoveWindow(window, 0, 0, 120, 90, TRUE);
     RECT box;
     ASSERT_TRUE(GetUpdateRect(window, &box, FALSE));
-    EXPECT_TRUE(same(box, c.after));
+    EXPECT_TRUE(same_rect(box, c.after)) << describe_rect(box);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     GetUpdateRgn(window, region, FALSE);
     // Only the new strips: the old client area is not in the region.

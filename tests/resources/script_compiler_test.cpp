@@ -12,9 +12,9 @@
 #include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/temp_files.h"
 
 extern char** environ;
@@ -29,23 +29,12 @@ struct Outcome {
 };
 
 std::string read_text(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  const std::vector<uint8_t> bytes = zoruvu_test::read_file(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class ScriptCompiler : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = zoruvu_test::temp_path("rc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    mkdir(folder_.c_str(), 0700);
-  }
-  void TearDown() override {
-    for (const std::string& name : files()) unlink((folder_ + "/" + name).c_str());
-    rmdir(folder_.c_str());
-  }
-
   void write(const std::string& name, const std::string& text) {
     std::ofstream(folder_ + "/" + name, std::ios::binary) << text;
   }
@@ -85,7 +74,8 @@ class ScriptCompiler : public ::testing::Test {
     return run;
   }
 
-  std::string folder_;
+  zoruvu_test::TempFolder temp_;
+  const std::string folder_ = temp_.path();
 };
 
 struct RefusedCase {

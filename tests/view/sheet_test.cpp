@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/locked_pixels.h"
+#include "support/surface_pixels.h"
 #include "view/formatted.h"
 #include "view/sheet_layout.h"
 #include "view/view_fixture.h"
@@ -41,17 +43,13 @@ Art disc_with_hole() {
 }
 constexpr POINT kDiscHole = {12, 10};
 
-DWORD depth_bits(view::DisplayDepth depth) {
-  return depth == view::DisplayDepth::k24 ? 24 : depth == view::DisplayDepth::k32 ? 32 : 16;
-}
-
 // The sheet's conversion of a pixel to 0x00RRGGBB, as the bitmap snapshot converts.
-uint32_t rgb_of(uint32_t p, DWORD bits, DWORD green_mask) {
-  if (bits == 16 && green_mask == 0x07E0) {
+uint32_t rgb_of(uint32_t p, const zoruvu_test::Format& format) {
+  if (format.bits == 16 && !format.is_16bit_555()) {
     return ((p >> 11) & 0x1F) * 255 / 31 << 16 | ((p >> 5) & 0x3F) * 255 / 63 << 8 |
            (p & 0x1F) * 255 / 31;
   }
-  if (bits == 16) {
+  if (format.bits == 16) {
     return ((p >> 10) & 0x1F) * 255 / 31 << 16 | ((p >> 5) & 0x1F) * 255 / 31 << 8 |
            (p & 0x1F) * 255 / 31;
   }
@@ -88,7 +86,7 @@ class SheetTest : public ViewTest,
   void open_own_display_and_picture() {
     ZpDisplayConfig config;
     zp_get_display_config(&config);
-    config.desktop_depth = depth_bits(depth().depth);
+    config.desktop_depth = depth().format.bits;
     config.rgb555 = depth().depth == view::DisplayDepth::k16Rgb555;
     zp_set_display_config(&config);
     WNDCLASSA window_class = {};
@@ -109,6 +107,7 @@ class SheetTest : public ViewTest,
       ASSERT_TRUE(picture_ && picture_->Surface);
       picture_->EdgingAmend();
     }
+    ASSERT_TRUE(zoruvu_test::in_format(picture_->Surface, depth().format));
     ASSERT_GT(picture_->EdgeCount, 0u);
     picture_->LineScan();
   }
@@ -141,15 +140,7 @@ class SheetTest : public ViewTest,
   }
 
   void set_pixel(IDirectDrawSurface* surface, int x, int y, COLORREF colour) {
-    const uint32_t value = vek_GetColor(surface, colour);
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch +
-                    x * (desc.ddpfPixelFormat.dwRGBBitCount / 8),
-                &value, desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    surface->Unlock(desc.lpSurface);
+    zoruvu_test::set_pixel(surface, x, y, vek_GetColor(surface, colour));
   }
 
   // The coverage panel: opaque pixels (the runs of the library's scan) white, each edge
@@ -161,7 +152,7 @@ class SheetTest : public ViewTest,
         set_pixel(surface, at.x + runs[r].X + i, at.y + runs[r].Y, RGB(255, 255, 255));
       }
     }
-    const bool narrow = depth_bits(depth().depth) == 16;
+    const bool narrow = depth().format.bits == 16;
     for (uint32_t e = 0; e < picture_->EdgeCount; ++e) {
       int x, y;
       unsigned alpha;
@@ -287,33 +278,25 @@ TEST_P(SheetTest, PanelsAreTheLibrarysOwnCalls) {
   ASSERT_EQ(sheet.width, layout.width);
   ASSERT_EQ(sheet.height, layout.height);
   ASSERT_EQ(layout.panels.size(), 12u);
-  DDPIXELFORMAT format;
-  std::memset(&format, 0, sizeof(format));
-  format.dwSize = sizeof(format);
-  ASSERT_EQ(picture_->Surface->GetPixelFormat(&format), DD_OK);
-  ASSERT_EQ(format.dwRGBBitCount, depth_bits(depth().depth));  // the fixture's format
   for (const view::Panel& panel : layout.panels) {
     IDirectDrawSurface* own = draw_own_panel(panel);
     ASSERT_NE(own, nullptr);
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    ASSERT_EQ(own->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    ASSERT_TRUE(zoruvu_test::in_format(own, depth().format)) << panel.label;
     int differences = 0;
     std::string first;
-    for (int y = 0; y < static_cast<int>(desc.dwHeight); ++y) {
-      for (int x = 0; x < static_cast<int>(desc.dwWidth); ++x) {
-        uint32_t p = 0;
-        std::memcpy(&p, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes);
-        const uint32_t expected = rgb_of(p, format.dwRGBBitCount, format.dwGBitMask);
-        const uint32_t shown = sheet.at(panel.area.left + x, panel.area.top + y);
-        if (expected != shown && differences++ == 0) {
-          first = view::formatted("(%d, %d)", x, y);
+    {
+      const zoruvu_test::LockedPixels pixels(own);
+      ASSERT_TRUE(pixels.ok()) << panel.label;
+      for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+          const uint32_t expected = rgb_of(pixels.get(x, y), depth().format);
+          const uint32_t shown = sheet.at(panel.area.left + x, panel.area.top + y);
+          if (expected != shown && differences++ == 0) {
+            first = view::formatted("(%d, %d)", x, y);
+          }
         }
       }
     }
-    own->Unlock(desc.lpSurface);
     own->Release();
     EXPECT_EQ(differences, 0) << panel.label << ": first at " << first;
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/surface_pixels.h"
 #include "view/picture_file.h"
 #include "view/view_fixture.h"
 
@@ -51,6 +52,7 @@ class HoleTest : public ViewTest, public ::testing::WithParamInterface<Depth> {
     view::PictureLoad load = view::load_picture_file(path);
     EXPECT_TRUE(load.loaded()) << view::describe_load_failure(load);
     if (!load.loaded()) return {};
+    EXPECT_TRUE(zoruvu_test::in_format(load.picture->Surface, GetParam().format));
     return view::map_transparency(load.picture.get(), edges);
   }
   TempFolder folder_;

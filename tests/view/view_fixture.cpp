@@ -1,14 +1,9 @@
 #include "view/view_fixture.h"
 
-#include <png.h>
-#include <unistd.h>
 #include <zoruvu/zoruvu.h>
 #include <zoruvu_platform/control.h>
 
-#include <atomic>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "support/bmp_builder.h"
@@ -26,30 +21,6 @@ void ViewTest::SetUp() {
 void ViewTest::TearDown() {
   vek_DxDrawCleanup();
   zp_reset();
-}
-
-TempFolder::TempFolder() {
-  static std::atomic<unsigned> next{0};
-  path_ = zoruvu_test::temp_path("view_" + std::to_string(next++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::file(const std::string& name) const {
-  const std::filesystem::path path = std::filesystem::path(path_) / name;
-  std::filesystem::create_directories(path.parent_path());
-  return path.string();
-}
-
-std::string TempFolder::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  const std::string path = file(name);
-  zoruvu_test::write_file(path, bytes);
-  return path;
 }
 
 std::map<char, uint32_t> standard_colours() {
@@ -86,23 +57,6 @@ ToolRun run_tool(const std::vector<std::string>& arguments) {
   run.out = out.str();
   run.err = err.str();
   return run;
-}
-
-RgbImage read_png(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  RgbImage result;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return result;
-  result.width = static_cast<int>(image.width);
-  result.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    result.pixels.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-  }
-  return result;
 }
 
 RgbImage read_bitmap24(const std::string& path) {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/formats.h"
+#include "support/png_reader.h"
+#include "support/temp_files.h"
 #include "view/display_session.h"
 
 namespace view_test {
@@ -22,24 +25,7 @@ class ViewTest : public ::testing::Test {
   void TearDown() override;
 };
 
-// A folder of this process under the system's temporary folder, removed with everything
-// in it when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-
-  const std::string& path() const { return path_; }
-  // path()/name; the folders on the way are made.
-  std::string file(const std::string& name) const;
-  // Writes the bytes to path()/name and returns that path.
-  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-
- private:
-  std::string path_;
-};
+using zoruvu_test::TempFolder;
 
 // A picture drawn in characters, one string per row; `colours` gives each character's
 // 0x00RRGGBB colour. The top-left character is the colour key's colour.
@@ -70,27 +56,22 @@ struct ToolRun {
 // The tool run with these arguments, as from the command line.
 ToolRun run_tool(const std::vector<std::string>& arguments);
 
-// An image as 0x00RRGGBB words, row by row from the top.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-// Decoded with libpng; an empty image when the file is not a PNG it reads.
-RgbImage read_png(const std::string& path);
+using zoruvu_test::read_png;
+using zoruvu_test::RgbImage;
 // A 24-bit bottom-up bitmap file as vek_SurfaceToBitmap writes it; empty otherwise.
 RgbImage read_bitmap24(const std::string& path);
 
-// The depths the tool can set, with their names, for parameterised tests.
+// The depths the tool can set, with their names and the pixel format the display has at
+// each, for parameterised tests.
 struct Depth {
   const char* name;
   view::DisplayDepth depth;
+  zoruvu_test::Format format;
 };
-inline constexpr Depth kDepths[] = {{"16", view::DisplayDepth::k16},
-                                    {"16-555", view::DisplayDepth::k16Rgb555},
-                                    {"24", view::DisplayDepth::k24},
-                                    {"32", view::DisplayDepth::k32}};
+inline constexpr Depth kDepths[] = {{"16", view::DisplayDepth::k16, zoruvu_test::kRgb565},
+                                    {"16-555", view::DisplayDepth::k16Rgb555, zoruvu_test::kRgb555},
+                                    {"24", view::DisplayDepth::k24, zoruvu_test::kRgb888},
+                                    {"32", view::DisplayDepth::k32, zoruvu_test::kXrgb8888}};
 inline void PrintTo(const Depth& depth, std::ostream* out) { *out << depth.name; }
 struct DepthName {
   template <class Info>
